@@ -1,0 +1,75 @@
+# Declares one plug-in of the series with the suite's identity:
+#   veldra_add_plugin (<target>
+#       PRODUCT_NAME <catalogue name>   bundle name, e.g. TAMBLE -> TAMBLE.vst3
+#       CODE <four characters>          plug-in code; the manufacturer code is shared
+#       VERSION <x.y.z>
+#       PARAMETERS <count>              parameters a host sees, for the host tests
+#       [REGISTRY_ID <id>]              the row the plug-in writes in the installation registry
+#       SOURCES <files...>
+#       [MODULES <extra juce modules...>]
+#       [DEFINITIONS <extra compile definitions...>])
+#
+# The product's sources go into the shared-code target <target>, which the
+# product's tests and benchmarks link as well, so they exercise the code that ships.
+set (VELDRA_COMPANY_NAME "Ornuvo")
+set (VELDRA_MANUFACTURER_CODE "Manu")
+set (VELDRA_VST3_DIR "$ENV{HOME}/.vst3/Veldra" CACHE PATH "Where 'cmake --install' puts the bundles")
+
+set (VELDRA_PLUGIN_MODULES
+    juce::juce_core
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_graphics
+    juce::juce_gui_basics
+    juce::juce_gui_extra
+    juce::juce_audio_basics
+    juce::juce_audio_processors)
+
+function (veldra_add_plugin target)
+    cmake_parse_arguments (ARG "" "PRODUCT_NAME;CODE;VERSION;PARAMETERS;REGISTRY_ID" "SOURCES;MODULES;DEFINITIONS" ${ARGN})
+
+    juce_add_plugin (${target}
+        PRODUCT_NAME "${ARG_PRODUCT_NAME}"
+        VERSION "${ARG_VERSION}"
+        COMPANY_NAME "${VELDRA_COMPANY_NAME}"
+        PLUGIN_MANUFACTURER_CODE "${VELDRA_MANUFACTURER_CODE}"
+        PLUGIN_CODE "${ARG_CODE}"
+        FORMATS VST3
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT FALSE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+        VST3_CATEGORIES Fx
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+
+    target_sources (${target} PRIVATE ${ARG_SOURCES})
+    target_compile_definitions (${target} PUBLIC
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        ${ARG_DEFINITIONS})
+    veldra_juce_settings (${target})
+    target_link_libraries (${target} PRIVATE
+        ${VELDRA_PLUGIN_MODULES} ${ARG_MODULES}
+        veldra_common)
+    veldra_set_warnings (${target})
+
+    install (DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${target}_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+        DESTINATION "${VELDRA_VST3_DIR}"
+        USE_SOURCE_PERMISSIONS)
+
+    # What the host tests expect of this bundle.
+    set_property (GLOBAL APPEND PROPERTY VELDRA_PLUGINS
+        "${target}|${ARG_PRODUCT_NAME}|${ARG_CODE}|${ARG_VERSION}|${ARG_PARAMETERS}|${ARG_REGISTRY_ID}")
+endfunction()
+
+# Lets a test or benchmark program use a product's shared-code target: it links
+# the compiled code and sees the same JUCE headers and settings, without a second
+# compile of JUCE.
+function (veldra_use_product consumer product)
+    target_link_libraries (${consumer} PRIVATE ${product})
+    target_include_directories (${consumer} PRIVATE
+        "$<TARGET_PROPERTY:${product},INCLUDE_DIRECTORIES>")
+    target_compile_definitions (${consumer} PRIVATE
+        "$<TARGET_PROPERTY:${product},COMPILE_DEFINITIONS>")
+    veldra_link_system_codecs (${consumer})
+endfunction()

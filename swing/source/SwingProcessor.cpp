@@ -1,0 +1,131 @@
+#include "SwingProcessor.h"
+
+#include "InstallationRegistry.h"
+#include "StateChunk.h"
+#include "SwingEditor.h"
+
+#include <cmath>
+
+namespace
+{
+    std::unique_ptr<juce::AudioParameterFloat> makeSwingParameter()
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "swing", 1 }, "Swing",
+                                                            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 0.0f);
+    }
+
+    std::unique_ptr<juce::AudioParameterBool> makeBypassParameter()
+    {
+        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false);
+    }
+
+    double finiteOr (double value, double fallback) noexcept
+    {
+        return std::isfinite (value) ? value : fallback;
+    }
+}
+
+RILVO_TESTAudioProcessor::RILVO_TESTAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+{
+    swingValue = parameters.getRawParameterValue ("swing");
+    bypassValue = parameters.getRawParameterValue ("bypass");
+
+    veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("tamble", "TAMBLE", JucePlugin_VersionString));
+}
+
+RILVO_TESTAudioProcessor::~RILVO_TESTAudioProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout RILVO_TESTAudioProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (makeSwingParameter());
+    layout.add (makeBypassParameter());
+    return layout;
+}
+
+const juce::String RILVO_TESTAudioProcessor::getName() const { return "TAMBLE"; }
+
+void RILVO_TESTAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    engine.prepare (sampleRate, getTotalNumOutputChannels());
+    if (engine.getBaseDelaySamples() != getLatencySamples())
+        setLatencySamples (engine.getBaseDelaySamples());
+}
+
+void RILVO_TESTAudioProcessor::releaseResources() {}
+
+SwingDelayEngine::Settings RILVO_TESTAudioProcessor::readBlockSettings (bool bypassed)
+{
+    SwingDelayEngine::Settings settings;
+
+    // A non-finite value, from a state chunk or a host, counts as the default.
+    const double swingPercent = finiteOr (swingValue->load (std::memory_order_relaxed), 0.0);
+    settings.swing = juce::jlimit (0.0, 100.0, swingPercent) / 100.0;
+    settings.bypass = bypassed || bypassValue->load (std::memory_order_relaxed) > 0.5f;
+
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            if (const auto bpm = position->getBpm())
+                settings.bpm = finiteOr (*bpm, 120.0);
+            if (const auto ppq = position->getPpqPosition())
+                settings.ppq = finiteOr (*ppq, 0.0);
+        }
+    }
+    settings.bpm = juce::jlimit (SwingDelayEngine::slowestBpm, SwingDelayEngine::fastestBpm, settings.bpm);
+    return settings;
+}
+
+void RILVO_TESTAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    engine.process (buffer, readBlockSettings (false));
+}
+
+void RILVO_TESTAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    engine.process (buffer, readBlockSettings (true));
+}
+
+double RILVO_TESTAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool RILVO_TESTAudioProcessor::acceptsMidi() const { return false; }
+bool RILVO_TESTAudioProcessor::producesMidi() const { return false; }
+bool RILVO_TESTAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* RILVO_TESTAudioProcessor::createEditor() { return new RILVO_TESTAudioProcessorEditor (*this); }
+bool RILVO_TESTAudioProcessor::hasEditor() const { return true; }
+
+int RILVO_TESTAudioProcessor::getNumPrograms() { return 1; }
+int RILVO_TESTAudioProcessor::getCurrentProgram() { return 0; }
+void RILVO_TESTAudioProcessor::setCurrentProgram (int) {}
+const juce::String RILVO_TESTAudioProcessor::getProgramName (int) { return {}; }
+void RILVO_TESTAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void RILVO_TESTAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    veldra::writeStateChunk (parameters, destData);
+}
+
+void RILVO_TESTAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    veldra::readStateChunk (parameters, data, sizeInBytes);
+}
+
+bool RILVO_TESTAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return output == layouts.getMainInputChannelSet();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new RILVO_TESTAudioProcessor();
+}

@@ -1,0 +1,96 @@
+#include "StateChunk.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct TinyProcessor : juce::AudioProcessor
+    {
+        TinyProcessor() : parameters (*this, nullptr, "PARAMETERS", layout()) {}
+
+        static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+        {
+            juce::AudioProcessorValueTreeState::ParameterLayout l;
+            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", -24.0f, 24.0f, 3.0f));
+            l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false));
+            return l;
+        }
+
+        const juce::String getName() const override { return "Tiny"; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override { return 0; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+
+        float gain() const { return parameters.getRawParameterValue ("gain")->load(); }
+
+        juce::AudioProcessorValueTreeState parameters;
+    };
+
+    juce::MemoryBlock chunkOf (const juce::String& xmlText)
+    {
+        juce::MemoryBlock block;
+        if (auto xml = juce::parseXML (xmlText))
+            juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        return block;
+    }
+}
+
+TEST (StateChunk, RoundTripsAndRefusesForeignChunks)
+{
+    TinyProcessor source, target;
+    source.parameters.getParameter ("gain")->setValueNotifyingHost (source.parameters.getParameterRange ("gain").convertTo0to1 (-6.0f));
+
+    juce::MemoryBlock chunk;
+    veldra::writeStateChunk (source.parameters, chunk);
+    ASSERT_GT (chunk.getSize(), 8u);
+    EXPECT_EQ (std::memcmp (chunk.getData(), "VC2!", 4), 0);
+
+    EXPECT_TRUE (veldra::readStateChunk (target.parameters, chunk.getData(), (int) chunk.getSize()));
+    EXPECT_FLOAT_EQ (target.gain(), -6.0f);
+
+    const auto wrongRoot = chunkOf ("<OTHER><PARAM id=\"gain\" value=\"12\"/></OTHER>");
+    juce::MemoryBlock wrongMagic (chunk);
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    const juce::MemoryBlock truncated (chunk.getData(), chunk.getSize() / 2);
+
+    struct Case { const char* what; const void* data; int size; };
+    const Case cases[] = {
+        { "null", nullptr, 0 },
+        { "empty", chunk.getData(), 0 },
+        { "negative size", chunk.getData(), -5 },
+        { "truncated", truncated.getData(), (int) truncated.getSize() },
+        { "wrong magic", wrongMagic.getData(), (int) wrongMagic.getSize() },
+        { "wrong root", wrongRoot.getData(), (int) wrongRoot.getSize() },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (veldra::readStateChunk (target.parameters, c.data, c.size)) << c.what;
+        EXPECT_FLOAT_EQ (target.gain(), -6.0f) << c.what;
+    }
+}
+
+TEST (StateChunk, NonFiniteValuesBecomeDefaultsAndUnknownIdsAreIgnored)
+{
+    for (const char* value : { "nan", "inf", "-inf", "NaN" })
+    {
+        TinyProcessor p;
+        const auto chunk = chunkOf (juce::String ("<PARAMETERS><PARAM id=\"gain\" value=\"") + value + "\"/>"
+                                    "<PARAM id=\"unknown\" value=\"5\"/></PARAMETERS>");
+        EXPECT_TRUE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()));
+        EXPECT_TRUE (std::isfinite (p.gain())) << value;
+        if (juce::String (value).containsIgnoreCase ("nan"))
+            EXPECT_FLOAT_EQ (p.gain(), 3.0f) << value;
+    }
+}

@@ -1,0 +1,222 @@
+#include "BuiltPlugins.h"
+#include "InstallationRegistry.h"
+#include "TestEnvironment.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+void PrintTo (const ExpectedPlugin& p, std::ostream* os) { *os << p.name; }
+
+namespace
+{
+    // The id a VST3 host derives for the plug-in's audio component: its class id is
+    // built from two fixed words, the manufacturer code and the plug-in code.
+    int expectedUniqueId (const std::string& pluginCode)
+    {
+        auto code = [] (const std::string& s) { return (juce::uint32) ((juce::uint8) s[0] << 24 | (juce::uint8) s[1] << 16 | (juce::uint8) s[2] << 8 | (juce::uint8) s[3]); };
+        const juce::uint32 words[] = { 0xABCDEF01u, 0x9182FAEBu, code ("Manu"), code (pluginCode) };
+        juce::uint32 value = 0;
+        for (auto w : words)
+            value = value * 31 + w;
+        return (int) value;
+    }
+
+    class HostTest : public ::testing::TestWithParam<ExpectedPlugin>
+    {
+    protected:
+        juce::ScopedJuceInitialiser_GUI gui;
+        juce::VST3PluginFormat format;
+
+        juce::File bundle() const { return juce::File (GetParam().bundle); }
+
+        std::unique_ptr<juce::PluginDescription> describe()
+        {
+            juce::OwnedArray<juce::PluginDescription> types;
+            format.findAllTypesForFile (types, bundle().getFullPathName());
+            if (types.isEmpty())
+                return nullptr;
+            return std::make_unique<juce::PluginDescription> (*types[0]);
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
+        {
+            const auto description = describe();
+            if (description == nullptr)
+                return nullptr;
+            juce::String error;
+            auto instance = format.createInstanceFromDescription (*description, rate, block, error);
+            EXPECT_TRUE (error.isEmpty()) << error;
+            return instance;
+        }
+
+        static juce::AudioPluginInstance::BusesLayout layout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+        {
+            juce::AudioPluginInstance::BusesLayout l;
+            l.inputBuses.add (in);
+            l.outputBuses.add (out);
+            return l;
+        }
+
+        // Noise with a few loud spikes, so every stage has something to do.
+        static void fill (juce::AudioBuffer<float>& b, juce::Random& random)
+        {
+            for (int c = 0; c < b.getNumChannels(); ++c)
+                for (int i = 0; i < b.getNumSamples(); ++i)
+                    b.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * (random.nextInt (500) == 0 ? 4.0f : 0.5f));
+        }
+
+        static bool allFinite (const juce::AudioBuffer<float>& b)
+        {
+            for (int c = 0; c < b.getNumChannels(); ++c)
+                for (int i = 0; i < b.getNumSamples(); ++i)
+                    if (! std::isfinite (b.getSample (c, i)))
+                        return false;
+            return true;
+        }
+    };
+}
+
+TEST_P (HostTest, IdentityIsTheSuites)
+{
+    ASSERT_TRUE (bundle().isDirectory()) << bundle().getFullPathName();
+    const auto d = describe();
+    ASSERT_NE (d, nullptr);
+    EXPECT_EQ (d->name, juce::String (GetParam().name));
+    EXPECT_EQ (d->descriptiveName, juce::String (GetParam().name));
+    EXPECT_EQ (d->manufacturerName, "Ornuvo");
+    EXPECT_EQ (d->version, juce::String (GetParam().version));
+    EXPECT_EQ (d->category, "Fx");
+    EXPECT_EQ (d->pluginFormatName, "VST3");
+    EXPECT_FALSE (d->isInstrument);
+    EXPECT_EQ (d->uniqueId, expectedUniqueId (GetParam().pluginCode));
+    EXPECT_EQ (d->numInputChannels, 2);
+    EXPECT_EQ (d->numOutputChannels, 2);
+}
+
+TEST_P (HostTest, BusLayoutsAndParameters)
+{
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    using Set = juce::AudioChannelSet;
+    EXPECT_TRUE (p->checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_TRUE (p->checkBusesLayoutSupported (layout (Set::mono(), Set::mono())));
+    EXPECT_FALSE (p->checkBusesLayoutSupported (layout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (p->checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+    EXPECT_EQ (p->getParameters().size(), GetParam().parameters);
+    EXPECT_EQ (p->getName(), juce::String (GetParam().name));
+}
+
+TEST_P (HostTest, StateRoundTripsThroughTheHost)
+{
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+    const auto& params = source->getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        if (params[i]->isAutomatable() && ! params[i]->getName (64).equalsIgnoreCase ("bypass"))
+            params[i]->setValueNotifyingHost (std::fmod (0.37f + 0.29f * (float) i, 1.0f));
+
+    juce::MemoryBlock chunk;
+    source->getStateInformation (chunk);
+    ASSERT_GT (chunk.getSize(), 0u);
+
+    auto target = load();
+    ASSERT_NE (target, nullptr);
+    target->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    ASSERT_EQ (target->getParameters().size(), params.size());
+    for (int i = 0; i < params.size(); ++i)
+        EXPECT_NEAR (target->getParameters()[i]->getValue(), params[i]->getValue(), 1.0e-6f) << params[i]->getName (64);
+
+    target->setStateInformation ("not a chunk", 11);   // ignored, and nothing breaks
+    target->setStateInformation (nullptr, 0);
+}
+
+TEST_P (HostTest, AudioComesOutFiniteAtEveryRateAndBlockSize)
+{
+    juce::Random random (42);
+    struct Run { double rate; int block; double seconds; };
+    const Run runs[] = {
+        { 44100, 1, 1.0 }, { 44100, 64, 1.0 }, { 44100, 512, 1.0 }, { 44100, 4096, 1.0 },
+        { 96000, 1, 1.0 }, { 96000, 37, 1.0 }, { 96000, 4096, 1.0 },
+        { 8000, 512, 0.5 }, { 22050, 333, 0.5 }, { 192000, 1024, 0.25 }, { 384000, 2048, 0.25 },
+    };
+    for (const auto& run : runs)
+    {
+        auto p = load (run.rate, run.block);
+        ASSERT_NE (p, nullptr);
+        p->prepareToPlay (run.rate, run.block);
+        juce::AudioBuffer<float> buffer (2, run.block);
+        juce::MidiBuffer midi;
+        const int blocks = (int) std::ceil (run.rate * run.seconds / run.block);
+        for (int b = 0; b < blocks; ++b)
+        {
+            fill (buffer, random);
+            p->processBlock (buffer, midi);
+            ASSERT_TRUE (allFinite (buffer)) << run.rate << " Hz, block " << run.block << ", block index " << b;
+        }
+
+        juce::AudioBuffer<float> empty (2, 0);
+        p->processBlock (empty, midi);
+        p->releaseResources();
+    }
+}
+
+TEST_P (HostTest, MonoAndZeroLengthBlocks)
+{
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    ASSERT_TRUE (p->setBusesLayout (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    p->prepareToPlay (48000, 256);
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> mono (1, 256);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 200; ++b)
+    {
+        fill (mono, random);
+        p->processBlock (mono, midi);
+        ASSERT_TRUE (allFinite (mono));
+    }
+    juce::AudioBuffer<float> empty (1, 0);
+    p->processBlock (empty, midi);
+    p->releaseResources();
+}
+
+TEST_P (HostTest, EditorIsCreatedAndDestroyed)
+{
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    ASSERT_TRUE (p->hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_GT (editor->getWidth(), 0);
+    EXPECT_GT (editor->getHeight(), 0);
+    editor.reset();
+}
+
+TEST_P (HostTest, RegistryRowIsWrittenIntoTheUsersDataFolder)
+{
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    const auto rows = veldra::loadRegistry();
+    const auto& expectedId = GetParam().registryId;
+
+    if (expectedId.empty())
+    {
+        for (const auto& row : rows)
+            EXPECT_FALSE (row.name == juce::String (GetParam().name)) << "no row expected";
+        return;
+    }
+
+    ASSERT_FALSE (rows.isEmpty()) << veldra::registryFile().getFullPathName();
+    const auto& row = rows.getLast();
+    EXPECT_EQ (row.id, juce::String (expectedId));
+    EXPECT_EQ (row.name, juce::String (GetParam().name));
+    EXPECT_EQ (row.installedVersion, juce::String (GetParam().version));
+    EXPECT_EQ (juce::File (row.vst3Path), bundle().getChildFile ("Contents/x86_64-linux/" + juce::String (GetParam().name) + ".so"));
+    EXPECT_EQ (row.lastSeen, veldra::todayString());
+}
+
+INSTANTIATE_TEST_SUITE_P (Bundles, HostTest, ::testing::ValuesIn (builtPlugins),
+                          [] (const auto& info) { return info.param.name; });
