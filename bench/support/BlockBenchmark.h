@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 namespace veldra::bench
 {
     // Runs processBlock over a prepared processor with a steady test signal and
@@ -49,5 +51,22 @@ namespace veldra::bench
         state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["realtime_x"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
         state.SetItemsProcessed ((int64_t) frames);
+    }
+
+    // Reports the heap memory one instance holds after prepareToPlay, as the
+    // counter "bytes". Run it with Iterations (1).
+    template <typename MakeProcessor>
+    void reportInstanceMemory (benchmark::State& state, MakeProcessor&& make, double sampleRate = 48000.0, int blockSize = 512)
+    {
+        for (auto _ : state)
+        {
+            const auto before = ::mallinfo2().uordblks;
+            auto processor = make();
+            processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+            processor->prepareToPlay (sampleRate, blockSize);
+            const auto after = ::mallinfo2().uordblks;
+            state.counters["bytes"] = (double) after - (double) before;
+            benchmark::DoNotOptimize (processor.get());
+        }
     }
 }

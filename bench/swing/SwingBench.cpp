@@ -32,6 +32,13 @@ namespace
 static void BM_SwingDefaults (benchmark::State& state) { swingBlock (state, 0.0f); }
 static void BM_SwingFull (benchmark::State& state) { swingBlock (state, 100.0f); }
 
+static void BM_SwingInstanceMemory (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    veldra::bench::reportInstanceMemory (state, [] { return std::make_unique<RILVO_TESTAudioProcessor>(); });
+}
+
+BENCHMARK (BM_SwingInstanceMemory)->Iterations (1);
 BENCHMARK (BM_SwingDefaults)->Arg (64)->Arg (512);
 BENCHMARK (BM_SwingFull)->Arg (64)->Arg (512);
 
