@@ -60,11 +60,13 @@ namespace veldra::bench
     {
         for (auto _ : state)
         {
-            const auto before = ::mallinfo2().uordblks;
+            // Small blocks live in the arena, large ones are mapped apart.
+            const auto heapInUse = [] { const auto m = ::mallinfo2(); return m.uordblks + m.hblkhd; };
+            const auto before = heapInUse();
             auto processor = make();
             processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
             processor->prepareToPlay (sampleRate, blockSize);
-            const auto after = ::mallinfo2().uordblks;
+            const auto after = heapInUse();
             state.counters["bytes"] = (double) after - (double) before;
             benchmark::DoNotOptimize (processor.get());
         }

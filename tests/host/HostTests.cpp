@@ -126,7 +126,21 @@ TEST_P (HostTest, StateRoundTripsThroughTheHost)
     target->setStateInformation (chunk.getData(), (int) chunk.getSize());
     ASSERT_EQ (target->getParameters().size(), params.size());
     for (int i = 0; i < params.size(); ++i)
-        EXPECT_NEAR (target->getParameters()[i]->getValue(), params[i]->getValue(), 1.0e-6f) << params[i]->getName (64);
+    {
+        // A stepped parameter comes back snapped to its nearest step.
+        const int steps = params[i]->getNumSteps();
+        const float tolerance = steps > 1 && steps < 100000 ? 0.5f / (float) (steps - 1) + 1.0e-6f : 1.0e-6f;
+        EXPECT_NEAR (target->getParameters()[i]->getValue(), params[i]->getValue(), tolerance) << params[i]->getName (64);
+    }
+
+    // A second trip changes nothing at all.
+    juce::MemoryBlock again;
+    target->getStateInformation (again);
+    auto third = load();
+    ASSERT_NE (third, nullptr);
+    third->setStateInformation (again.getData(), (int) again.getSize());
+    for (int i = 0; i < params.size(); ++i)
+        EXPECT_NEAR (third->getParameters()[i]->getValue(), target->getParameters()[i]->getValue(), 1.0e-6f) << params[i]->getName (64);
 
     target->setStateInformation ("not a chunk", 11);   // ignored, and nothing breaks
     target->setStateInformation (nullptr, 0);

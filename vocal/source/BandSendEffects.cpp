@@ -1,0 +1,322 @@
+#include "BandSendEffects.h"
+
+#include "OnePoleLowpass.h"
+
+#include <cmath>
+
+namespace
+{
+// Beats per note value, as ten-digit decimals.
+constexpr std::array<double, BandSendEffects::numNoteValues> noteFactors{
+    4.0,
+    2.0,
+    1.3333333333,
+    1.0,
+    0.6666666667,
+    0.5,
+    0.3333333333,
+    0.25,
+    3.0,
+    1.5,
+    0.75,
+    0.375,
+    1.3333333333,
+    0.6666666667,
+    0.3333333333,
+    0.1666666667
+};
+
+constexpr float reverbOnThreshold = 0.001f;
+} // namespace
+
+void BandSendEffects::prepare (double newSampleRate, int numChannels, int maximumBlockSize)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    const int channels = juce::jmax (numChannels, 2);
+
+    delayBuffer.setSize (channels, (int) (sampleRate * 8.0));
+    delayBuffer.clear();
+    delayWriteIndex = 0;
+    validHistory = 0;
+
+    sendBuffer.setSize (channels, juce::jmax (maximumBlockSize, 0));
+    sendBuffer.clear();
+
+    bandLowEdgeState = {};
+    bandHighEdgeState = {};
+    lowEdgeSeen = highEdgeSeen = -1.0f;
+
+    reverbEngine.reset();
+    reverbEngine.setSampleRate (sampleRate);
+    reverbHasRun = false;
+}
+
+void BandSendEffects::release()
+{
+    delayBuffer.setSize (0, 0);
+    sendBuffer.setSize (0, 0);
+}
+
+void BandSendEffects::prepareSendBuffer (int numChannels, int numSamples)
+{
+    if (sendBuffer.getNumSamples() < numSamples || sendBuffer.getNumChannels() < numChannels)
+        sendBuffer.setSize (juce::jmax (numChannels, 2, sendBuffer.getNumChannels()),
+                            juce::jmax (numSamples, sendBuffer.getNumSamples()),
+                            false,
+                            false,
+                            true);
+    if (numSamples > 0)
+        sendBuffer.clear (0, numSamples);
+}
+
+float BandSendEffects::processBandSend (float x, int channel, float lowHz, float highHz) noexcept
+{
+    const float f = juce::jlimit (20.0f, 12000.0f, lowHz);
+    float h = highHz;
+    if (h < f + 200.0f)
+        h = f + 200.0f;
+    else if (h > 20000.0f)
+        h = 20000.0f;
+
+    if (f != lowEdgeSeen)
+    {
+        lowEdgeSeen = f;
+        lowEdgeCoefficient = sorrel::onePoleCoefficient (f, sampleRate);
+    }
+    if (h != highEdgeSeen)
+    {
+        highEdgeSeen = h;
+        highEdgeCoefficient = sorrel::onePoleCoefficient (h, sampleRate);
+    }
+
+    const auto c = (size_t) (channel <= 0 ? 0 : 1);
+    const float highPassed = x - sorrel::onePoleStep (x, bandLowEdgeState[c], lowEdgeCoefficient);
+    return sorrel::onePoleStep (highPassed, bandHighEdgeState[c], highEdgeCoefficient);
+}
+
+double BandSendEffects::noteFactor (int index) noexcept
+{
+    return juce::isPositiveAndBelow (index, numNoteValues) ? noteFactors[(size_t) index] : 1.0;
+}
+
+int BandSendEffects::delayTimeSamples (int index, double sampleRate, double bpm) noexcept
+{
+    const double tempo = juce::jlimit (60.0, 200.0, bpm);
+    return (int) (sampleRate * 60.0 / tempo * noteFactor (index));
+}
+
+int BandSendEffects::wrap (int index) const noexcept
+{
+    const int length = delayBuffer.getNumSamples();
+    if (index >= length)
+        return index - length;
+    if (index < 0)
+        return index + length;
+    return index;
+}
+
+int BandSendEffects::tapDistance (int offset) const noexcept
+{
+    const int length = delayBuffer.getNumSamples();
+    const int d = ((offset % length) + length) % length;
+    return d == 0 ? length : d;
+}
+
+void BandSendEffects::processDelay (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, const DelaySettings& settings, double bpm) noexcept
+{
+    const int length = delayBuffer.getNumSamples();
+    if (length <= 0 || numSamples <= 0)
+        return;
+
+    int delayLength = delayTimeSamples (settings.timeIndex, sampleRate, bpm);
+    if (delayLength < 1)
+        delayLength = 1;
+    else
+        delayLength = juce::jmin (delayLength, juce::jmax (length - 1, 1));
+
+    int wideOffset = (int) (sampleRate * 0.012);
+    if (wideOffset < 1)
+        wideOffset = 1;
+    else
+        wideOffset = juce::jmin (wideOffset, length / 4);
+
+    const float gain = settings.amount * 0.58f;
+
+    if (numChannels <= 0 || buffer.getNumChannels() < numChannels)
+        advanceWithoutInput (numSamples);
+    else if (numChannels == 1)
+        processMonoDelay (buffer.getWritePointer (0), sendBuffer.getReadPointer (0), numSamples, delayLength, settings.feedback, gain);
+    else
+        processStereoDelay (buffer.getWritePointer (0), buffer.getWritePointer (1), sendBuffer.getReadPointer (0), sendBuffer.getReadPointer (1), numSamples, delayLength, wideOffset, settings);
+}
+
+void BandSendEffects::advanceWithoutInput (int numSamples) noexcept
+{
+    const int length = delayBuffer.getNumSamples();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Positions not written since the last clear must stay silent once they
+        // count as history.
+        if (validHistory < length)
+        {
+            for (int c = 0; c < delayBuffer.getNumChannels(); ++c)
+                delayBuffer.setSample (c, delayWriteIndex, 0.0f);
+            ++validHistory;
+        }
+        delayWriteIndex = wrap (delayWriteIndex + 1);
+    }
+}
+
+void BandSendEffects::processMonoDelay (float* out, const float* send, int numSamples, int length, float feedback, float gain) noexcept
+{
+    const int lineLength = delayBuffer.getNumSamples();
+    float* line = delayBuffer.getWritePointer (0);
+    const int distance = tapDistance (length);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const int w = delayWriteIndex;
+        const float x = distance <= validHistory ? line[wrap (w - length)] : 0.0f;
+        line[w] = sorrel::finiteOrZero (0.78f * feedback * x + send[i]);
+        out[i] += x * gain;
+
+        if (validHistory < lineLength)
+            ++validHistory;
+        delayWriteIndex = wrap (w + 1);
+    }
+}
+
+void BandSendEffects::processStereoDelay (float* out0, float* out1, const float* send0, const float* send1, int numSamples, int length, int wideOffset, const DelaySettings& settings) noexcept
+{
+    const int lineLength = delayBuffer.getNumSamples();
+    float* line0 = delayBuffer.getWritePointer (0);
+    float* line1 = delayBuffer.getWritePointer (1);
+    const float fb = settings.feedback;
+    const float k = settings.amount * 0.58f;
+
+    const int distance = tapDistance (length);
+    const int earlyDistance = tapDistance (length - wideOffset);
+    const int lateDistance = tapDistance (length + wideOffset);
+
+    const float rate = (float) juce::jmax (sampleRate, 1.0);
+    const float motionRadiansPerSample = juce::MathConstants<float>::twoPi * (0.2f * fb + 0.08f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const int w = delayWriteIndex;
+        const int r = wrap (w - length);
+        const bool tapValid = distance <= validHistory;
+        const float x = tapValid ? line0[r] : 0.0f;
+        const float y = tapValid ? line1[r] : 0.0f;
+        const float sL = send0[i];
+        const float sR = send1[i];
+
+        float new0, new1, add0, add1;
+        switch (settings.mode)
+        {
+            case ping:
+                new0 = 0.82f * fb * y + sL;
+                new1 = 0.82f * fb * x + sR;
+                add0 = y * k;
+                add1 = x * k;
+                break;
+
+            case wide:
+                new0 = fb * (0.72f * x + 0.18f * y) + sL;
+                new1 = fb * (0.72f * y + 0.18f * x) + sR;
+                add0 = (earlyDistance <= validHistory ? line0[wrap (r + wideOffset)] : 0.0f) * k;
+                add1 = (lateDistance <= validHistory ? line1[wrap (r - wideOffset)] : 0.0f) * k;
+                break;
+
+            case motion:
+            {
+                const float s = std::sin ((float) w / rate * motionRadiansPerSample);
+                const float q = 0.2f + 0.35f * (s + 1.0f) / 2.0f;
+                const float m = (x + y) / 2.0f;
+                new0 = 0.8f * fb * ((1.0f - q) * x + q * y) + sL;
+                new1 = 0.8f * fb * ((1.0f - q) * y + q * x) + sR;
+                add0 = m * std::sqrt ((1.0f - s) / 2.0f) * 1.18f * k;
+                add1 = m * std::sqrt ((1.0f + s) / 2.0f) * 1.18f * k;
+                break;
+            }
+
+            case centre:
+            default:
+                new0 = 0.78f * fb * x + sL;
+                new1 = 0.78f * fb * y + sR;
+                add0 = x * k;
+                add1 = y * k;
+                break;
+        }
+
+        line0[w] = sorrel::finiteOrZero (new0);
+        line1[w] = sorrel::finiteOrZero (new1);
+        out0[i] += add0;
+        out1[i] += add1;
+
+        if (validHistory < lineLength)
+            ++validHistory;
+        delayWriteIndex = wrap (w + 1);
+    }
+}
+
+void BandSendEffects::processReverb (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, const ReverbSettings& settings) noexcept
+{
+    const float z = settings.size;
+    const float v = settings.amount;
+    if (!(v > reverbOnThreshold || z > reverbOnThreshold) || numSamples <= 0)
+        return;
+
+    reverbParams.roomSize = 0.15f + 0.82f * z;
+    reverbParams.damping = 0.78f - 0.53f * z;
+    reverbParams.wetLevel = 0.68f * v;
+    reverbParams.dryLevel = 0.0f;
+    reverbParams.width = 1.0f;
+    reverbParams.freezeMode = 0.0f;
+    reverbEngine.setParameters (reverbParams);
+
+    const int channels = juce::jmin (numChannels, 2, buffer.getNumChannels());
+    if (channels <= 0)
+        return;
+
+    if (channels == 2)
+        reverbEngine.processStereo (sendBuffer.getWritePointer (0), sendBuffer.getWritePointer (1), numSamples);
+    else
+        reverbEngine.processMono (sendBuffer.getWritePointer (0), numSamples);
+    reverbHasRun = true;
+
+    // A tail that has gone non-finite would ring for good: drop it.
+    bool finite = true;
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* send = sendBuffer.getReadPointer (c);
+        for (int i = 0; i < numSamples; ++i)
+            finite = finite && std::isfinite (send[i]);
+    }
+    if (!finite)
+    {
+        reverbEngine.reset();
+        sendBuffer.clear (0, numSamples);
+        return;
+    }
+
+    for (int c = 0; c < channels; ++c)
+        buffer.addFrom (c, 0, sendBuffer, c, 0, numSamples, v);
+}
+
+void BandSendEffects::clearForBypass() noexcept
+{
+    validHistory = 0;
+    if (reverbHasRun)
+    {
+        reverbEngine.reset();
+        reverbHasRun = false;
+    }
+}
+
+void BandSendEffects::sanitiseState() noexcept
+{
+    for (auto* states : { &bandLowEdgeState, &bandHighEdgeState })
+        for (auto& s : *states)
+            s = sorrel::finiteOrZero (s);
+}
