@@ -1,0 +1,317 @@
+#include "BrevantProcessor.h"
+
+#include "InstallationRegistry.h"
+#include "Platform.h"
+#include "StateChunk.h"
+
+#include <cmath>
+
+namespace brevant
+{
+float roundToTenthDb (float x) noexcept
+{
+    return std::round (x * 10.0f) / 10.0f;
+}
+
+int choiceIndexFromRaw (const std::atomic<float>* raw, int highest, int fallback) noexcept
+{
+    if (raw == nullptr)
+        return fallback;
+
+    const auto value = raw->load (std::memory_order_relaxed);
+    if (! std::isfinite (value))
+        return fallback;
+
+    // Limiting first keeps the conversion to int defined for any finite value.
+    const auto rounded = std::round (juce::jlimit (-1.0f, (float) highest + 1.0f, value));
+    return juce::jlimit (0, highest, (int) rounded);
+}
+}
+
+namespace
+{
+    constexpr int highestModeIndex = 1;
+    constexpr int highestRoleIndex = 7;
+    constexpr float defaultFinishPercent = 65.0f;
+
+    // A raw value that is missing or not finite (a damaged state chunk) reads as the fallback.
+    float rawOr (const std::atomic<float>* raw, float fallback) noexcept
+    {
+        if (raw == nullptr)
+            return fallback;
+        const auto value = raw->load (std::memory_order_relaxed);
+        return std::isfinite (value) ? value : fallback;
+    }
+
+    void setClampedGain (juce::RangedAudioParameter* parameter, float gainDb)
+    {
+        if (parameter == nullptr || ! std::isfinite (gainDb))
+            return;
+        const auto limited = juce::jlimit (-brevant::gainLimitDb, brevant::gainLimitDb, gainDb);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (limited));
+    }
+
+    std::unique_ptr<juce::AudioParameterFloat> makeGainParameter (const juce::String& id, const juce::String& name)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name,
+                                                            juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f), 0.0f);
+    }
+}
+
+BrevantAudioProcessor::BrevantAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout()),
+      instanceId (brevant::InstanceRegistry::takeNextInstanceId()),
+      clock ([] { return veldra::platform::counterMilliseconds(); })
+{
+    modeValue = parameters.getRawParameterValue ("instanceMode");
+    roleValue = parameters.getRawParameterValue ("role");
+    gainValue = parameters.getRawParameterValue ("gain");
+    hubGainValue = parameters.getRawParameterValue ("hubGain");
+    finishValue = parameters.getRawParameterValue ("finish");
+    targetValue = parameters.getRawParameterValue ("targetProfile");
+    gainParameter = parameters.getParameter ("gain");
+    hubGainParameter = parameters.getParameter ("hubGain");
+
+    brevant::InstanceRegistry::add (this);
+
+    veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("brevant", "BREVANT", JucePlugin_VersionString));
+}
+
+BrevantAudioProcessor::~BrevantAudioProcessor()
+{
+    // Leaving the registry first means no hub can reach this instance while it is torn down.
+    brevant::InstanceRegistry::remove (this);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout BrevantAudioProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass" }, "Bypass", false));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "instanceMode" }, "Mode",
+                                                              brevant::modeNames(), brevant::toIndex (brevant::InstanceMode::channel)));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "role" }, "Role",
+                                                              brevant::roleNames(), brevant::toIndex (brevant::ChannelRole::other)));
+    layout.add (makeGainParameter ("gain", "Mix Gain"));
+    layout.add (makeGainParameter ("hubGain", "Hub Mix Gain"));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "finish" }, "Balance",
+                                                             juce::NormalisableRange<float> (0.0f, 100.0f, 0.01f), defaultFinishPercent));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "targetProfile" }, "Mix Target",
+                                                              brevant::mixTargetNames(), 0));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "dnaProfile" }, "Reference DNA",
+                                                              brevant::dnaProfileNames(), 0));
+    return layout;
+}
+
+const juce::String BrevantAudioProcessor::getName() const { return "BREVANT"; }
+
+//==============================================================================
+void BrevantAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    // A rate that is not a positive finite number would leave the filters and
+    // the capture length meaningless.
+    currentSampleRate.store (std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0);
+
+    meters.reset();
+    analysisFilters.reset();
+
+    const juce::ScopedLock lock (captureLock);
+    brevant::abandonCapture (capture);
+}
+
+void BrevantAudioProcessor::releaseResources() {}
+
+void BrevantAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        if (channel < buffer.getNumChannels())
+            buffer.clear (channel, 0, buffer.getNumSamples());
+
+    const auto gainDb = effectiveGainDb();
+    const auto factor = gainDb > -100.0f ? std::pow (10.0f, gainDb * 0.05f) : 0.0f;
+    if (std::abs (factor - 1.0f) > 0.000001f)
+        buffer.applyGain (factor);
+
+    const auto sums = brevant::analyseBlock (buffer, analysisFilters, currentSampleRate.load (std::memory_order_relaxed));
+
+    // A non-finite sample from the host would stay in the filters, the meters
+    // and the capture for good; such a block is left out of the measurements.
+    if (! sums.isFinite())
+    {
+        analysisFilters.reset();
+        return;
+    }
+
+    meters.update (brevant::blockValuesFrom (sums));
+
+    const juce::ScopedLock lock (captureLock);
+    brevant::addBlockToCapture (capture, sums);
+}
+
+//==============================================================================
+double BrevantAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool BrevantAudioProcessor::acceptsMidi() const { return false; }
+bool BrevantAudioProcessor::producesMidi() const { return false; }
+bool BrevantAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* BrevantAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool BrevantAudioProcessor::hasEditor() const { return true; }
+
+int BrevantAudioProcessor::getNumPrograms() { return 1; }
+int BrevantAudioProcessor::getCurrentProgram() { return 0; }
+void BrevantAudioProcessor::setCurrentProgram (int) {}
+const juce::String BrevantAudioProcessor::getProgramName (int) { return {}; }
+void BrevantAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void BrevantAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    veldra::writeStateChunk (parameters, destData);
+}
+
+void BrevantAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName ("PARAMETERS"))
+        return;
+
+    // A stored value that is not a finite number is dropped, so that parameter
+    // comes back at its default: JUCE would otherwise turn a choice's NaN into
+    // index 0 and a gain's into NaN.
+    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasAttribute ("value") && ! std::isfinite (child->getDoubleAttribute ("value")))
+            xml->removeChildElement (child, true);
+        child = next;
+    }
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    veldra::resetNonFiniteParameters (*this);
+}
+
+void BrevantAudioProcessor::updateTrackProperties (const TrackProperties& properties)
+{
+    const juce::ScopedLock lock (trackNameLock);
+    trackName = properties.name.trim();
+}
+
+bool BrevantAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return output == layouts.getMainInputChannelSet();
+}
+
+//==============================================================================
+int BrevantAudioProcessor::getModeIndex() const noexcept
+{
+    return brevant::choiceIndexFromRaw (modeValue, highestModeIndex, brevant::toIndex (brevant::InstanceMode::channel));
+}
+
+bool BrevantAudioProcessor::isChannelInstance() const noexcept { return getModeIndex() == brevant::toIndex (brevant::InstanceMode::channel); }
+bool BrevantAudioProcessor::isHubInstance() const noexcept { return getModeIndex() == brevant::toIndex (brevant::InstanceMode::hub); }
+juce::String BrevantAudioProcessor::getModeName() const { return brevant::modeName (getModeIndex()); }
+
+int BrevantAudioProcessor::getRoleIndex() const noexcept
+{
+    return brevant::choiceIndexFromRaw (roleValue, highestRoleIndex, brevant::toIndex (brevant::ChannelRole::other));
+}
+
+juce::String BrevantAudioProcessor::getRoleName() const { return brevant::roleName (getRoleIndex()); }
+
+int BrevantAudioProcessor::getTargetProfileIndex() const noexcept
+{
+    return brevant::choiceIndexFromRaw (targetValue, brevant::numMixTargets - 1, 0);
+}
+
+bool BrevantAudioProcessor::isK12Target() const noexcept { return getTargetProfileIndex() == brevant::k12TargetIndex; }
+float BrevantAudioProcessor::getTargetRmsDb() const noexcept { return brevant::k12RmsTargetForProfile (getTargetProfileIndex()); }
+float BrevantAudioProcessor::getTargetPeakDb() const noexcept { return brevant::peakTargetForProfile (getTargetProfileIndex()); }
+juce::String BrevantAudioProcessor::getTargetName() const { return brevant::mixTargetName (getTargetProfileIndex()); }
+juce::String BrevantAudioProcessor::getTargetDescription() const { return brevant::mixTargetDescription (getTargetProfileIndex()); }
+
+float BrevantAudioProcessor::getGain() const noexcept { return rawOr (gainValue, 0.0f); }
+float BrevantAudioProcessor::getHubGain() const noexcept { return rawOr (hubGainValue, 0.0f); }
+
+float BrevantAudioProcessor::getFinishPercent() const noexcept
+{
+    return juce::jlimit (0.0f, 100.0f, rawOr (finishValue, defaultFinishPercent));
+}
+
+float BrevantAudioProcessor::effectiveGainDb() const noexcept
+{
+    const auto gainDb = isHubInstance() ? getGain() : getHubGain();
+    return juce::jlimit (-48.0f, 48.0f, gainDb);
+}
+
+void BrevantAudioProcessor::setGain (float gainDb) { setClampedGain (gainParameter, gainDb); }
+void BrevantAudioProcessor::setHubGain (float gainDb) { setClampedGain (hubGainParameter, gainDb); }
+
+juce::String BrevantAudioProcessor::getTrackName() const
+{
+    const juce::ScopedLock lock (trackNameLock);
+    return trackName;
+}
+
+juce::String BrevantAudioProcessor::getDisplayName() const
+{
+    const auto name = getTrackName().trim();
+    return name.isNotEmpty() ? name : getRoleName();
+}
+
+juce::String BrevantAudioProcessor::getStatusText() const
+{
+    const juce::ScopedLock lock (textLock);
+    return statusText;
+}
+
+juce::String BrevantAudioProcessor::getReportText() const
+{
+    const juce::ScopedLock lock (textLock);
+    return reportText;
+}
+
+void BrevantAudioProcessor::setStatusText (const juce::String& text)
+{
+    const juce::ScopedLock lock (textLock);
+    statusText = text;
+}
+
+float BrevantAudioProcessor::getRmsDb() const noexcept
+{
+    return brevant::gainToDb (meters.meterRms.load (std::memory_order_relaxed));
+}
+
+bool BrevantAudioProcessor::isScanRunning() const
+{
+    const juce::ScopedLock lock (textLock);
+    return scanRunning;
+}
+
+std::vector<brevant::ChannelSnapshot> BrevantAudioProcessor::getLastScanRows() const
+{
+    const juce::ScopedLock lock (textLock);
+    return lastScanRows;
+}
+
+void BrevantAudioProcessor::setClockForTesting (Clock newClock)
+{
+    clock = newClock != nullptr ? std::move (newClock) : Clock ([] { return veldra::platform::counterMilliseconds(); });
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BrevantAudioProcessor();
+}
