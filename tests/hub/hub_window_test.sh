@@ -59,7 +59,15 @@ program_folder=$(dirname "$(realpath "$executable")")
 (cd "$work" && PATH="$program_folder:$PATH" exec timeout 90 "$(basename "$executable")") > "$work/app.log" 2>&1 &
 app=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zentro$' 2>/dev/null | head -n 1)
+# Searched again and again rather than with --sync: a search can fail outright
+# when other programs' windows come and go on the same display meanwhile.
+window=""
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Zentro$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$app" 2>/dev/null || fail "Zentro exited before showing its window"
+    sleep 0.1
+done
 [ -n "$window" ] || fail "no window titled Zentro appeared"
 
 geometry=$(xwininfo -id "$window")
