@@ -1,0 +1,110 @@
+#include "CorvaneAudioProcessor.h"
+#include "ReferenceAnalysis.h"
+#include "SpectrumAnalyser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double twoPi = 6.283185307179586476925;
+
+void setParameter (CorvaneAudioProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// One analyser frame over a full 4096-sample window at 48 kHz.
+void computeSpectrumFullWindow (benchmark::State& state)
+{
+    constexpr double fs = 48000.0;
+    corvane::SpectrumAnalyser spectrum;
+    juce::AudioBuffer<float> block (2, 512);
+    for (int start = 0; start < 8192; start += 512)
+    {
+        for (int n = 0; n < 512; ++n)
+        {
+            const auto s = 0.3f * (float) (std::sin (twoPi * 220.0 * (start + n) / fs) + 0.5 * std::sin (twoPi * 3100.0 * (start + n) / fs));
+            block.setSample (0, n, s);
+            block.setSample (1, n, 0.8f * s);
+        }
+        spectrum.pushBlock (block.getArrayOfReadPointers(), 2, 512);
+    }
+
+    for (auto _ : state)
+    {
+        spectrum.computeSpectrum (fs);
+        benchmark::DoNotOptimize (spectrum.getBinValue (100));
+    }
+    state.counters["ms_per_call"] = benchmark::Counter ((double) state.iterations() * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The editor's 420-point response curve with twelve steep bands switched on.
+void eqResponse420Points (benchmark::State& state)
+{
+    CorvaneAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    const int types[] = { 0, 4, 2, 1, 3, 2, 5, 6, 2, 7, 8, 9 };
+    for (int b = 1; b <= 12; ++b)
+    {
+        const auto id = [b] (const char* field) { return "eqB" + juce::String (b) + field; };
+        setParameter (processor, id ("On"), 1.0f);
+        setParameter (processor, id ("Type"), (float) types[b - 1]);
+        setParameter (processor, id ("Slope"), 7.0f); // 96 dB/oct
+        setParameter (processor, id ("Freq"), 40.0f * std::pow (1.7f, (float) b));
+        setParameter (processor, id ("Gain"), b % 2 == 0 ? 4.0f : -3.0f);
+        setParameter (processor, id ("Q"), 2.0f);
+    }
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < 420; ++i)
+            sum += processor.getEqResponseDb (20.0f * std::pow (1000.0f, (float) i / 419.0f));
+        benchmark::DoNotOptimize (sum);
+    }
+    state.counters["ms_per_curve"] = benchmark::Counter ((double) state.iterations() * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A full reference analysis: 120 s of stereo 16-bit WAV at 44.1 kHz.
+void referenceAnalysis120Seconds (benchmark::State& state)
+{
+    constexpr double fs = 44100.0;
+    const auto file = juce::File::createTempFile (".wav");
+    {
+        juce::WavAudioFormat wav;
+        auto stream = file.createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), fs, 2, 16, {}, 0));
+        stream.release();
+        juce::AudioBuffer<float> block (2, 44100);
+        juce::Random random (7);
+        for (int second = 0; second < 120; ++second)
+        {
+            for (int n = 0; n < 44100; ++n)
+            {
+                const auto s = 0.4f * (float) std::sin (twoPi * 110.0 * n / fs) + 0.1f * (random.nextFloat() - 0.5f);
+                block.setSample (0, n, s);
+                block.setSample (1, n, 0.9f * s + 0.05f * (random.nextFloat() - 0.5f));
+            }
+            writer->writeFromAudioSampleBuffer (block, 0, 44100);
+        }
+    }
+
+    for (auto _ : state)
+    {
+        const auto result = corvane::loadReferenceFile (file);
+        benchmark::DoNotOptimize (result.analysis.loudnessLufs);
+    }
+    file.deleteFile();
+    state.counters["ms_per_file"] = benchmark::Counter ((double) state.iterations() * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK (computeSpectrumFullWindow);
+BENCHMARK (eqResponse420Points);
+BENCHMARK (referenceAnalysis120Seconds)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+BENCHMARK_MAIN();

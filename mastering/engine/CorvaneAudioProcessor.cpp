@@ -1,0 +1,862 @@
+#include "CorvaneAudioProcessor.h"
+
+#include "AutoMaster.h"
+#include "ReferenceAnalysis.h"
+#include "ReferenceReport.h"
+
+#include "CorvaneParameters.h"
+#include "CorvaneState.h"
+#include "DspMath.h"
+#include "InstallationRegistry.h"
+#include "Metering.h"
+#include "PeakClipper.h"
+
+#include <cmath>
+
+namespace
+{
+bool isOn (float value) noexcept
+{
+    return value > 0.5f;
+}
+} // namespace
+
+CorvaneAudioProcessor::CorvaneAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+{
+    lookUpParameters();
+    scope.clear();
+    limiter.reset();
+    imager.reset();
+
+    veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("corvane", "CORVANE", JucePlugin_VersionString));
+}
+
+CorvaneAudioProcessor::~CorvaneAudioProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout CorvaneAudioProcessor::createParameterLayout()
+{
+    return corvane::createCorvaneParameterLayout();
+}
+
+void CorvaneAudioProcessor::lookUpParameters()
+{
+    const auto get = [this] (const juce::String& id)
+    { return parameters.getRawParameterValue (id); };
+    auto& v = values;
+    v.target = get ("target");
+    v.input = get ("input");
+    v.output = get ("output");
+    v.ceiling = get ("ceiling");
+    v.bypass = get ("bypass");
+    v.eqEnabled = get ("eqEnabled");
+    v.compEnabled = get ("compEnabled");
+    v.satEnabled = get ("satEnabled");
+    v.imgEnabled = get ("imgEnabled");
+    v.limEnabled = get ("limEnabled");
+    v.eqSoloOn = get ("eqSoloOn");
+    v.eqSoloBand = get ("eqSoloBand");
+
+    for (int b = 0; b < 12; ++b)
+    {
+        const auto id = [b] (const char* field)
+        { return corvane::bandParameterId ("eqB", b + 1, field); };
+        v.eq[(size_t) b] = { get (id ("On")), get (id ("Type")), get (id ("Slope")), get (id ("Stereo")), get (id ("Freq")), get (id ("Gain")), get (id ("Q")) };
+    }
+
+    v.compIn = get ("compIn");
+    v.compPeakClip = get ("compPeakClip");
+    v.compThreshold = get ("compThreshold");
+    v.compRange = get ("compRange");
+    v.compMakeup = get ("compMakeup");
+    v.compAttack = get ("compAttack");
+    v.compRatio = get ("compRatio");
+    v.compRelease = get ("compRelease");
+    v.compMix = get ("compMix");
+    v.compSidechainHP = get ("compSidechainHP");
+
+    v.satOutput = get ("satOutput");
+    v.satBandCount = get ("satBandCount");
+    v.satCross1 = get ("satCross1");
+    v.satCross2 = get ("satCross2");
+    v.satSlope = get ("satSlope");
+    for (int b = 0; b < 3; ++b)
+    {
+        const auto id = [b] (const char* field)
+        { return corvane::bandParameterId ("satB", b + 1, field); };
+        v.sat[(size_t) b] = { get (id ("Style")), get (id ("Drive")), get (id ("Mix")), get (id ("Level")), get (id ("Feedback")), get (id ("FeedbackFreq")), get (id ("Dynamics")), get (id ("Bass")), get (id ("Mid")), get (id ("Treble")), get (id ("Presence")) };
+    }
+
+    v.imageStereoize = get ("imageStereoize");
+    v.imageTrim = get ("imageTrim");
+    v.imageCross1 = get ("imageCross1");
+    v.imageCross2 = get ("imageCross2");
+    v.imageCross3 = get ("imageCross3");
+    v.imageSoloOn = get ("imageSoloOn");
+    v.imageSoloBand = get ("imageSoloBand");
+    for (int b = 0; b < 4; ++b)
+        v.imageWidth[(size_t) b] = get (corvane::bandParameterId ("imageB", b + 1, "Width"));
+
+    v.limiterGain = get ("limiterGain");
+    v.limiterLookahead = get ("limiterLookahead");
+    v.limiterAttack = get ("limiterAttack");
+    v.limiterRelease = get ("limiterRelease");
+    v.limiterLinkTransients = get ("limiterLinkTransients");
+    v.limiterLinkRelease = get ("limiterLinkRelease");
+    v.limiterStyle = get ("limiterStyle");
+}
+
+const juce::String CorvaneAudioProcessor::getName() const
+{
+    return "CORVANE";
+}
+
+//==============================================================================
+void CorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+    publishedSampleRate.store (sampleRate);
+    currentBlockSize = maximumExpectedSamplesPerBlock;
+
+    resizeChannelBuffers (std::max (getTotalNumOutputChannels(), 1));
+    imager.reset();
+    limiter.reset();
+    limiterGainReductionDb.store (0.0f);
+    liveAnalysis.prepare (sampleRate);
+    spectrumAnalyser.reset();
+    scope.clear();
+
+    inputGainSmoother.reset ((int) std::floor (0.03 * sampleRate));
+    inputGainSmoother.setCurrentAndTargetValue (1.0f);
+
+    updateDspFromParameters();
+}
+
+void CorvaneAudioProcessor::releaseResources() {}
+
+void CorvaneAudioProcessor::resizeChannelBuffers (int numChannels)
+{
+    numChannels = std::max (numChannels, 0);
+    equaliser.prepare (numChannels);
+    saturation.prepare (numChannels);
+    compressor.prepare (numChannels);
+}
+
+//==============================================================================
+float CorvaneAudioProcessor::readRawParameter (const juce::String& id) const
+{
+    if (auto* value = parameters.getRawParameterValue (id))
+        return value->load (std::memory_order_relaxed);
+    return 0.0f;
+}
+
+int CorvaneAudioProcessor::roundToIndex (float value, int largest) noexcept
+{
+    return corvane::roundToIndex (value, largest);
+}
+
+float CorvaneAudioProcessor::rmsFromSumOfSquares (double sumOfSquares, int count) noexcept
+{
+    return corvane::rmsFromSumOfSquares (sumOfSquares, count);
+}
+
+corvane::EqBandArray CorvaneAudioProcessor::readEqBands() const noexcept
+{
+    corvane::EqBandArray bands;
+    for (size_t b = 0; b < bands.size(); ++b)
+    {
+        const auto& p = values.eq[b];
+        auto& band = bands[b];
+        band.on = read (p.on) >= 0.5f;
+        if (!band.on)
+            continue; // nothing of a band that is off is used
+        band.type = corvane::roundHalfAwayFromZero (read (p.type));
+        band.slope = corvane::roundHalfAwayFromZero (read (p.slope));
+        band.stereoMode = corvane::roundHalfAwayFromZero (read (p.stereo));
+        band.frequencyHz = read (p.freq);
+        band.gainDb = read (p.gain);
+        band.q = read (p.q);
+    }
+    return bands;
+}
+
+bool CorvaneAudioProcessor::hasActiveEqBand() const noexcept
+{
+    for (const auto& p : values.eq)
+    {
+        if (!(read (p.on) >= 0.5f))
+            continue;
+        switch (corvane::roundHalfAwayFromZero (read (p.type)))
+        {
+            case corvane::lowCut:
+            case corvane::highCut:
+            case corvane::notch:
+            case corvane::bandPass:
+            case corvane::allPass:
+                return true;
+            case corvane::lowShelf:
+            case corvane::bell:
+            case corvane::highShelf:
+            case corvane::tiltShelf:
+            case corvane::flatTilt:
+                if (std::abs (read (p.gain)) >= 0.0001f)
+                    return true;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool CorvaneAudioProcessor::isSaturationActive() const noexcept
+{
+    for (const auto& band : values.sat)
+        if (read (band.drive) > 0.001f || std::abs (read (band.level)) > 0.001f)
+            return true;
+    if (std::abs (read (values.satOutput)) > 0.001f)
+        return true;
+
+    // Feedback, tone and dynamics change the signal even without drive.
+    const int bandCount = juce::jlimit (1, 3, (int) read (values.satBandCount));
+    for (int b = 0; b < bandCount; ++b)
+    {
+        const auto& band = values.sat[(size_t) b];
+        if (read (band.feedback) > 0.001f || std::abs (read (band.dynamics)) > 0.0001f
+            || std::abs (read (band.bass)) > 0.001f || std::abs (read (band.mid)) > 0.001f
+            || std::abs (read (band.treble)) > 0.001f || std::abs (read (band.presence)) > 0.001f)
+            return true;
+    }
+    return false;
+}
+
+bool CorvaneAudioProcessor::hasActiveProcessing() const noexcept
+{
+    if (std::abs (read (values.input)) > 0.0001f || std::abs (read (values.output)) > 0.0001f)
+        return true;
+
+    if (isOn (read (values.eqEnabled)))
+    {
+        if (hasActiveEqBand())
+            return true;
+        if (isOn (read (values.eqSoloOn)) && isEqBandOn (roundToIndex (read (values.eqSoloBand), 11)))
+            return true;
+    }
+
+    if (isOn (read (values.compEnabled)))
+    {
+        if (isOn (read (values.compIn)) && read (values.compMix) > 0.0001f)
+            return true;
+        if (isOn (read (values.compPeakClip)))
+            return true;
+    }
+
+    if (isOn (read (values.satEnabled)) && isSaturationActive())
+        return true;
+
+    if (isOn (read (values.imgEnabled)))
+    {
+        for (auto* width : values.imageWidth)
+            if (std::abs (read (width)) > 0.0001f)
+                return true;
+        if (read (values.imageStereoize) > 0.0001f || isOn (read (values.imageSoloOn)) || std::abs (read (values.imageTrim)) > 0.0001f)
+            return true;
+    }
+
+    if (isOn (read (values.limEnabled)) && (read (values.limiterGain) > 0.0001f || read (values.ceiling) < -0.0001f))
+        return true;
+
+    return false;
+}
+
+void CorvaneAudioProcessor::updateEqBandFilters()
+{
+    const int wanted = std::max (1, getTotalNumOutputChannels());
+    if (equaliser.getNumChannels() < wanted)
+        resizeChannelBuffers (wanted);
+
+    equaliser.updateDesigns (eqBands, roundToIndex (read (values.eqSoloBand), 11), currentSampleRate, isOn (read (values.eqSoloOn)));
+}
+
+void CorvaneAudioProcessor::updateDspFromParameters()
+{
+    const double fs = currentSampleRate;
+
+    inputGainSmoother.setTargetValue (corvane::dbToGain (read (values.input)));
+
+    // The designs follow the parameters whenever the equaliser may run, so a
+    // band brought back to 0 dB never keeps sounding with its old design.
+    eqBands = readEqBands();
+    if (isOn (read (values.eqEnabled)))
+        updateEqBandFilters();
+
+    // The coefficients are derived again only when one of their inputs moved;
+    // the result is the same as deriving them every block.
+    const DerivedInputs inputs{ read (values.compAttack),
+                                read (values.compRelease),
+                                read (values.compSidechainHP),
+                                read (values.limiterLookahead),
+                                read (values.limiterAttack),
+                                read (values.limiterRelease),
+                                fs };
+    if (inputs == derivedInputs)
+        return;
+    derivedInputs = inputs;
+
+    const auto coefficient = [fs] (double milliseconds)
+    { return (float) (1.0 - std::exp (-1.0 / (milliseconds * 0.001 * fs))); };
+
+    const float attackMs = std::max (corvane::GlueCompressor::attackMsForIndex (roundToIndex (inputs.compAttack, 6)), 0.01f);
+    derived.compAttackCoef = coefficient (attackMs);
+
+    const float releaseMs = std::max (corvane::GlueCompressor::releaseMsForIndex (roundToIndex (inputs.compRelease, 6)), 20.0f);
+    derived.compReleaseCoef = coefficient (releaseMs);
+
+    const float sidechainHz = inputs.sidechainHz;
+    derived.sidechainHighPassCoef = sidechainHz > 5.0f ? corvane::GlueCompressor::highPassCoefficient (sidechainHz, fs) : 0.0f;
+
+    const float lookaheadMs = juce::jlimit (0.0f, 5.0f, inputs.lookaheadMs);
+    derived.lookaheadSamples = juce::jlimit (0, corvane::LookaheadLimiter::maxLookahead, (int) std::round (fs * lookaheadMs * 0.001));
+
+    const float attack = juce::jlimit (0.0f, 10000.0f, inputs.limiterAttack);
+    derived.limiterAttackCoef = coefficient (juce::jlimit (0.05, 250.0, attack * 0.08 + 0.2));
+
+    const float release = inputs.limiterRelease;
+    derived.limiterReleaseCoef = coefficient (release < 1.0f ? 1.0 : std::min ((double) release, 10000.0));
+}
+
+const corvane::MultibandSaturation::Settings& CorvaneAudioProcessor::currentSaturationSettings() noexcept
+{
+    // Derived again only when a saturation parameter or the sample rate moved;
+    // the result is the same as deriving it every block.
+    std::array<float, saturationInputCount> inputs;
+    size_t i = 0;
+    for (auto* v : { values.satOutput, values.satBandCount, values.satCross1, values.satCross2, values.satSlope })
+        inputs[i++] = read (v);
+    for (const auto& band : values.sat)
+        for (auto* v : { band.style, band.drive, band.mix, band.level, band.feedback, band.feedbackFreq, band.dynamics, band.bass, band.mid, band.treble, band.presence })
+            inputs[i++] = read (v);
+
+    if (inputs != saturationInputs || saturationRate != currentSampleRate)
+    {
+        saturationInputs = inputs;
+        saturationRate = currentSampleRate;
+        saturationSettings = readSaturationSettings();
+    }
+    return saturationSettings;
+}
+
+corvane::MultibandSaturation::Settings CorvaneAudioProcessor::readSaturationSettings() const noexcept
+{
+    using juce::jlimit;
+    const double fs = currentSampleRate;
+    corvane::MultibandSaturation::Settings s;
+    s.bandCount = jlimit (1, 3, (int) read (values.satBandCount));
+    s.outputGain = std::pow (10.0f, jlimit (-6.0f, 6.0f, read (values.satOutput)) / 20.0f);
+    s.crossover1Coefficient = corvane::onePoleCoefficient (jlimit (40.0f, 4000.0f, read (values.satCross1)), fs);
+    s.crossover2Coefficient = corvane::onePoleCoefficient (jlimit (1000.0f, 18000.0f, read (values.satCross2)), fs);
+    s.sections = corvane::MultibandSaturation::satSlopeOrder (roundToIndex (read (values.satSlope), 3));
+    s.coefficients.tape = corvane::onePoleCoefficient (3500.0f, fs);
+    s.coefficients.tone250 = corvane::onePoleCoefficient (250.0f, fs);
+    s.coefficients.tone2500 = corvane::onePoleCoefficient (2500.0f, fs);
+    s.coefficients.tone6000 = corvane::onePoleCoefficient (6000.0f, fs);
+
+    const auto toneGain = [] (float db)
+    { return std::pow (10.0f, juce::jlimit (-12.0f, 12.0f, db) / 20.0f); };
+    for (size_t b = 0; b < 3; ++b)
+    {
+        const auto& p = values.sat[b];
+        auto& band = s.bands[b];
+        band.style = jlimit (0, 5, (int) read (p.style));
+        band.drive = jlimit (0.0f, 1.0f, read (p.drive) / 100.0f);
+        band.mix = jlimit (0.0f, 1.0f, read (p.mix) / 100.0f);
+        band.levelGain = toneGain (read (p.level));
+        band.feedbackAmount = jlimit (0.0f, 0.95f, read (p.feedback) / 100.0f);
+        band.feedbackFreq = jlimit (20.0f, 20000.0f, read (p.feedbackFreq));
+        band.dynamics = jlimit (-1.0f, 1.0f, read (p.dynamics));
+        band.bassGain = toneGain (read (p.bass));
+        band.midGain = toneGain (read (p.mid));
+        band.trebleGain = toneGain (read (p.treble));
+        band.presenceGain = toneGain (read (p.presence));
+        band.feedbackCoefficient = corvane::onePoleCoefficient (band.feedbackFreq, fs);
+        band.deriveBlockValues();
+    }
+    return s;
+}
+
+//==============================================================================
+void CorvaneAudioProcessor::applyInputGain (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    auto* const* data = buffer.getArrayOfWritePointers();
+
+    int n = 0;
+    for (; n < numSamples && inputGainSmoother.isSmoothing(); ++n)
+    {
+        const float g = inputGainSmoother.getNextValue();
+        for (int c = 0; c < numChannels; ++c)
+            data[c][n] *= g;
+    }
+
+    const float g = inputGainSmoother.getTargetValue();
+    if (n < numSamples && g != 1.0f)
+        for (int c = 0; c < numChannels; ++c)
+            juce::FloatVectorOperations::multiply (data[c] + n, g, numSamples - n);
+}
+
+void CorvaneAudioProcessor::applyOutputGain (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const float g = corvane::dbToGain (read (values.output));
+    if (std::abs (g - 1.0f) > 0.0001f)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), g, buffer.getNumSamples());
+}
+
+void CorvaneAudioProcessor::finishBlock (juce::AudioBuffer<float>& buffer, bool feedScope, const corvane::LevelMeasurement* untouched)
+{
+    corvane::LevelMeasurement output;
+    if (untouched != nullptr)
+        output = *untouched;
+    else
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            output.add (corvane::measureSamples (buffer.getReadPointer (c), buffer.getNumSamples()));
+    corvane::updateMeter (output, outputPeak, outputRms);
+
+    analyseLiveBlock (buffer);
+
+    if (feedScope)
+        pushScopeHistory (buffer);
+    else
+        scope.forget();
+}
+
+void CorvaneAudioProcessor::pushScopeHistory (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() >= 2 && buffer.getNumSamples() > 0)
+        scope.push (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+}
+
+void CorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
+        buffer.clear (c, 0, buffer.getNumSamples());
+
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    if (numChannels <= 0 || numSamples <= 0)
+        return;
+
+    if (equaliser.getNumChannels() < numChannels)
+        resizeChannelBuffers (numChannels);
+
+    updateDspFromParameters();
+
+    // Input meters on the unprocessed block; the right meters repeat channel 0 of a mono block.
+    const auto left = corvane::measureSamples (buffer.getReadPointer (0), numSamples);
+    const auto right = numChannels > 1 ? corvane::measureSamples (buffer.getReadPointer (1), numSamples) : left;
+    corvane::LevelMeasurement input = left;
+    if (numChannels > 1)
+        input.add (right);
+    for (int c = 2; c < numChannels; ++c)
+        input.add (corvane::measureSamples (buffer.getReadPointer (c), numSamples));
+    corvane::updateMeter (input, inputPeak, inputRms);
+    corvane::updateMeter (left, inputLeftPeak, inputLeftRms);
+    corvane::updateMeter (right, inputRightPeak, inputRightRms);
+
+    const bool feedScope = isOn (read (values.imgEnabled));
+
+    if (isOn (read (values.bypass)) || !hasActiveProcessing())
+    {
+        compGainReductionDb.exchange (0.0f);
+        limiterGainReductionDb.exchange (0.0f);
+        limiter.noteSkippedBlock();
+        finishBlock (buffer, feedScope, &input);
+        return;
+    }
+
+    applyInputGain (buffer);
+
+    auto* const* data = buffer.getArrayOfWritePointers();
+    const bool eqEnabled = isOn (read (values.eqEnabled));
+    const int soloBand = roundToIndex (read (values.eqSoloBand), 11);
+    const bool solo = eqEnabled && isOn (read (values.eqSoloOn)) && eqBands[(size_t) soloBand].on && equaliser.isSoloReady();
+
+    if (solo)
+    {
+        equaliser.processSolo (data, numChannels, numSamples, eqBands[(size_t) soloBand].stereoMode);
+        compGainReductionDb.exchange (0.0f);
+        limiterGainReductionDb.exchange (0.0f);
+        limiter.noteSkippedBlock();
+        finishBlock (buffer, feedScope, nullptr);
+        return;
+    }
+
+    if (eqEnabled)
+        equaliser.process (data, numChannels, numSamples, eqBands);
+
+    // Glue compressor and peak clipper.
+    const bool compEnabled = isOn (read (values.compEnabled));
+    const auto compSettings = corvane::GlueCompressor::makeSettings (
+        compEnabled,
+        isOn (read (values.compIn)),
+        read (values.compThreshold),
+        read (values.compRatio),
+        read (values.compRange),
+        read (values.compMakeup),
+        read (values.compMix),
+        read (values.compRelease),
+        derived.compAttackCoef,
+        derived.compReleaseCoef,
+        derived.sidechainHighPassCoef,
+        currentSampleRate);
+    const float lowestCompGainDb = compressor.process (data, numChannels, numSamples, compSettings);
+    if (compEnabled && isOn (read (values.compPeakClip)))
+        corvane::PeakClipper::process (data, numChannels, numSamples);
+
+    if (isOn (read (values.satEnabled)))
+        saturation.process (data, numChannels, numSamples, currentSaturationSettings());
+
+    if (numChannels >= 2 && feedScope)
+    {
+        std::array<float, 4> widths;
+        for (size_t b = 0; b < 4; ++b)
+            widths[b] = read (values.imageWidth[b]);
+        const auto imagerSettings = corvane::StereoImager::makeSettings (
+            read (values.imageTrim),
+            read (values.imageStereoize),
+            read (values.imageCross1),
+            read (values.imageCross2),
+            read (values.imageCross3),
+            widths,
+            isOn (read (values.imageSoloOn)),
+            read (values.imageSoloBand),
+            currentSampleRate);
+        imager.process (data[0], data[1], numSamples, imagerSettings);
+    }
+
+    const auto limiterSettings = corvane::LookaheadLimiter::makeSettings (
+        isOn (read (values.limEnabled)),
+        read (values.limiterGain),
+        read (values.ceiling),
+        read (values.limiterLinkTransients),
+        read (values.limiterLinkRelease),
+        read (values.limiterRelease),
+        read (values.limiterStyle),
+        derived.lookaheadSamples,
+        derived.limiterAttackCoef,
+        derived.limiterReleaseCoef,
+        currentSampleRate);
+    limiterGainReductionDb.exchange (limiter.process (data[0], numChannels > 1 ? data[1] : nullptr, numSamples, limiterSettings));
+
+    applyOutputGain (buffer);
+
+    compGainReductionDb.exchange (lowestCompGainDb);
+    finishBlock (buffer, feedScope, nullptr);
+}
+
+void CorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
+        buffer.clear (c, 0, buffer.getNumSamples());
+
+    // The limiter's delay lines now hold audio from before the gap.
+    limiter.noteSkippedBlock();
+}
+
+//==============================================================================
+int CorvaneAudioProcessor::copyScopeHistory (float* left, float* right, int maxSamples) const noexcept
+{
+    return scope.copy (left, right, maxSamples);
+}
+
+float CorvaneAudioProcessor::getInputPeakDb() const noexcept
+{
+    return corvane::gainToDb (inputPeak.load());
+}
+float CorvaneAudioProcessor::getInputLeftPeakDb() const noexcept
+{
+    return corvane::gainToDb (inputLeftPeak.load());
+}
+float CorvaneAudioProcessor::getInputRightPeakDb() const noexcept
+{
+    return corvane::gainToDb (inputRightPeak.load());
+}
+float CorvaneAudioProcessor::getInputLeftRmsDb() const noexcept
+{
+    return corvane::gainToDb (inputLeftRms.load());
+}
+float CorvaneAudioProcessor::getInputRightRmsDb() const noexcept
+{
+    return corvane::gainToDb (inputRightRms.load());
+}
+float CorvaneAudioProcessor::getOutputPeakDb() const noexcept
+{
+    return corvane::gainToDb (outputPeak.load());
+}
+float CorvaneAudioProcessor::getOutputRmsDb() const noexcept
+{
+    return corvane::gainToDb (outputRms.load());
+}
+float CorvaneAudioProcessor::getCompGainReductionDb() const noexcept
+{
+    return compGainReductionDb.load();
+}
+float CorvaneAudioProcessor::getLimiterGainReductionDb() const noexcept
+{
+    return limiterGainReductionDb.load();
+}
+float CorvaneAudioProcessor::getLoudnessLufs() const noexcept
+{
+    return liveAnalysis.loudnessLufs.load();
+}
+float CorvaneAudioProcessor::getStereoWidthPercent() const noexcept
+{
+    return liveAnalysis.widthPercent.load();
+}
+float CorvaneAudioProcessor::getCorrelation() const noexcept
+{
+    return liveAnalysis.correlation.load();
+}
+
+int CorvaneAudioProcessor::getTargetIndex() const
+{
+    if (values.target == nullptr)
+        return 1;
+    return corvane::roundHalfAwayFromZero (values.target->load());
+}
+
+juce::String CorvaneAudioProcessor::getTargetDescription() const
+{
+    switch (getTargetIndex())
+    {
+        case 0:
+            return "Clean, open finish. Minimal processing.";
+        case 1:
+            return "Balanced streaming master. Safe ceiling.";
+        case 2:
+            return "Club weight, punch and width.";
+        case 3:
+            return "Loud DJ finish. Watch limiter GR.";
+        case 4:
+            return "Bright, vocal-forward radio polish.";
+        default:
+            return "Reference-based mastering assistant.";
+    }
+}
+
+//==============================================================================
+namespace
+{
+int clampBand (int band)
+{
+    return juce::jlimit (0, 11, band);
+}
+} // namespace
+
+bool CorvaneAudioProcessor::isEqBandOn (int band) const
+{
+    auto* v = values.eq[(size_t) clampBand (band)].on;
+    return v == nullptr || v->load() >= 0.5f;
+}
+
+int CorvaneAudioProcessor::getEqBandType (int band) const
+{
+    auto* v = values.eq[(size_t) clampBand (band)].type;
+    return v == nullptr ? 2 : corvane::roundHalfAwayFromZero (v->load());
+}
+
+int CorvaneAudioProcessor::getEqBandSlope (int band) const
+{
+    auto* v = values.eq[(size_t) clampBand (band)].slope;
+    return v == nullptr ? 0 : corvane::roundHalfAwayFromZero (v->load());
+}
+
+int CorvaneAudioProcessor::getEqBandStereoMode (int band) const
+{
+    auto* v = values.eq[(size_t) clampBand (band)].stereo;
+    return v == nullptr ? 0 : corvane::roundHalfAwayFromZero (v->load());
+}
+
+float CorvaneAudioProcessor::getEqBandFreq (int band) const
+{
+    auto* v = values.eq[(size_t) clampBand (band)].freq;
+    return v == nullptr ? 1000.0f : v->load();
+}
+
+float CorvaneAudioProcessor::getEqBandGain (int band) const
+{
+    auto* v = values.eq[(size_t) clampBand (band)].gain;
+    return v == nullptr ? 0.0f : v->load();
+}
+
+float CorvaneAudioProcessor::getEqBandQ (int band) const
+{
+    auto* v = values.eq[(size_t) clampBand (band)].q;
+    return v == nullptr ? 1.0f : v->load();
+}
+
+float CorvaneAudioProcessor::getEqResponseDb (float frequencyHz) const
+{
+    corvane::EqBandArray bands;
+    for (int b = 0; b < 12; ++b)
+    {
+        auto& band = bands[(size_t) b];
+        band.on = isEqBandOn (b);
+        band.type = getEqBandType (b);
+        band.slope = getEqBandSlope (b);
+        band.stereoMode = getEqBandStereoMode (b);
+        band.frequencyHz = getEqBandFreq (b);
+        band.gainDb = getEqBandGain (b);
+        band.q = getEqBandQ (b);
+    }
+    return corvane::Equaliser::responseDb (bands, frequencyHz, publishedSampleRate.load());
+}
+
+juce::String CorvaneAudioProcessor::getEqTypeName (int index)
+{
+    const auto names = corvane::eqTypeNames();
+    return juce::isPositiveAndBelow (index, names.size()) ? names[index] : juce::String ("Bell");
+}
+
+juce::String CorvaneAudioProcessor::getEqSlopeName (int index)
+{
+    const auto names = corvane::eqSlopeNames();
+    return juce::isPositiveAndBelow (index, names.size()) ? names[index] : juce::String ("12 dB/oct");
+}
+
+juce::String CorvaneAudioProcessor::getStereoModeName (int mode)
+{
+    return mode == 1 ? "Mid" : mode == 2 ? "Side"
+                                         : "Stereo";
+}
+
+corvane::BiquadSection CorvaneAudioProcessor::designBiquad (int shape, float frequencyHz, float gainDb, float q, double sampleRate) noexcept
+{
+    return corvane::designBiquad (shape, frequencyHz, gainDb, q, sampleRate);
+}
+
+int CorvaneAudioProcessor::eqSlopeStageCount (int slope) noexcept
+{
+    return corvane::eqSlopeStageCount (slope);
+}
+float CorvaneAudioProcessor::butterworthQ (int section, int sections) noexcept
+{
+    return corvane::butterworthQ (section, sections);
+}
+
+//==============================================================================
+int CorvaneAudioProcessor::getSatBandCount() const
+{
+    auto* v = values.satBandCount;
+    return v == nullptr ? 1 : juce::jlimit (1, 3, (int) v->load());
+}
+
+float CorvaneAudioProcessor::getSatCrossoverFreq (bool second) const
+{
+    auto* v = second ? values.satCross2 : values.satCross1;
+    return v == nullptr ? (second ? 4000.0f : 250.0f) : v->load();
+}
+
+int CorvaneAudioProcessor::getSatBandStyle (int bandIndex) const
+{
+    if (!juce::isPositiveAndBelow (bandIndex, 3))
+        return 2;
+    return juce::jlimit (0, 5, (int) values.sat[(size_t) bandIndex].style->load());
+}
+
+float CorvaneAudioProcessor::getSatBandDrive (int bandIndex) const
+{
+    if (!juce::isPositiveAndBelow (bandIndex, 3))
+        return 0.0f;
+    return values.sat[(size_t) bandIndex].drive->load();
+}
+
+float CorvaneAudioProcessor::getSatBandLevel (int bandIndex) const
+{
+    if (!juce::isPositiveAndBelow (bandIndex, 3))
+        return 0.0f;
+    return values.sat[(size_t) bandIndex].level->load();
+}
+
+juce::String CorvaneAudioProcessor::getSatSlopeName (int index)
+{
+    return corvane::satSlopeNames()[juce::jlimit (0, 3, index)];
+}
+
+int CorvaneAudioProcessor::satSlopeOrder (int slopeIndex) noexcept
+{
+    return corvane::MultibandSaturation::satSlopeOrder (slopeIndex);
+}
+
+//==============================================================================
+double CorvaneAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool CorvaneAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool CorvaneAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool CorvaneAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+
+// The CORVANE editor is a later piece of work; until then the host gets the
+// framework's generic editor over every parameter.
+juce::AudioProcessorEditor* CorvaneAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+bool CorvaneAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int CorvaneAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int CorvaneAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+void CorvaneAudioProcessor::setCurrentProgram (int) {}
+const juce::String CorvaneAudioProcessor::getProgramName (int)
+{
+    return {};
+}
+void CorvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void CorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    corvane::writeCorvaneState (parameters, destData);
+}
+
+void CorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    corvane::readCorvaneState (parameters, data, sizeInBytes);
+}
+
+bool CorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return output == layouts.getMainInputChannelSet();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new CorvaneAudioProcessor();
+}

@@ -1,0 +1,279 @@
+#pragma once
+
+#include "AutoMasterSnapshots.h"
+#include "Biquad.h"
+#include "Equaliser.h"
+#include "GlueCompressor.h"
+#include "LiveAnalysis.h"
+#include "LookaheadLimiter.h"
+#include "Metering.h"
+#include "MultibandSaturation.h"
+#include "ScopeHistory.h"
+#include "SpectrumAnalyser.h"
+#include "StereoImager.h"
+#include "TrackAnalysis.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+// The audio processor of CORVANE: its parameters, the fixed mastering chain
+// (input gain, equaliser, glue compressor and peak clipper, saturation, imager,
+// lookahead limiter, output gain), the meters and the vectorscope history, the
+// live analysis and analyser of its output, the reference track, AUTO-MASTER
+// and the reference texts.
+class CorvaneAudioProcessor : public juce::AudioProcessor
+{
+public:
+    CorvaneAudioProcessor();
+    ~CorvaneAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    using AudioProcessor::processBlock;
+    using AudioProcessor::processBlockBypassed;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // The host's bypass leaves the audio as it is, like the "bypass" parameter.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    //==============================================================================
+    // Meters and target, read by the editor on the message thread.
+    float getInputPeakDb() const noexcept;
+    float getInputLeftPeakDb() const noexcept;
+    float getInputRightPeakDb() const noexcept;
+    float getInputLeftRmsDb() const noexcept;
+    float getInputRightRmsDb() const noexcept;
+    float getOutputPeakDb() const noexcept;
+    float getOutputRmsDb() const noexcept;
+    float getCompGainReductionDb() const noexcept;
+    float getLimiterGainReductionDb() const noexcept;
+    float getLoudnessLufs() const noexcept;
+    float getStereoWidthPercent() const noexcept;
+    float getCorrelation() const noexcept;
+    int getTargetIndex() const;
+    juce::String getTargetDescription() const;
+
+    // The newest vectorscope samples, oldest first; returns the count copied.
+    int copyScopeHistory (float* left, float* right, int maxSamples) const noexcept;
+
+    //==============================================================================
+    // Equaliser accessors and response (message thread; they read parameters only).
+    float getEqResponseDb (float frequencyHz) const;
+    bool isEqBandOn (int band) const;
+    int getEqBandType (int band) const;
+    int getEqBandSlope (int band) const;
+    int getEqBandStereoMode (int band) const;
+    float getEqBandFreq (int band) const;
+    float getEqBandGain (int band) const;
+    float getEqBandQ (int band) const;
+    static juce::String getEqTypeName (int index);
+    static juce::String getEqSlopeName (int index);
+    static juce::String getStereoModeName (int mode);
+
+    static corvane::BiquadSection designBiquad (int shape, float frequencyHz, float gainDb, float q, double sampleRate) noexcept;
+    static int eqSlopeStageCount (int slope) noexcept;
+    static float butterworthQ (int section, int sections) noexcept;
+
+    // Saturation accessors (message thread).
+    int getSatBandCount() const;
+    float getSatCrossoverFreq (bool second) const;
+    int getSatBandStyle (int bandIndex) const;
+    float getSatBandDrive (int bandIndex) const;
+    float getSatBandLevel (int bandIndex) const;
+    static juce::String getSatSlopeName (int index);
+    static int satSlopeOrder (int slopeIndex) noexcept;
+
+    //==============================================================================
+    // Live analysis and analyser of the output.
+    // Audio thread: measures the block as it leaves and feeds the analyser ring.
+    void analyseLiveBlock (const juce::AudioBuffer<float>& block) noexcept;
+    // Message thread: one analyser frame from the newest ring samples.
+    void computeSpectrum() noexcept;
+    float getSpectrumBinDb (int bin) const noexcept;
+    int getNumSpectrumBins() const noexcept { return corvane::SpectrumAnalyser::numBins; }
+
+    //==============================================================================
+    // Reference track (message thread). A load runs synchronously and keeps the
+    // previous reference when it fails; the error text stays for the panel.
+    bool loadReferenceTrack (const juce::File& file);
+    static corvane::TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name);
+    corvane::TrackAnalysis getCurrentMasterAnalysis() const;
+    corvane::TrackAnalysis getReferenceAnalysis() const;
+    bool hasReferenceAnalysis() const;
+    juce::String getReferenceError() const;
+
+    //==============================================================================
+    // AUTO-MASTER (message thread): moves the module parameters towards the
+    // reference, or applies the target's preset, and stores what it did.
+    void runAutoMaster();
+    std::vector<juce::String> autoMasterParameterIds() const;
+    std::vector<corvane::ParameterSnapshotEntry> captureParameterSnapshot() const;
+    static float snapshotValue (const std::vector<corvane::ParameterSnapshotEntry>& snapshot, const juce::String& id, float fallback) noexcept;
+
+    // The reference panel's status and the plain-English report.
+    juce::String buildReferenceReport() const;
+    juce::String buildReferencePanelText() const;
+    static juce::String formatSignedDb (float value);
+    static juce::String gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove);
+    static juce::String widthPhrase (float gap);
+    static juce::String tonePhrase (float gap, const juce::String& unit);
+
+    //==============================================================================
+    // Block processing helpers.
+    void updateDspFromParameters();
+    bool hasActiveProcessing() const noexcept;
+    bool hasActiveEqBand() const noexcept;
+    void resizeChannelBuffers (int numChannels);
+
+    // Appends the first two channels of a final block to the vectorscope history (audio thread).
+    void pushScopeHistory (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    // The raw value of a parameter by id, 0 when no parameter has the id.
+    float readRawParameter (const juce::String& id) const;
+    static int roundToIndex (float value, int largest) noexcept;
+    static float rmsFromSumOfSquares (double sumOfSquares, int count) noexcept;
+
+    // Values derived from the parameters once per block.
+    struct DerivedValues
+    {
+        float compAttackCoef = 0.001f;
+        float compReleaseCoef = 0.0002f;
+        float sidechainHighPassCoef = 0.995f;
+        int lookaheadSamples = 64;
+        float limiterAttackCoef = 1.0f;
+        float limiterReleaseCoef = 0.0005f;
+    };
+    const DerivedValues& getDerivedValues() const noexcept { return derived; }
+
+    double getCurrentSampleRate() const noexcept { return publishedSampleRate.load(); }
+    int getCurrentBlockSize() const noexcept { return currentBlockSize; }
+
+    const corvane::Equaliser& getEqualiser() const noexcept { return equaliser; }
+    const corvane::GlueCompressor& getCompressor() const noexcept { return compressor; }
+    const corvane::LookaheadLimiter& getLimiter() const noexcept { return limiter; }
+    const corvane::StereoImager& getImager() const noexcept { return imager; }
+    const corvane::MultibandSaturation& getSaturation() const noexcept { return saturation; }
+
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    using Value = std::atomic<float>*;
+
+    // Every parameter the audio path reads, looked up once.
+    struct ParameterValues
+    {
+        Value target, input, output, ceiling, bypass;
+        Value eqEnabled, compEnabled, satEnabled, imgEnabled, limEnabled, eqSoloOn, eqSoloBand;
+        struct EqBand
+        {
+            Value on, type, slope, stereo, freq, gain, q;
+        };
+        std::array<EqBand, 12> eq;
+        Value compIn, compPeakClip, compThreshold, compRange, compMakeup, compAttack, compRatio, compRelease, compMix, compSidechainHP;
+        Value satOutput, satBandCount, satCross1, satCross2, satSlope;
+        struct SatBand
+        {
+            Value style, drive, mix, level, feedback, feedbackFreq, dynamics, bass, mid, treble, presence;
+        };
+        std::array<SatBand, 3> sat;
+        Value imageStereoize, imageTrim, imageCross1, imageCross2, imageCross3, imageSoloOn, imageSoloBand;
+        std::array<Value, 4> imageWidth;
+        Value limiterGain, limiterLookahead, limiterAttack, limiterRelease, limiterLinkTransients, limiterLinkRelease, limiterStyle;
+    };
+
+    static float read (Value value) noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
+    void lookUpParameters();
+
+    corvane::EqBandArray readEqBands() const noexcept;
+    void updateEqBandFilters();
+    bool isSaturationActive() const noexcept;
+    corvane::MultibandSaturation::Settings readSaturationSettings() const noexcept;
+    const corvane::MultibandSaturation::Settings& currentSaturationSettings() noexcept;
+    void applyInputGain (juce::AudioBuffer<float>& buffer) noexcept;
+    void applyOutputGain (juce::AudioBuffer<float>& buffer) noexcept;
+    void finishBlock (juce::AudioBuffer<float>& buffer, bool feedScope, const corvane::LevelMeasurement* untouched);
+
+    // Writes a plain value through the parameter's host-notifying setter (snapped
+    // to its range and step); unknown ids and values that are not finite are skipped.
+    void setParameterById (const juce::String& id, float value);
+    void storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before,
+                                const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master);
+
+    ParameterValues values{};
+
+    double currentSampleRate = 44100.0;
+    std::atomic<double> publishedSampleRate{ 44100.0 }; // the same, for the message thread
+    int currentBlockSize = 512;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inputGainSmoother;
+    DerivedValues derived;
+
+    struct DerivedInputs
+    {
+        float compAttack = -1.0f, compRelease = -1.0f, sidechainHz = -1.0f, lookaheadMs = -1.0f, limiterAttack = -1.0f, limiterRelease = -1.0f;
+        double sampleRate = 0.0;
+        bool operator== (const DerivedInputs&) const = default;
+    };
+    DerivedInputs derivedInputs;
+
+    static constexpr std::size_t saturationInputCount = 5 + 3 * 11;
+    std::array<float, saturationInputCount> saturationInputs{};
+    double saturationRate = 0.0;
+    corvane::MultibandSaturation::Settings saturationSettings;
+
+    std::atomic<float> inputPeak{ 0.0f }, outputPeak{ 0.0f }, inputRms{ 0.0f }, outputRms{ 0.0f };
+    std::atomic<float> inputLeftPeak{ 0.0f }, inputRightPeak{ 0.0f }, inputLeftRms{ 0.0f }, inputRightRms{ 0.0f };
+    std::atomic<float> compGainReductionDb{ 0.0f };
+    std::atomic<float> limiterGainReductionDb{ 0.0f };
+    corvane::LiveAnalysis liveAnalysis;
+    corvane::SpectrumAnalyser spectrumAnalyser;
+
+    corvane::EqBandArray eqBands{};
+    corvane::Equaliser equaliser;
+    corvane::GlueCompressor compressor;
+    corvane::MultibandSaturation saturation;
+    corvane::StereoImager imager;
+    corvane::LookaheadLimiter limiter;
+    corvane::ScopeHistory scope;
+
+    // Reference track: guarded by referenceLock, message thread only.
+    mutable juce::CriticalSection referenceLock;
+    corvane::TrackAnalysis referenceAnalysis;
+    juce::String referenceError;
+
+    // The last AUTO-MASTER pass: guarded by autoMasterLock, message thread only.
+    // The two locks are never held together.
+    mutable juce::CriticalSection autoMasterLock;
+    std::vector<corvane::ParameterSnapshotEntry> autoMasterBefore, autoMasterAfter;
+    corvane::TrackAnalysis autoMasterReference, autoMasterMaster;
+    bool autoMasterApplied = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneAudioProcessor)
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The fixed parameter set of CORVANE: ids, names, ranges, steps, skews, defaults
+// and choice texts, in the order the host sees them.
+namespace corvane
+{
+// A banded id: prefix, band number in decimal, field ("eqB" 1 "Gain" gives "eqB1Gain").
+juce::String bandParameterId (const char* prefix, int bandNumber, const char* field);
+
+juce::StringArray targetNames();
+juce::StringArray eqTypeNames();
+juce::StringArray eqSlopeNames();
+juce::StringArray eqStereoNames();
+juce::StringArray satSlopeNames();
+juce::StringArray limiterStyleNames();
+
+// Default frequencies of the twelve equaliser bands.
+float eqDefaultFrequency (int bandIndex);
+
+juce::AudioProcessorValueTreeState::ParameterLayout createCorvaneParameterLayout();
+} // namespace corvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+// Saving and restoring CORVANE's parameters in the host's project.
+namespace corvane
+{
+struct ForcedValue
+{
+    const char* id;
+    float value;
+};
+
+// The parameters a restore always puts back to these values, in this order:
+// a project reopens with the imager neutral, no limiter drive, the
+// compressor and clipper out, no EQ solo and no saturation master mix.
+const std::array<ForcedValue, 19>& forcedRestoreValues();
+
+// The state chunk: the "PARAMETERS" tree as single-line XML in the binary wrapper.
+void writeCorvaneState (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destData);
+
+// Restores what the chunk holds (a malformed chunk changes nothing; a value
+// that is not a finite number leaves its parameter at its default), then
+// sets every forced value through the host-notifying setter.
+void readCorvaneState (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes);
+
+void applyForcedRestoreValues (juce::AudioProcessorValueTreeState& parameters);
+} // namespace corvane

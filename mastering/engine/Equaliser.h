@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Biquad.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace corvane
+{
+// One equaliser band as the processor reads it for a block.
+struct EqBandSettings
+{
+    bool on = false;
+    int type = bell;
+    int slope = 0;
+    int stereoMode = 0; // 0 stereo, 1 mid, 2 side
+    float frequencyHz = 1000.0f;
+    float gainDb = 0.0f;
+    float q = 1.0f;
+};
+
+using EqBandArray = std::array<EqBandSettings, 12>;
+
+// Twelve cascades of up to 24 biquad sections, and the solo monitor cascade
+// that plays the part of the spectrum one band works on. Coefficients are
+// shared by all channels; every channel has its own section states.
+class Equaliser
+{
+public:
+    static constexpr int numBands = 12;
+    static constexpr int maxStages = 24;
+
+    Equaliser();
+
+    // Sizes the states for a channel count and clears them; every stage
+    // becomes pass-through and the solo cascade runs one stage.
+    void prepare (int numChannels);
+    int getNumChannels() const noexcept { return channels; }
+
+    // Brings the designs of the switched-on bands (and of the solo monitor,
+    // when asked for) up to date. Only what changed since it was last designed
+    // is designed again, with the same result as designing all of it.
+    void updateDesigns (const EqBandArray& bands, int soloBand, double sampleRate, bool designSolo = true) noexcept;
+
+    // The twelve bands in ascending order, each in its stereo placement.
+    void process (float* const* channelData, int numChannels, int numSamples, const EqBandArray& bands) noexcept;
+
+    // The solo monitor in the soloed band's placement.
+    bool isSoloReady() const noexcept { return soloStageCount >= 1 && channels > 0; }
+    void processSolo (float* const* channelData, int numChannels, int numSamples, int stereoMode) noexcept;
+    float runBiquadCascade (float x, int channel) noexcept;
+    int getSoloStageCount() const noexcept { return soloStageCount; }
+
+    // The coefficients a band stage or solo stage runs with.
+    const BiquadSection& getBandStage (int band, int stage) const noexcept { return bandCoefficients[(std::size_t) band][(std::size_t) stage]; }
+    const BiquadSection& getSoloStage (int stage) const noexcept { return soloCoefficients[(std::size_t) stage]; }
+
+    // Sections a band runs for its shape and slope.
+    static int sectionsForBand (const EqBandSettings& band) noexcept;
+
+    // The summed magnitude of every switched-on band in dB, from the same designs the audio path uses.
+    static float responseDb (const EqBandArray& bands, float frequencyHz, double sampleRate) noexcept;
+
+private:
+    struct State
+    {
+        float z1 = 0.0f, z2 = 0.0f;
+    };
+
+    struct DesignKey
+    {
+        int shape = -1, sections = 0;
+        float frequencyHz = 0.0f, gainDb = 0.0f, q = 0.0f;
+        double sampleRate = 0.0;
+        bool valid = false;
+
+        bool matches (const DesignKey& other) const noexcept
+        {
+            return valid && other.valid && shape == other.shape && sections == other.sections
+                   && frequencyHz == other.frequencyHz && gainDb == other.gainDb && q == other.q
+                   && sampleRate == other.sampleRate;
+        }
+    };
+
+    static float step (const BiquadSection& c, State& s, float x) noexcept
+    {
+        const float y = c.b0 * x + s.z1;
+        s.z1 = c.b1 * x - c.a1 * y + s.z2;
+        s.z2 = c.b2 * x - c.a2 * y;
+        return y;
+    }
+
+    State* bandStates (int band, int stage) noexcept
+    {
+        return bandState.data() + ((std::size_t) band * maxStages + (std::size_t) stage) * (std::size_t) channels;
+    }
+
+    void processGeneric (float* const* channelData, int numChannels, int numSamples, const EqBandArray& bands) noexcept;
+    void resetStatesIfNotFinite (const EqBandArray& bands) noexcept;
+
+    std::array<std::array<BiquadSection, maxStages>, numBands> bandCoefficients;
+    std::array<BiquadSection, maxStages> soloCoefficients;
+    std::array<DesignKey, numBands> bandKeys;
+    DesignKey soloKey;
+    // Sections laid out for running two channels in one vector.
+    struct alignas (16) VectorSection
+    {
+        float b0[4], b1[4], b2[4], a1[4], a2[4], z1[4], z2[4];
+    };
+    std::array<VectorSection, (std::size_t) numBands * maxStages> vectorSections{};
+
+    std::vector<State> bandState;
+    std::vector<State> soloState;
+    int channels = 0;
+    int soloStageCount = 1;
+};
+} // namespace corvane

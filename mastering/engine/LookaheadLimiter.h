@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace corvane
+{
+// Drives the signal into a ceiling: style-dependent soft saturation, an
+// inter-sample peak estimate with stereo linking, a soft-knee gain computer
+// with attack, hold and programme-dependent release, a lookahead delay line,
+// and a final safety factor that holds every output sample at or under the
+// ceiling.
+class LookaheadLimiter
+{
+public:
+    static constexpr int lineSize = 2048;
+    static constexpr int maxLookahead = 2046;
+
+    struct Settings
+    {
+        bool enabled = false; // "limEnabled" above 0.5
+        float gainDb = 0.0f; // "limiterGain", 0..30
+        float ceilingDb = 0.0f; // "ceiling", -12..0
+        float transientLink = 0.0f; // 0..1
+        float releaseLink = 0.0f; // 0..1
+        float releaseSeconds = 0.001f; // 0.001..10
+        int style = 0; // 0 Modern, 1 Transparent, 2 Punchy, 3 Safe
+        int lookaheadSamples = 64;
+        float attackCoefficient = 1.0f;
+        float releaseCoefficient = 0.0005f;
+        double sampleRate = 44100.0;
+
+        // On when the gain or the ceiling asks for limiting and the stage is enabled.
+        bool isActive() const noexcept { return enabled && !(gainDb < 0.001f && ceilingDb > -0.001f); }
+    };
+
+    struct Style
+    {
+        float kneeDb, releaseMultiplier, holdMs, saturationThreshold, steepnessBase;
+    };
+    static Style styleFor (int index) noexcept;
+
+    // Settings from the parameters' values; the coefficients come from the block's derived values.
+    static Settings makeSettings (bool enabled,
+                                  float gainParameter,
+                                  float ceilingParameter,
+                                  float transientLinkParameter,
+                                  float releaseLinkParameter,
+                                  float releaseParameter,
+                                  float styleParameter,
+                                  int lookaheadSamples,
+                                  float attackCoefficient,
+                                  float releaseCoefficient,
+                                  double sampleRate) noexcept;
+
+    // Delay lines, envelope and hold cleared; gain back to 1.
+    void reset() noexcept;
+
+    // Limits the block in place (right may be null for a mono block) and
+    // returns its lowest applied gain in dB (0 when the limiter is off).
+    float process (float* left, float* right, int numSamples, const Settings& settings) noexcept;
+
+    // A block in which the stage did not run (the chain was skipped or soloed).
+    // The delay lines then hold audio from before the gap, which must not be
+    // replayed when the stage runs again.
+    void noteSkippedBlock() noexcept { ranLastBlock = false; }
+
+    // The soft saturation of one driven sample.
+    static float softSaturate (float x, float amount, float threshold, float steepness) noexcept;
+
+    float getCurrentGain() const noexcept { return currentGain; }
+    float getEnvelope() const noexcept { return envelope; }
+
+private:
+    std::array<float, lineSize> lineLeft{}, lineRight{};
+    int writePos = 0;
+    float envelope = 0.0f;
+    float currentGain = 1.0f;
+    float holdCounter = 0.0f;
+    bool ranLastBlock = false;
+};
+} // namespace corvane

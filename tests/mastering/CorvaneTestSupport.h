@@ -1,0 +1,131 @@
+#pragma once
+
+#include "CorvaneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace corvane::test
+{
+// Sets a parameter to a plain value through its host-notifying setter.
+inline void setParameter (CorvaneAudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+inline float parameterValue (CorvaneAudioProcessor& processor, const juce::String& id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+inline std::unique_ptr<CorvaneAudioProcessor> makePrepared (double sampleRate = 48000.0, int blockSize = 512, int channels = 2)
+{
+    auto processor = std::make_unique<CorvaneAudioProcessor>();
+    processor->setPlayConfigDetails (channels, channels, sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    return processor;
+}
+
+// A stereo test signal: a sine on the left, a quieter sine of another pitch on the right.
+inline juce::AudioBuffer<float> makeTestSignal (int numSamples, double sampleRate, int channels = 2, float level = 0.5f)
+{
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int n = 0; n < numSamples; ++n)
+        for (int c = 0; c < channels; ++c)
+        {
+            const double f = c == 0 ? 220.0 : 331.0 + 100.0 * c;
+            buffer.setSample (c, n, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * f * n / sampleRate) * (c == 0 ? 1.0f : 0.7f));
+        }
+    return buffer;
+}
+
+inline juce::AudioBuffer<float> makeSine (int numSamples, double sampleRate, double frequency, float level, int channels = 2)
+{
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto s = level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / sampleRate);
+        for (int c = 0; c < channels; ++c)
+            buffer.setSample (c, n, s);
+    }
+    return buffer;
+}
+
+// Runs a whole buffer through the processor in blocks of the given size.
+inline void processInBlocks (CorvaneAudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
+{
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const int length = std::min (blockSize, audio.getNumSamples() - start);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, length);
+        processor.processBlock (block, midi);
+    }
+}
+
+inline bool buffersIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+
+inline double rms (const float* data, int start, int end)
+{
+    double sum = 0.0;
+    for (int n = start; n < end; ++n)
+        sum += (double) data[n] * data[n];
+    return std::sqrt (sum / std::max (1, end - start));
+}
+
+inline float peakOf (const juce::AudioBuffer<float>& buffer, int start = 0)
+{
+    float peak = 0.0f;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int n = start; n < buffer.getNumSamples(); ++n)
+            peak = std::max (peak, std::abs (buffer.getSample (c, n)));
+    return peak;
+}
+
+// A setting in which every stage works: twelve bells, compressor and
+// clipper, three saturation bands, imager widths and stereoize, limiter drive.
+inline void applyHeavySetting (CorvaneAudioProcessor& processor)
+{
+    for (int b = 1; b <= 12; ++b)
+    {
+        const auto id = [b] (const char* field)
+        { return "eqB" + juce::String (b) + field; };
+        setParameter (processor, id ("On"), 1.0f);
+        setParameter (processor, id ("Type"), 2.0f);
+        setParameter (processor, id ("Gain"), (b % 2 == 0 ? 2.0f : -1.5f));
+        setParameter (processor, id ("Q"), 1.2f);
+    }
+    setParameter (processor, "compIn", 1.0f);
+    setParameter (processor, "compPeakClip", 1.0f);
+    setParameter (processor, "compThreshold", 18.0f);
+    setParameter (processor, "compRatio", 1.0f);
+    setParameter (processor, "compMakeup", 3.0f);
+    setParameter (processor, "satBandCount", 3.0f);
+    for (int b = 1; b <= 3; ++b)
+    {
+        setParameter (processor, "satB" + juce::String (b) + "Drive", 40.0f);
+        setParameter (processor, "satB" + juce::String (b) + "Style", (float) (b - 1));
+        setParameter (processor, "satB" + juce::String (b) + "Mix", 60.0f);
+    }
+    setParameter (processor, "imageStereoize", 40.0f);
+    setParameter (processor, "imageB1Width", -50.0f);
+    setParameter (processor, "imageB3Width", 30.0f);
+    setParameter (processor, "imageB4Width", 60.0f);
+    setParameter (processor, "limiterLookahead", 5.0f);
+    setParameter (processor, "limiterGain", 6.0f);
+    setParameter (processor, "ceiling", -1.0f);
+}
+} // namespace corvane::test

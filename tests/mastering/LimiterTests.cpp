@@ -1,0 +1,285 @@
+#include "CorvaneTestSupport.h"
+
+#include "DspMath.h"
+#include "LookaheadLimiter.h"
+
+using namespace corvane::test;
+using corvane::LookaheadLimiter;
+
+namespace
+{
+LookaheadLimiter::Settings limiterSettings (double rate, float lookaheadMs, float gainDb, float ceilingDb, int style, float transientLink = 75.0f, float releaseMs = 400.0f, float releaseLink = 100.0f)
+{
+    const auto coefficient = [rate] (double ms)
+    { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * rate))); };
+    const int lookahead = juce::jlimit (0, 2046, (int) std::round (rate * lookaheadMs * 0.001));
+    return LookaheadLimiter::makeSettings (true,
+                                           gainDb,
+                                           ceilingDb,
+                                           transientLink,
+                                           releaseLink,
+                                           releaseMs,
+                                           (float) style,
+                                           lookahead,
+                                           coefficient (275.0 * 0.08 + 0.2),
+                                           coefficient (std::max (1.0f, releaseMs)),
+                                           rate);
+}
+
+// Loud programme with sharp transients and inter-sample overs.
+juce::AudioBuffer<float> loudProgramme (int length, double rate)
+{
+    juce::AudioBuffer<float> audio (2, length);
+    juce::Random random (99);
+    for (int n = 0; n < length; ++n)
+    {
+        const float tone = 0.9f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 11025.0 * n / rate + 0.7);
+        const float burst = (n % 1500) < 5 ? 1.9f : 0.0f;
+        audio.setSample (0, n, tone + burst + 0.2f * (random.nextFloat() - 0.5f));
+        audio.setSample (1, n, -0.6f * tone + (n % 2100 < 3 ? -2.0f : 0.0f));
+    }
+    return audio;
+}
+
+void runBlocks (LookaheadLimiter& limiter, juce::AudioBuffer<float>& audio, int blockSize, const LookaheadLimiter::Settings& settings)
+{
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const int length = std::min (blockSize, audio.getNumSamples() - start);
+        limiter.process (audio.getWritePointer (0) + start, audio.getNumChannels() > 1 ? audio.getWritePointer (1) + start : nullptr, length, settings);
+    }
+}
+} // namespace
+
+TEST (CorvaneLimiter, HoldsTheCeilingForEveryStyleLookaheadDriveAndRate)
+{
+    for (double rate : { 44100.0, 96000.0 })
+        for (int style = 0; style < 4; ++style)
+            for (float lookahead : { 0.0f, 0.18f, 5.0f })
+                for (float drive : { 0.0f, 9.0f, 24.0f })
+                    for (float ceilingDb : { -1.0f, -6.5f })
+                    {
+                        LookaheadLimiter limiter;
+                        limiter.reset();
+                        auto audio = loudProgramme (6000, rate);
+                        runBlocks (limiter, audio, 97, limiterSettings (rate, lookahead, drive, ceilingDb, style));
+                        const float ceiling = std::pow (10.0f, ceilingDb / 20.0f);
+                        ASSERT_LE (peakOf (audio), ceiling * (1.0f + 1.0e-6f))
+                            << "rate " << rate << " style " << style << " lookahead " << lookahead << " drive " << drive;
+                    }
+}
+
+TEST (CorvaneLimiter, DelaysByTheLookaheadWindow)
+{
+    struct Case
+    {
+        double rate;
+        float lookaheadMs;
+        int delay;
+    };
+    for (auto [rate, lookaheadMs, delay] : { Case{ 48000.0, 0.18f, 8 }, Case{ 48000.0, 0.0f, 0 }, Case{ 48000.0, 5.0f, 239 }, Case{ 44100.0, 1.0f, 43 }, Case{ 192000.0, 5.0f, 959 } })
+    {
+        LookaheadLimiter limiter;
+        limiter.reset();
+        juce::AudioBuffer<float> audio (2, 2048);
+        audio.clear();
+        audio.setSample (0, 100, 0.5f);
+        audio.setSample (1, 100, 0.25f);
+        runBlocks (limiter, audio, 256, limiterSettings (rate, lookaheadMs, 0.0f, -0.1f, 0));
+        for (int n = 0; n < 2048; ++n)
+        {
+            ASSERT_EQ (audio.getSample (0, n), n == 100 + delay ? 0.5f : 0.0f) << rate << " " << lookaheadMs << " at " << n;
+            ASSERT_EQ (audio.getSample (1, n), n == 100 + delay ? 0.25f : 0.0f);
+        }
+    }
+
+    // A full-scale click with 0.18 ms lookahead is already reduced when it leaves the line.
+    LookaheadLimiter limiter;
+    limiter.reset();
+    juce::AudioBuffer<float> click (2, 512);
+    click.clear();
+    click.setSample (0, 50, 1.0f);
+    click.setSample (1, 50, 1.0f);
+    runBlocks (limiter, click, 512, limiterSettings (48000.0, 0.18f, 0.0f, -3.0f, 3));
+    EXPECT_LE (click.getSample (0, 58), std::pow (10.0f, -3.0f / 20.0f) * 1.000001f);
+}
+
+TEST (CorvaneLimiter, OffWhenNeitherGainNorCeilingAsks)
+{
+    LookaheadLimiter limiter;
+    limiter.reset();
+    auto audio = loudProgramme (1000, 48000.0);
+    const auto original = audio;
+    auto settings = limiterSettings (48000.0, 1.0f, 0.0f, 0.0f, 0);
+    EXPECT_FALSE (settings.isActive());
+    float left[1]{ 0.0f };
+    EXPECT_EQ (limiter.process (audio.getWritePointer (0), audio.getWritePointer (1), 1000, settings), 0.0f);
+    EXPECT_TRUE (buffersIdentical (audio, original));
+
+    settings = limiterSettings (48000.0, 1.0f, 3.0f, 0.0f, 0);
+    settings.enabled = false;
+    EXPECT_FALSE (settings.isActive());
+    (void) left;
+}
+
+TEST (CorvaneLimiter, SafeStyleBringsASteadyFullScaleSineToTheCeiling)
+{
+    LookaheadLimiter limiter;
+    limiter.reset();
+    auto audio = makeSine (48000, 48000.0, 997.0, 1.0f);
+    runBlocks (limiter, audio, 512, limiterSettings (48000.0, 1.0f, 0.0f, -1.0f, 3));
+    EXPECT_NEAR (peakOf (audio, 24000), std::pow (10.0f, -1.0f / 20.0f), 0.003f);
+    EXPECT_LE (peakOf (audio), 0.8913f);
+}
+
+TEST (CorvaneLimiter, PunchyHoldsTheGainTransparentReleasesAtOnce)
+{
+    struct Case
+    {
+        int style;
+        int held;
+    };
+    for (auto [style, held] : { Case{ 2, 384 }, Case{ 1, 0 } })
+    {
+        LookaheadLimiter limiter;
+        limiter.reset();
+        const auto settings = limiterSettings (48000.0, 0.5f, 0.0f, -6.0f, style, 75.0f, 1.0f, 0.0f);
+        std::vector<float> left (20000, 0.9f), right (20000, 0.9f);
+        limiter.process (left.data(), right.data(), 20000, settings);
+        ASSERT_LT (limiter.getCurrentGain(), 0.6f);
+
+        // After the last attack the gain stays put for the hold time, then releases.
+        int run = 0, longest = 0;
+        float previous = limiter.getCurrentGain();
+        for (int n = 0; n < 1000; ++n)
+        {
+            float l = 0.0f, r = 0.0f;
+            limiter.process (&l, &r, 1, settings);
+            run = limiter.getCurrentGain() == previous ? run + 1 : 0;
+            longest = std::max (longest, run);
+            previous = limiter.getCurrentGain();
+        }
+        EXPECT_EQ (longest, held) << style;
+    }
+}
+
+TEST (CorvaneLimiter, TransientLinkAndMono)
+{
+    struct Case
+    {
+        float link, envelope;
+    };
+    for (auto [link, envelope] : { Case{ 0.0f, 0.25f }, Case{ 100.0f, 0.5f }, Case{ 50.0f, 0.375f } })
+    {
+        LookaheadLimiter limiter;
+        limiter.reset();
+        std::vector<float> left (64, 0.5f), right (64, 0.0f);
+        limiter.process (left.data(), right.data(), 64, limiterSettings (48000.0, 0.0f, 0.0f, -12.0f, 0, link));
+        EXPECT_FLOAT_EQ (limiter.getEnvelope(), envelope) << link;
+    }
+
+    // A mono block reads and writes channel 0 only and uses it for both sides.
+    LookaheadLimiter limiter;
+    limiter.reset();
+    std::vector<float> mono (64, 0.5f);
+    limiter.process (mono.data(), nullptr, 64, limiterSettings (48000.0, 0.0f, 0.0f, -12.0f, 0, 0.0f));
+    EXPECT_FLOAT_EQ (limiter.getEnvelope(), 0.5f);
+    EXPECT_LE (mono.back(), std::pow (10.0f, -12.0f / 20.0f) * 1.000001f);
+}
+
+TEST (CorvaneLimiter, ComingBackDoesNotReplayStaleAudio)
+{
+    const auto settings = limiterSettings (48000.0, 5.0f, 0.0f, -0.5f, 0);
+    for (int gap = 0; gap < 2; ++gap)
+    {
+        LookaheadLimiter limiter;
+        limiter.reset();
+        auto audio = makeSine (1024, 48000.0, 440.0, 0.5f);
+        runBlocks (limiter, audio, 1024, settings);
+
+        if (gap == 0)
+        {
+            auto off = settings;
+            off.enabled = false;
+            float l[16]{}, r[16]{};
+            limiter.process (l, r, 16, off);
+        }
+        else
+        {
+            limiter.noteSkippedBlock();
+        }
+
+        juce::AudioBuffer<float> silence (2, 512);
+        silence.clear();
+        runBlocks (limiter, silence, 512, settings);
+        EXPECT_EQ (peakOf (silence), 0.0f) << gap;
+    }
+}
+
+TEST (CorvaneLimiter, SoftSaturationAgreesWithItsFormula)
+{
+    // The fast tanh keeps the soft curve within a millionth of full scale of
+    // the formula; full drive in "Modern" bends toward 1.32 x (1 + 1 / 4.25).
+    double worst = 0.0;
+    for (float amount : { 0.2f, 1.0f })
+        for (float steepness : { 1.15f, 4.25f, 5.35f })
+            for (int i = 0; i <= 4000; ++i)
+            {
+                const float x = -8.0f + 16.0f * (float) i / 4000.0f;
+                const double u = 1.32, a = std::abs (x);
+                const double exact = a > u ? std::copysign (a + amount * (u * (1.0 + std::tanh (steepness * (a - u) / u) / steepness) - a), (double) x) : x;
+                worst = std::max (worst, std::abs (LookaheadLimiter::softSaturate (x, amount, 1.32f, steepness) - exact));
+            }
+    EXPECT_LT (worst, 1.0e-6);
+    EXPECT_NEAR (LookaheadLimiter::softSaturate (50.0f, 1.0f, 1.32f, 4.25f), 1.32f * (1.0f + 1.0f / 4.25f), 1.0e-4f);
+    EXPECT_EQ (LookaheadLimiter::softSaturate (1.3f, 1.0f, 1.32f, 4.25f), 1.3f);
+}
+
+TEST (CorvaneLimiter, ProcessorPublishesGainReductionAndClearsItWhenOff)
+{
+    auto processor = makePrepared (48000.0, 512);
+    setParameter (*processor, "ceiling", -6.0f);
+    auto audio = makeSine (48000 / 4, 48000.0, 500.0, 0.9f);
+    processInBlocks (*processor, audio, 512);
+    EXPECT_LT (processor->getLimiterGainReductionDb(), -4.0f);
+    EXPECT_LE (peakOf (audio), std::pow (10.0f, -6.0f / 20.0f) * 1.000001f);
+
+    setParameter (*processor, "limEnabled", 0.0f);
+    setParameter (*processor, "input", 1.0f);
+    auto more = makeSine (512, 48000.0, 500.0, 0.9f);
+    processInBlocks (*processor, more, 512);
+    EXPECT_EQ (processor->getLimiterGainReductionDb(), 0.0f);
+}
+
+TEST (CorvaneLimiter, ResumingAfterBypassStartsFromSilence)
+{
+    // Both the "bypass" parameter and the host's own bypass skip the chain.
+    for (bool hostBypass : { false, true })
+    {
+        auto processor = makePrepared (48000.0, 512);
+        setParameter (*processor, "ceiling", -0.5f);
+        setParameter (*processor, "limiterLookahead", 5.0f);
+        auto loud = makeSine (2048, 48000.0, 440.0, 0.8f);
+        processInBlocks (*processor, loud, 512);
+
+        auto bypassed = makeSine (512, 48000.0, 440.0, 0.8f);
+        const auto original = bypassed;
+        juce::MidiBuffer midi;
+        if (hostBypass)
+        {
+            processor->processBlockBypassed (bypassed, midi);
+        }
+        else
+        {
+            setParameter (*processor, "bypass", 1.0f);
+            processor->processBlock (bypassed, midi);
+            setParameter (*processor, "bypass", 0.0f);
+        }
+        EXPECT_TRUE (buffersIdentical (bypassed, original));
+
+        juce::AudioBuffer<float> silence (2, 512);
+        silence.clear();
+        processInBlocks (*processor, silence, 512);
+        EXPECT_EQ (peakOf (silence), 0.0f) << hostBypass;
+    }
+}

@@ -1,0 +1,262 @@
+#include "AnalysisTestSupport.h"
+
+#include "LiveAnalysis.h"
+#include "SpectrumAnalyser.h"
+
+#include <ebur128.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace
+{
+    // Feeds a signal through the live analysis in host-sized blocks.
+    void feed (LiveAnalysis& analysis, int channels, double seconds, double sampleRate, const SampleFunction& f, int blockSize = 512)
+    {
+        const auto total = (juce::int64) (seconds * sampleRate);
+        for (juce::int64 start = 0; start < total; start += blockSize)
+        {
+            const int length = (int) std::min ((juce::int64) blockSize, total - start);
+            const auto block = render (channels, length, f, start);
+            analysis.analyseBlock (block.getArrayOfReadPointers(), channels, length);
+        }
+    }
+
+}
+
+TEST (CorvaneLiveAnalysis, SteadySineConvergesToItsLoudness)
+{
+    // A 1 kHz sine at -20 dBFS on both channels reads -20 LUFS (the K-weighting
+    // is close to 0 dB at 1 kHz); on one channel, weighted once, 3 dB less.
+    struct Case { int channels; int blockSize; double sampleRate; float expected; };
+    for (auto c : { Case { 2, 512, 48000.0, -20.0f }, Case { 2, 64, 48000.0, -20.0f }, Case { 2, 4096, 48000.0, -20.0f },
+                    Case { 1, 512, 48000.0, -23.01f } })
+    {
+        LiveAnalysis analysis;
+        analysis.prepare (c.sampleRate);
+        feed (analysis, c.channels, 24.0, c.sampleRate, sine (1000.0, c.sampleRate, 0.1f), c.blockSize);
+        EXPECT_NEAR (analysis.loudnessLufs.load(), c.expected, 0.06f) << c.channels << " channels, block " << c.blockSize << ", " << c.sampleRate;
+    }
+}
+
+TEST (CorvaneLiveAnalysis, LoudnessAgreesWithAReferenceMeter)
+{
+    // The same 48 kHz signals through libebur128's integrated loudness. The
+    // live figure is an exponential average, so for steady programme the two
+    // agree to a few hundredths of an LU; below about 150 Hz the five-digit
+    // high-pass coefficients of the weighting move it by up to a quarter dB
+    // (-0.22 dB at 60 Hz).
+    constexpr double fs = 48000.0;
+    juce::Random random (1234);
+    std::vector<float> noise (48000 * 2);
+    for (auto& x : noise)
+        x = (random.nextFloat() * 2.0f - 1.0f) * 0.25f;
+
+    struct Case { const char* name; SampleFunction f; double tolerance; };
+    const Case cases[] = {
+        { "1 kHz stereo sine", sine (1000.0, fs, 0.2f), 0.05 },
+        { "60 Hz stereo sine", sine (60.0, fs, 0.5f), 0.25 },
+        { "8 kHz stereo sine", sine (8000.0, fs, 0.05f), 0.05 },
+        { "300 Hz left, 2500 Hz right", [] (int c, juce::int64 n)
+          { return (c == 0 ? 0.3f : 0.1f) * (float) std::sin (twoPi * (c == 0 ? 300.0 : 2500.0) * (double) n / fs); }, 0.05 },
+        { "white noise", [&noise] (int c, juce::int64 n) { return noise[(size_t) ((n % 48000) * 2 + c)]; }, 0.05 },
+    };
+
+    for (const auto& c : cases)
+    {
+        LiveAnalysis live;
+        live.prepare (fs);
+        auto* meter = ebur128_init (2, (unsigned long) fs, EBUR128_MODE_I);
+        ASSERT_NE (meter, nullptr);
+
+        const int total = (int) (20.0 * fs);
+        std::vector<float> interleaved (1024 * 2);
+        for (int start = 0; start < total; start += 1024)
+        {
+            const auto block = render (2, 1024, c.f, start);
+            live.analyseBlock (block.getArrayOfReadPointers(), 2, 1024);
+            for (int n = 0; n < 1024; ++n)
+                for (int ch = 0; ch < 2; ++ch)
+                    interleaved[(size_t) (n * 2 + ch)] = block.getSample (ch, n);
+            ebur128_add_frames_float (meter, interleaved.data(), 1024);
+        }
+
+        double integrated = 0.0;
+        ASSERT_EQ (ebur128_loudness_global (meter, &integrated), EBUR128_SUCCESS);
+        ebur128_destroy (&meter);
+        EXPECT_NEAR (live.loudnessLufs.load(), integrated, c.tolerance) << c.name;
+    }
+}
+
+TEST (CorvaneLiveAnalysis, SilenceLeavesNoReadingAndRestartsTheAverage)
+{
+    constexpr double fs = 48000.0;
+    LiveAnalysis analysis;
+    analysis.prepare (fs);
+    EXPECT_FLOAT_EQ (analysis.loudnessLufs.load(), LiveAnalysis::noLoudnessReading);
+
+    feed (analysis, 2, 10.0, fs, sine (1000.0, fs, 0.3f));
+    EXPECT_GT (analysis.loudnessLufs.load(), -12.0f);
+
+    // A block under the silence threshold (peak below 10^-4.2) is no reading, not 0 LUFS.
+    feed (analysis, 2, 0.01, fs, sine (1000.0, fs, 4.0e-5f));
+    EXPECT_FLOAT_EQ (analysis.loudnessLufs.load(), LiveAnalysis::noLoudnessReading);
+    EXPECT_FLOAT_EQ (analysis.getLoudnessMeanSquare(), 0.0f);
+
+    // When the signal returns the average climbs again from the bottom.
+    feed (analysis, 2, 512.0 / fs, fs, sine (1000.0, fs, 0.3f));
+    EXPECT_LT (analysis.loudnessLufs.load(), -30.0f);
+    EXPECT_GT (analysis.loudnessLufs.load(), LiveAnalysis::noLoudnessReading);
+}
+
+TEST (CorvaneLiveAnalysis, CorrelationAndWidthFollowTheStereoImage)
+{
+    constexpr double fs = 48000.0;
+    struct Case { const char* name; SampleFunction f; float correlation, width; };
+    const Case cases[] = {
+        { "identical channels", sine (1000.0, fs, 0.9f), 1.0f, 0.0f },
+        { "inverted right", [] (int c, juce::int64 n) { return (c == 0 ? 0.5f : -0.5f) * (float) std::sin (twoPi * 440.0 * (double) n / fs); }, -1.0f, 200.0f },
+        { "unrelated pitches", [] (int c, juce::int64 n) { return 0.5f * (float) std::sin (twoPi * (c == 0 ? 440.0 : 1330.0) * (double) n / fs); }, 0.0f, 100.0f },
+    };
+    for (const auto& c : cases)
+    {
+        LiveAnalysis analysis;
+        analysis.prepare (fs);
+        feed (analysis, 2, 2.0, fs, c.f);
+        EXPECT_NEAR (analysis.correlation.load(), c.correlation, 0.02f) << c.name;
+        EXPECT_NEAR (analysis.widthPercent.load(), c.width, 1.0f) << c.name;
+    }
+
+    // A mono block moves neither, and only its one channel counts for loudness.
+    LiveAnalysis analysis;
+    analysis.prepare (fs);
+    feed (analysis, 2, 2.0, fs, cases[2].f);
+    const float width = analysis.widthPercent.load(), correlation = analysis.correlation.load();
+    feed (analysis, 1, 1.0, fs, sine (1000.0, fs, 0.9f));
+    EXPECT_FLOAT_EQ (analysis.widthPercent.load(), width);
+    EXPECT_FLOAT_EQ (analysis.correlation.load(), correlation);
+}
+
+TEST (CorvaneLiveAnalysis, BandLevelsSplitAt160And5500Hz)
+{
+    constexpr double fs = 48000.0;
+    struct Case { double frequency; int loudestBand; };
+    for (auto c : { Case { 50.0, 0 }, Case { 1000.0, 1 }, Case { 14000.0, 2 } })
+    {
+        LiveAnalysis analysis;
+        analysis.prepare (fs);
+        feed (analysis, 2, 1.0, fs, sine (c.frequency, fs, 0.5f));
+        const float levels[] = { analysis.lowLevel.load(), analysis.midLevel.load(), analysis.highLevel.load() };
+        const auto loudest = (int) (std::max_element (std::begin (levels), std::end (levels)) - std::begin (levels));
+        EXPECT_EQ (loudest, c.loudestBand) << c.frequency << " Hz";
+    }
+}
+
+TEST (CorvaneLiveAnalysis, NonFiniteSamplesNeverPoisonTheReadings)
+{
+    constexpr double fs = 48000.0;
+    LiveAnalysis clean;
+    clean.prepare (fs);
+    LiveAnalysis dirty;
+    dirty.prepare (fs);
+    const auto signal = sine (1000.0, fs, 0.25f);
+    const auto withHoles = [&signal] (int c, juce::int64 n)
+    {
+        if (n % 997 == 0)
+            return c == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+        return signal (c, n);
+    };
+    feed (clean, 2, 8.0, fs, signal);
+    feed (dirty, 2, 8.0, fs, withHoles);
+
+    for (float v : { dirty.loudnessLufs.load(), dirty.widthPercent.load(), dirty.correlation.load(), dirty.lowLevel.load(),
+                     dirty.midLevel.load(), dirty.highLevel.load() })
+        EXPECT_TRUE (std::isfinite (v));
+    EXPECT_NEAR (dirty.loudnessLufs.load(), clean.loudnessLufs.load(), 0.1f);
+    EXPECT_NEAR (dirty.correlation.load(), 1.0f, 0.01f);
+}
+
+//==============================================================================
+namespace
+{
+    void pushSignal (SpectrumAnalyser& spectrum, int numSamples, const SampleFunction& f, int blockSize = 512)
+    {
+        for (int start = 0; start < numSamples; start += blockSize)
+        {
+            const int length = std::min (blockSize, numSamples - start);
+            const auto block = render (2, length, f, start);
+            spectrum.pushBlock (block.getArrayOfReadPointers(), 2, length);
+        }
+    }
+
+    int loudestBin (const SpectrumAnalyser& spectrum)
+    {
+        int best = 0;
+        for (int j = 1; j < SpectrumAnalyser::numBins; ++j)
+            if (spectrum.getBinValue (j) > spectrum.getBinValue (best))
+                best = j;
+        return best;
+    }
+
+    int nearestBin (double frequency)
+    {
+        return (int) std::lround (191.0 * std::log10 (frequency / 20.0) / 3.0);
+    }
+}
+
+TEST (CorvaneSpectrum, SinePeaksAtItsBin)
+{
+    struct Case { double frequency, sampleRate; };
+    for (auto c : { Case { 100.0, 48000.0 }, Case { 1000.0, 48000.0 }, Case { 6300.0, 44100.0 }, Case { 3000.0, 32000.0 } })
+    {
+        SpectrumAnalyser spectrum;
+        pushSignal (spectrum, 8192, sine (c.frequency, c.sampleRate, 0.5f));
+        for (int frame = 0; frame < 6; ++frame)
+            spectrum.computeSpectrum (c.sampleRate);
+        EXPECT_NEAR (loudestBin (spectrum), nearestBin (c.frequency), 1) << c.frequency << " Hz at " << c.sampleRate;
+
+        // At 32 kHz the top bins lie above half the sample rate and still hold numbers.
+        for (int j = 0; j < SpectrumAnalyser::numBins; ++j)
+            ASSERT_TRUE (std::isfinite (spectrum.getBinDb (j)));
+    }
+}
+
+TEST (CorvaneSpectrum, ShortOrQuietRingsOnlyDecay)
+{
+    constexpr double fs = 48000.0;
+    SpectrumAnalyser spectrum;
+
+    // Under 1024 published samples nothing is shown.
+    pushSignal (spectrum, 1000, sine (1000.0, fs, 0.5f));
+    spectrum.computeSpectrum (fs);
+    for (int j = 0; j < SpectrumAnalyser::numBins; ++j)
+        ASSERT_FLOAT_EQ (spectrum.getBinDb (j), -100.0f);
+
+    pushSignal (spectrum, 8192, sine (1000.0, fs, 0.5f));
+    spectrum.computeSpectrum (fs);
+    const int bin = nearestBin (1000.0);
+    const float shown = spectrum.getBinValue (bin);
+    ASSERT_GT (shown, 0.0f);
+
+    // A quiet block lets the bins fall by 0.86; a quiet window by 0.82 per frame.
+    pushSignal (spectrum, 4096, [] (int, juce::int64) { return 0.0f; }, 4096);
+    EXPECT_FLOAT_EQ (spectrum.getBinValue (bin), shown * 0.86f);
+    spectrum.computeSpectrum (fs);
+    EXPECT_FLOAT_EQ (spectrum.getBinValue (bin), shown * 0.86f * 0.82f);
+}
+
+TEST (CorvaneSpectrum, BinIndexIsClampedAndZeroReadsTheFloor)
+{
+    constexpr double fs = 48000.0;
+    SpectrumAnalyser spectrum;
+    EXPECT_FLOAT_EQ (spectrum.getBinDb (0), -100.0f);
+
+    pushSignal (spectrum, 8192, [] (int, juce::int64 n) { return 0.5f * (float) (std::sin (twoPi * 20.0 * (double) n / fs) + std::sin (twoPi * 20000.0 * (double) n / fs)); });
+    spectrum.computeSpectrum (fs);
+    EXPECT_FLOAT_EQ (spectrum.getBinDb (-5), spectrum.getBinDb (0));
+    EXPECT_FLOAT_EQ (spectrum.getBinDb (500), spectrum.getBinDb (191));
+    EXPECT_GT (spectrum.getBinDb (0), -60.0f);
+    EXPECT_GT (spectrum.getBinDb (191), -60.0f);
+    EXPECT_NEAR (SpectrumAnalyser::binFrequency (0), 20.0f, 1.0e-3f);
+    EXPECT_NEAR (SpectrumAnalyser::binFrequency (191), 20000.0f, 0.05f);
+}
