@@ -37,70 +37,10 @@ void writeCorvaneState (juce::AudioProcessorValueTreeState& parameters, juce::Me
     veldra::writeStateChunk (parameters, destData);
 }
 
-namespace
-{
-    // The parser descends once per nesting level; a chunk nested far deeper
-    // than a parameter tree ever is would exhaust the stack, so it is refused
-    // as malformed before parsing.
-    bool isNestedTooDeeply (const void* data, int sizeInBytes)
-    {
-        constexpr int deepestAccepted = 64;
-        const auto* text = static_cast<const char*> (data);
-        int depth = 0;
-        for (int i = 8; i + 1 < sizeInBytes; ++i)
-        {
-            if (text[i] == '<')
-            {
-                const char next = text[i + 1];
-                if (next == '/')
-                    --depth;
-                else if (next != '?' && next != '!' && ++depth > deepestAccepted)
-                    return true;
-            }
-            else if (text[i] == '/' && text[i + 1] == '>')
-            {
-                --depth;
-            }
-        }
-        return false;
-    }
-}
-
 void readCorvaneState (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes)
 {
-    std::unique_ptr<juce::XmlElement> xml;
-    if (data != nullptr && sizeInBytes > 0 && ! isNestedTooDeeply (data, sizeInBytes))
-        xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
-
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
-    {
-        // A stored value that is not a finite number ("nan", "inf", an overflowing
-        // literal) never reaches its parameter: the parameter takes its default.
-        for (auto* child : xml->getChildIterator())
-        {
-            if (!child->hasAttribute ("value"))
-                continue;
-            if (std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
-                continue;
-            if (auto* parameter = parameters.getParameter (child->getStringAttribute ("id")))
-                child->setAttribute ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()));
-        }
-
-        // A parameter the chunk does not mention keeps the value it has.
-        for (auto* parameter : parameters.processor.getParameters())
-        {
-            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-            if (ranged == nullptr || xml->getChildByAttribute ("id", ranged->getParameterID()) != nullptr)
-                continue;
-            auto* child = xml->createNewChildElement ("PARAM");
-            child->setAttribute ("id", ranged->getParameterID());
-            child->setAttribute ("value", ranged->convertFrom0to1 (ranged->getValue()));
-        }
-
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
-        veldra::resetNonFiniteParameters (parameters.processor);
-    }
-
+    // A parameter the chunk does not mention keeps the value it has.
+    veldra::readStateChunk (parameters, data, sizeInBytes, { .keepParametersMissingFromChunk = true });
     applyForcedRestoreValues (parameters);
 }
 

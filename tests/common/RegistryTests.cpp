@@ -87,9 +87,7 @@ TEST (Registry, AwkwardFieldsSurviveAWriteAndARead)
 
 TEST (Registry, MalformedFilesReadAsNoRows)
 {
-    juce::String nested;
-    for (int i = 0; i < 100000; ++i)
-        nested << "[";
+    const auto nested = juce::String::repeatedString ("[", 100000);
 
     juce::String huge ("{\"version\": 1, \"plugins\": [{\"id\": \"tamble\", \"name\": \"");
     huge << juce::String::repeatedString ("x", 10 * 1024 * 1024) << "\"}]}";

@@ -83,14 +83,44 @@ TEST (StateChunk, RoundTripsAndRefusesForeignChunks)
 
 TEST (StateChunk, NonFiniteValuesBecomeDefaultsAndUnknownIdsAreIgnored)
 {
-    for (const char* value : { "nan", "inf", "-inf", "NaN" })
+    for (const char* value : { "nan", "inf", "-inf", "NaN", "1e999" })
     {
         TinyProcessor p;
         const auto chunk = chunkOf (juce::String ("<PARAMETERS><PARAM id=\"gain\" value=\"") + value + "\"/>"
                                     "<PARAM id=\"unknown\" value=\"5\"/></PARAMETERS>");
         EXPECT_TRUE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()));
         EXPECT_TRUE (std::isfinite (p.gain())) << value;
-        if (juce::String (value).containsIgnoreCase ("nan"))
-            EXPECT_FLOAT_EQ (p.gain(), 3.0f) << value;
+        EXPECT_FLOAT_EQ (p.gain(), 3.0f) << value;
+    }
+}
+
+TEST (StateChunk, DeepNestingIsRefusedWithoutParsing)
+{
+    const auto text = "<PARAMETERS>" + juce::String::repeatedString ("<a>", 100000);
+    juce::MemoryBlock chunk;
+    chunk.append ("VC2!", 4);
+    const auto length = (juce::uint32) text.getNumBytesAsUTF8() + 1;
+    chunk.append (&length, 4);
+    chunk.append (text.toRawUTF8(), length);
+
+    TinyProcessor p;
+    EXPECT_TRUE (veldra::isStateChunkNestedTooDeeply (chunk.getData(), (int) chunk.getSize()));
+    EXPECT_FALSE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()));
+
+    juce::MemoryBlock shallow;
+    veldra::writeStateChunk (p.parameters, shallow);
+    EXPECT_FALSE (veldra::isStateChunkNestedTooDeeply (shallow.getData(), (int) shallow.getSize()));
+}
+
+TEST (StateChunk, MissingParametersGoToDefaultsOrKeepTheirValues)
+{
+    const auto chunk = chunkOf ("<PARAMETERS><PARAM id=\"bypass\" value=\"1\"/></PARAMETERS>");
+    for (bool keep : { false, true })
+    {
+        TinyProcessor p;
+        p.parameters.getParameter ("gain")->setValueNotifyingHost (p.parameters.getParameterRange ("gain").convertTo0to1 (-6.0f));
+        EXPECT_TRUE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize(), { .keepParametersMissingFromChunk = keep }));
+        EXPECT_FLOAT_EQ (p.gain(), keep ? -6.0f : 3.0f) << keep;
+        EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("bypass")->load(), 1.0f);
     }
 }

@@ -1,6 +1,7 @@
 #include "SorrelProcessor.h"
 
 #include "OnePoleLowpass.h"
+#include "SorrelEditor.h"
 #include "StateChunk.h"
 
 #include <cmath>
@@ -284,10 +285,9 @@ bool SorrelAudioProcessor::isMidiEffect() const
     return false;
 }
 
-// The product's own editor comes later; until then the host shows the parameters.
 juce::AudioProcessorEditor* SorrelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new SorrelAudioProcessorEditor (*this);
 }
 bool SorrelAudioProcessor::hasEditor() const
 {

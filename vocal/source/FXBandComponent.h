@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SorrelAudioProcessor;
+
+// The strip that shows and edits the frequency band feeding the delay and the
+// reverb: a logarithmic axis from 20 Hz to 20 kHz, the selected range, two
+// handles and their frequencies. It keeps no copy of the edges: it reads
+// "bandLow", "bandHigh" and "bandEnabled" whenever it paints or is pressed.
+class FXBandComponent : public juce::Component
+{
+public:
+    explicit FXBandComponent (SorrelAudioProcessor& processor);
+    ~FXBandComponent() override;
+
+    float xToFrequency (float x) const;
+    float frequencyToX (float hz) const;
+
+    float getBandLow() const;
+    float getBandHigh() const;
+
+    // Each writes its edge at least 200 Hz from the other one, in one change gesture.
+    void setBandLow (float hz);
+    void setBandHigh (float hz);
+
+    // "20Hz", "999Hz", "1.0kHz", "20.0kHz".
+    static juce::String formatFrequency (float hz);
+
+    // The handle the last press picked: 0 none, 1 low edge, 2 high edge.
+    int getDragHandle() const noexcept { return dragHandle; }
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+
+    static constexpr float axisMargin = 38.0f;
+    static constexpr float lowestFrequency = 20.0f;
+    static constexpr float frequencyRatio = 1000.0f;
+    static constexpr float minimumDistance = 200.0f;
+
+private:
+    float axisLength() const;
+    float readParameter (const char* id, float fallback) const;
+    void writeParameter (const char* id, float plainValue);
+
+    SorrelAudioProcessor& audioProcessor;
+    int dragHandle = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXBandComponent)
+};

@@ -1,0 +1,661 @@
+#include "SorrelEditor.h"
+
+#include "AtomicWrite.h"
+#include "EditorFrame.h"
+#include "StateChunk.h"
+
+#include <cmath>
+
+namespace
+{
+namespace names = veldra::frameButtonNames;
+
+constexpr juce::uint32 windowFill = 0xFF060506;
+constexpr juce::uint32 gradientTop = 0xFF070507;
+constexpr juce::uint32 gradientBottom = 0xFF21070C;
+constexpr juce::uint32 frameFill = 0xFF100D10;
+constexpr juce::uint32 frameOutline = 0xFF69323B;
+constexpr juce::uint32 panelFill = 0xEB0F0B0E;
+constexpr juce::uint32 panelOutline = 0x21FFFFFF;
+constexpr juce::uint32 titleText = 0xFFFFFFFF;
+constexpr juce::uint32 captionText = 0xA6FFFFFF;
+constexpr juce::uint32 valueText = 0xEBFFFFFF;
+constexpr juce::uint32 statusText = 0x8CFFFFFF;
+constexpr juce::uint32 selectorText = 0xFFFFD6DA;
+
+// The knobs bound by attachments, with their parameters.
+struct AttachedKnob
+{
+    int knob;
+    const char* parameterId;
+};
+constexpr std::array<AttachedKnob, 9> attachedKnobs{ { { SorrelAudioProcessorEditor::polishKnob, "polish" },
+                                                       { SorrelAudioProcessorEditor::airKnob, "air" },
+                                                       { SorrelAudioProcessorEditor::satKnob, "sat" },
+                                                       { SorrelAudioProcessorEditor::widthKnob, "width" },
+                                                       { SorrelAudioProcessorEditor::outputKnob, "output" },
+                                                       { SorrelAudioProcessorEditor::delayKnob, "delay" },
+                                                       { SorrelAudioProcessorEditor::feedbackKnob, "feedback" },
+                                                       { SorrelAudioProcessorEditor::reverbKnob, "reverb" },
+                                                       { SorrelAudioProcessorEditor::sizeKnob, "reverbSize" } } };
+
+constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCaptions{
+    "CONTROL",
+    "AIR",
+    "WARMTH",
+    "WIDTH",
+    "OUTPUT",
+    "DELAY",
+    "TIME",
+    "MODE",
+    "FEEDBACK",
+    "REVERB",
+    "SIZE"
+};
+
+const juce::StringArray& delayTimeNames()
+{
+    static const juce::StringArray list{ "1 BAR", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12", "1/16", "1/2D", "1/4D", "1/8D", "1/16D", "1/2T", "1/4T", "1/8T", "1/16T" };
+    return list;
+}
+
+const juce::StringArray& delayModeNames()
+{
+    static const juce::StringArray list{ "CENTRE", "PING", "WIDE", "MOTION" };
+    return list;
+}
+
+// A whole percentage, halves away from zero: 42.5 reads "43%".
+juce::String formatPercent (float value)
+{
+    return juce::String ((int) std::round (value)) + "%";
+}
+
+juce::String formatDecibels (float value)
+{
+    return (value > 0.0f ? "+" : "") + juce::String (value, 1) + " dB";
+}
+
+void drawPageText (juce::Graphics& g, const juce::String& text, juce::uint32 argb, float height, bool bold, juce::Rectangle<int> box)
+{
+    g.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
+    g.setColour (juce::Colour (argb));
+    g.drawFittedText (text, box, juce::Justification::centred, 1);
+}
+} // namespace
+
+SorrelAudioProcessorEditor::SorrelAudioProcessorEditor (SorrelAudioProcessor& p)
+    : AudioProcessorEditor (p)
+    , audioProcessor (p)
+    , bandSelector (p)
+{
+    setLookAndFeel (&customLookAndFeel);
+    setResizable (false, false);
+
+    seriesButton.setName (names::series);
+    seriesButton.setButtonText ("VELDRA");
+    seriesButton.setTooltip ("Veldra plugins by Vask");
+    seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    seriesButton.onClick = []
+    { veldra::openMakerWebsite(); };
+    addAndMakeVisible (seriesButton);
+
+    settingsButton.setName (names::settings);
+    settingsButton.setTooltip ("Open settings.");
+    settingsButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    settingsButton.onClick = [this]
+    { showSettingsPage(); };
+    addAndMakeVisible (settingsButton);
+
+    backButton.setName (names::back);
+    backButton.setButtonText ("BACK");
+    backButton.setTooltip ("Return to SORREL.");
+    backButton.onClick = [this]
+    { showMainPage(); };
+    addAndMakeVisible (backButton);
+
+    const std::array<const char*, 4> scaleCaptions{ "75%", "100%", "125%", "150%" };
+    for (size_t i = 0; i < scaleButtons.size(); ++i)
+        veldra::addScaleButton (*this, scaleButtons[i], scaleCaptions[i], scales[i]);
+
+    resetButton.setName ("reset");
+    resetButton.setButtonText ("RESET");
+    resetButton.setTooltip ("Reset SORREL controls to default.");
+    resetButton.onClick = [this]
+    { resetToDefaults(); };
+    addAndMakeVisible (resetButton);
+
+    bypassButton.setName (names::bypass);
+    bypassButton.setButtonText ("BYPASS");
+    bypassButton.setClickingTogglesState (true);
+    bypassButton.setTooltip ("Turns SORREL processing on or off.");
+    bypassButton.onClick = [this]
+    { repaint(); };
+    addAndMakeVisible (bypassButton);
+
+    magicButton.setButtonText ("MAGIC");
+    magicButton.setTooltip ("Analyse the vocal and apply a smart starting point.");
+    magicButton.onClick = [this]
+    { onMagicClicked(); };
+    addAndMakeVisible (magicButton);
+
+    addCaptionLabel (magicStatusLabel, "CLICK MAGIC WHILE VOCAL PLAYS", 11.5f);
+
+    setupPresetBar();
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+        setupKnob (knobs[i], captionLabels[i], knobCaptions[i]);
+    for (auto& label : valueLabels)
+        styleValueLabel (label);
+
+    auto& time = knobs[(size_t) timeKnob];
+    time.setRange (0.0, 15.0, 1.0);
+    time.setDoubleClickReturnValue (true, 3.0);
+    time.onValueChange = [this]
+    { onTimeKnobChanged(); };
+
+    auto& mode = knobs[(size_t) modeKnob];
+    mode.setRange (0.0, 3.0, 1.0);
+    mode.setDoubleClickReturnValue (true, 0.0);
+    mode.onValueChange = [this]
+    { onModeKnobChanged(); };
+
+    fxBandToggle.setButtonText ("FX BAND");
+    fxBandToggle.onClick = [this]
+    { bandSelector.repaint(); };
+    addAndMakeVisible (fxBandToggle);
+
+    addAndMakeVisible (bandSelector);
+
+    auto& state = audioProcessor.parameters;
+    for (size_t i = 0; i < attachedKnobs.size(); ++i)
+        if (state.getParameter (attachedKnobs[i].parameterId) != nullptr)
+            sliderAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+                state, attachedKnobs[i].parameterId, knobs[(size_t) attachedKnobs[i].knob]);
+    if (state.getParameter ("bandEnabled") != nullptr)
+        bandEnabledAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bandEnabled", fxBandToggle);
+    if (state.getParameter ("bypass") != nullptr)
+        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bypass", bypassButton);
+
+    rebuildPresetMenu();
+    delayTimeLabel();
+    delayModeLabel();
+    updateValueLabels();
+    showMainPage();
+    setUiScale (1.0f);
+    startTimer (timerPeriodMs);
+}
+
+SorrelAudioProcessorEditor::~SorrelAudioProcessorEditor()
+{
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void SorrelAudioProcessorEditor::setupKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text)
+{
+    addAndMakeVisible (knob);
+    addAndMakeVisible (caption);
+
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.setRotaryParameters (3.8397243f, 8.726646f, true);
+
+    caption.setText (text, juce::dontSendNotification);
+    caption.setJustificationType (juce::Justification::centred);
+    caption.setColour (juce::Label::textColourId, juce::Colour (captionText));
+    caption.setFont (juce::Font (11.0f, juce::Font::bold));
+}
+
+void SorrelAudioProcessorEditor::styleValueLabel (juce::Label& label)
+{
+    addAndMakeVisible (label);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, juce::Colour (valueText));
+    label.setFont (juce::Font (12.0f, juce::Font::bold));
+}
+
+void SorrelAudioProcessorEditor::addCaptionLabel (juce::Label& label, const juce::String& text, float fontHeight)
+{
+    addAndMakeVisible (label);
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, juce::Colour (statusText));
+    label.setFont (juce::Font (fontHeight, juce::Font::bold));
+}
+
+void SorrelAudioProcessorEditor::setupPresetBar()
+{
+    presetBox.setTextWhenNothingSelected ("Select preset");
+    presetBox.setTextWhenNoChoicesAvailable ("No presets found");
+    presetBox.setTooltip ("Load an SORREL preset.");
+    presetBox.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    presetBox.setColour (juce::ComboBox::backgroundColourId, SorrelPalette::fill());
+    presetBox.setColour (juce::ComboBox::textColourId, juce::Colour (selectorText));
+    presetBox.setColour (juce::ComboBox::outlineColourId, SorrelPalette::accent());
+    presetBox.setColour (juce::ComboBox::arrowColourId, SorrelPalette::softAccent());
+    presetBox.onChange = [this]
+    { presetSelectionChanged(); };
+    addAndMakeVisible (presetBox);
+
+    savePresetButton.setName ("savePreset");
+    savePresetButton.setButtonText ("SAVE");
+    savePresetButton.setTooltip ("Save the current SORREL settings as a user preset.");
+    savePresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    savePresetButton.onClick = [this]
+    { showSavePresetDialog(); };
+    addAndMakeVisible (savePresetButton);
+}
+
+//==============================================================================
+float SorrelAudioProcessorEditor::getParameterValue (const juce::String& id) const
+{
+    if (auto* value = audioProcessor.parameters.getRawParameterValue (id))
+        return value->load();
+    return 0.0f;
+}
+
+void SorrelAudioProcessorEditor::setParameterWithGesture (const juce::String& id, float plainValue)
+{
+    if (!std::isfinite (plainValue))
+        return;
+
+    if (auto* parameter = audioProcessor.parameters.getParameter (id))
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        parameter->endChangeGesture();
+    }
+}
+
+void SorrelAudioProcessorEditor::onTimeKnobChanged()
+{
+    if (updatingTimeKnob)
+        return;
+    const int index = juce::jlimit (0, 15, juce::roundToInt (knobs[(size_t) timeKnob].getValue()));
+    setParameterWithGesture ("delayTime", (float) index);
+    delayTimeLabel();
+}
+
+void SorrelAudioProcessorEditor::onModeKnobChanged()
+{
+    if (updatingModeKnob)
+        return;
+    const int index = juce::jlimit (0, 3, juce::roundToInt (knobs[(size_t) modeKnob].getValue()));
+    setParameterWithGesture ("delayMode", (float) index);
+    delayModeLabel();
+}
+
+void SorrelAudioProcessorEditor::onMagicClicked()
+{
+    audioProcessor.startMagicAnalysis();
+    magicStatusLabel.setText (audioProcessor.getMagicStatusText(), juce::dontSendNotification);
+}
+
+//==============================================================================
+void SorrelAudioProcessorEditor::updateValueLabels()
+{
+    for (const auto& attached : attachedKnobs)
+    {
+        const float value = getParameterValue (attached.parameterId);
+        const auto text = attached.knob == outputKnob ? formatDecibels (value) : formatPercent (value);
+        valueLabels[(size_t) attached.knob].setText (text, juce::dontSendNotification);
+    }
+}
+
+void SorrelAudioProcessorEditor::delayTimeLabel()
+{
+    const int index = audioProcessor.parameters.getParameter ("delayTime") != nullptr
+                          ? juce::jlimit (0, 15, (int) std::round (getParameterValue ("delayTime")))
+                          : 3;
+    updatingTimeKnob = true;
+    knobs[(size_t) timeKnob].setValue (index, juce::dontSendNotification);
+    updatingTimeKnob = false;
+    valueLabels[(size_t) timeKnob].setText (delayTimeNames()[index], juce::dontSendNotification);
+}
+
+void SorrelAudioProcessorEditor::delayModeLabel()
+{
+    const int index = juce::jlimit (0, 3, (int) std::round (getParameterValue ("delayMode")));
+    updatingModeKnob = true;
+    knobs[(size_t) modeKnob].setValue (index, juce::dontSendNotification);
+    updatingModeKnob = false;
+    valueLabels[(size_t) modeKnob].setText (delayModeNames()[index], juce::dontSendNotification);
+}
+
+void SorrelAudioProcessorEditor::refreshToggles()
+{
+    bypassButton.setToggleState (getParameterValue ("bypass") > 0.5f, juce::dontSendNotification);
+    fxBandToggle.setToggleState (getParameterValue ("bandEnabled") > 0.5f, juce::dontSendNotification);
+    delayTimeLabel();
+    delayModeLabel();
+    updateValueLabels();
+    bandSelector.repaint();
+    repaint();
+}
+
+void SorrelAudioProcessorEditor::timerCallback()
+{
+    magicStatusLabel.setText (audioProcessor.getMagicStatusText(), juce::dontSendNotification);
+    delayTimeLabel();
+    delayModeLabel();
+    updateValueLabels();
+    bandSelector.repaint();
+}
+
+//==============================================================================
+void SorrelAudioProcessorEditor::setUiScale (float scale)
+{
+    uiScale = juce::jlimit (0.75f, 1.5f, scale);
+    for (size_t i = 0; i < scaleButtons.size(); ++i)
+        scaleButtons[i].setToggleState (uiScale == scales[i], juce::dontSendNotification);
+
+    setSize (juce::roundToInt ((float) designWidth * uiScale), juce::roundToInt ((float) designHeight * uiScale));
+    resized();
+    repaint();
+}
+
+void SorrelAudioProcessorEditor::showSettingsPage()
+{
+    settingsShown = true;
+    applyPageVisibility();
+}
+
+void SorrelAudioProcessorEditor::showMainPage()
+{
+    settingsShown = false;
+    applyPageVisibility();
+}
+
+void SorrelAudioProcessorEditor::applyPageVisibility()
+{
+    const bool main = !settingsShown;
+
+    seriesButton.setVisible (true);
+    backButton.setVisible (!main);
+    for (auto& b : scaleButtons)
+        b.setVisible (!main);
+
+    for (juce::Component* c : { (juce::Component*) &settingsButton, (juce::Component*) &presetBox, (juce::Component*) &savePresetButton, (juce::Component*) &resetButton, (juce::Component*) &bypassButton, (juce::Component*) &magicButton, (juce::Component*) &magicStatusLabel, (juce::Component*) &fxBandToggle, (juce::Component*) &bandSelector })
+        c->setVisible (main);
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        knobs[i].setVisible (main);
+        captionLabels[i].setVisible (main);
+        valueLabels[i].setVisible (main);
+    }
+
+    resized();
+    repaint();
+}
+
+int SorrelAudioProcessorEditor::scaled (int v) const
+{
+    return juce::roundToInt ((float) v * uiScale);
+}
+
+juce::Rectangle<int> SorrelAudioProcessorEditor::scaledBox (int x, int y, int w, int h) const
+{
+    return { scaled (x), scaled (y), scaled (w), scaled (h) };
+}
+
+void SorrelAudioProcessorEditor::layoutKnob (KnobGeometry geometry, juce::Slider& knob, juce::Label& caption, juce::Label& value, int centreX, int captionY, int knobY, int valueY, int valueWidth)
+{
+    caption.setBounds (scaledBox (centreX - 38, captionY, 76, geometry.textHeight));
+    knob.setBounds (scaledBox (centreX - geometry.knobSize / 2, knobY, geometry.knobSize, geometry.knobSize));
+    value.setBounds (scaledBox (centreX - valueWidth / 2, valueY, valueWidth, geometry.textHeight));
+}
+
+void SorrelAudioProcessorEditor::resized()
+{
+    seriesButton.setBounds (scaledBox (72, 84, 132, 30));
+
+    if (settingsShown)
+    {
+        backButton.setBounds (scaledBox (646, 82, 78, 32));
+        for (int i = 0; i < 4; ++i)
+            scaleButtons[(size_t) i].setBounds (scaledBox (203 + 88 * i, 330, 78, 32));
+        return;
+    }
+
+    presetBox.setBounds (scaledBox (224, 82, 230, 32));
+    savePresetButton.setBounds (scaledBox (470, 82, 58, 32));
+    resetButton.setBounds (scaledBox (542, 82, 64, 32));
+    bypassButton.setBounds (scaledBox (620, 82, 76, 32));
+    settingsButton.setBounds (scaledBox (706, 87, 22, 22));
+    magicButton.setBounds (scaledBox (280, 226, 200, 34));
+    magicStatusLabel.setBounds (scaledBox (235, 264, 290, 14));
+
+    struct Placement
+    {
+        int knob, centreX, valueWidth;
+    };
+    const KnobGeometry geometry;
+    const auto place = [&] (Placement p, int captionY, int knobY, int valueY)
+    {
+        layoutKnob (geometry, knobs[(size_t) p.knob], captionLabels[(size_t) p.knob], valueLabels[(size_t) p.knob], p.centreX, captionY, knobY, valueY, p.valueWidth);
+    };
+
+    for (auto p : { Placement{ polishKnob, 152, 76 }, Placement{ airKnob, 257, 76 }, Placement{ widthKnob, 362, 76 }, Placement{ satKnob, 467, 76 }, Placement{ outputKnob, 592, 94 } })
+        place (p, 300, 320, 389);
+
+    for (auto p : { Placement{ delayKnob, 132, 76 }, Placement{ timeKnob, 232, 90 }, Placement{ modeKnob, 332, 110 }, Placement{ feedbackKnob, 432, 76 }, Placement{ reverbKnob, 552, 76 }, Placement{ sizeKnob, 628, 76 } })
+        place (p, 456, 476, 536);
+
+    fxBandToggle.setBounds (scaledBox (112, 588, 142, 34));
+    bandSelector.setBounds (scaledBox (112, 610, 536, 52));
+}
+
+//==============================================================================
+void SorrelAudioProcessorEditor::drawPanel (juce::Graphics& g, float x, float y, float w, float h)
+{
+    g.setColour (juce::Colour (panelFill));
+    g.fillRoundedRectangle (x, y, w, h, 18.0f);
+    g.setColour (juce::Colour (panelOutline));
+    g.drawRoundedRectangle (x, y, w, h, 18.0f, 1.05f);
+}
+
+void SorrelAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (windowFill));
+    g.addTransform (juce::AffineTransform::scale (uiScale));
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (gradientTop), 380.0f, 0.0f, juce::Colour (gradientBottom), 380.0f, 720.0f, false));
+    g.fillRect (0, 0, designWidth, designHeight);
+
+    g.setColour (juce::Colour (frameFill));
+    g.fillRoundedRectangle (22.0f, 20.0f, 716.0f, 680.0f, 24.0f);
+    g.setColour (juce::Colour (frameOutline));
+    g.drawRoundedRectangle (22.0f, 20.0f, 716.0f, 680.0f, 24.0f, 1.35f);
+
+    const auto muted = SorrelPalette::mutedText().getARGB();
+    const auto soft = SorrelPalette::softAccent().getARGB();
+
+    if (!settingsShown)
+    {
+        drawPageText (g, "SORREL", titleText, 46.0f, true, { 0, 132, 760, 62 });
+        drawPageText (g, "VOCAL POLISH ENGINE", soft, 13.0f, true, { 0, 194, 760, 22 });
+        drawPanel (g, 72.0f, 282.0f, 616.0f, 140.0f);
+        drawPanel (g, 72.0f, 434.0f, 400.0f, 132.0f);
+        drawPanel (g, 492.0f, 434.0f, 196.0f, 132.0f);
+        drawPanel (g, 72.0f, 578.0f, 616.0f, 88.0f);
+    }
+    else
+    {
+        drawPageText (g, "SETTINGS", titleText, 42.0f, true, { 0, 104, 760, 50 });
+        drawPageText (g, "SORREL v1.0", muted, 11.0f, false, { 0, 154, 760, 18 });
+        drawPageText (g, "GUI SIZE", soft, 15.0f, true, { 0, 250, 760, 24 });
+        drawPageText (g, "Choose how large SORREL appears in your DAW.", muted, 12.0f, true, { 0, 286, 760, 20 });
+    }
+    drawPageText (g, "VELDRA - BY VASK", muted, 11.0f, true, { 0, 676, 760, 18 });
+}
+
+//==============================================================================
+// Presets
+
+void SorrelAudioProcessorEditor::applyFactoryPreset (const sorrel::FactoryPreset& p)
+{
+    setParameterWithGesture ("bypass", 0.0f);
+    setParameterWithGesture ("polish", p.polish);
+    setParameterWithGesture ("air", p.air);
+    setParameterWithGesture ("sat", p.sat);
+    setParameterWithGesture ("width", p.width);
+    setParameterWithGesture ("output", p.output);
+    setParameterWithGesture ("delay", p.delay);
+    setParameterWithGesture ("delayTime", (float) p.delayTime);
+    setParameterWithGesture ("delayMode", (float) p.delayMode);
+    setParameterWithGesture ("feedback", p.feedback);
+    setParameterWithGesture ("reverb", p.reverb);
+    setParameterWithGesture ("reverbSize", p.reverbSize);
+    setParameterWithGesture ("bandEnabled", p.bandEnabled ? 1.0f : 0.0f);
+    setParameterWithGesture ("bandLow", p.bandLow);
+    setParameterWithGesture ("bandHigh", p.bandHigh);
+    refreshToggles();
+}
+
+void SorrelAudioProcessorEditor::resetToDefaults()
+{
+    setParameterWithGesture ("bypass", 0.0f);
+    setParameterWithGesture ("polish", 0.0f);
+    setParameterWithGesture ("air", 0.0f);
+    setParameterWithGesture ("sat", 0.0f);
+    setParameterWithGesture ("width", 0.0f);
+    setParameterWithGesture ("delay", 0.0f);
+    setParameterWithGesture ("delayTime", 3.0f);
+    setParameterWithGesture ("delayMode", 0.0f);
+    setParameterWithGesture ("feedback", 0.0f);
+    setParameterWithGesture ("reverb", 0.0f);
+    setParameterWithGesture ("reverbSize", 0.0f);
+    setParameterWithGesture ("bandEnabled", 0.0f);
+    setParameterWithGesture ("bandLow", 20.0f);
+    setParameterWithGesture ("bandHigh", 20000.0f);
+    setParameterWithGesture ("output", 0.0f);
+    refreshToggles();
+}
+
+void SorrelAudioProcessorEditor::loadUserPreset (const juce::File& file)
+{
+    auto& state = audioProcessor.parameters;
+    const auto tree = sorrel::readPresetFile (file, state.state.getType());
+    if (!tree.isValid())
+        return;
+
+    state.replaceState (tree);
+    veldra::resetNonFiniteParameters (audioProcessor);
+    refreshToggles();
+}
+
+void SorrelAudioProcessorEditor::saveUserPreset (const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    if (trimmed.isEmpty())
+        return;
+
+    const auto folder = sorrel::getUserPresetFolder();
+    folder.createDirectory();
+
+    const auto file = sorrel::presetFileFor (folder, trimmed);
+    if (file.getParentDirectory() != folder)
+        return;
+
+    veldra::writeTextAtomically (file, sorrel::presetFileText (audioProcessor.parameters.copyState()));
+
+    rebuildPresetMenu();
+    const int index = userPresetFiles.indexOf (file);
+    if (index >= 0)
+    {
+        ignorePresetChange = true;
+        presetBox.setSelectedId (1000 + index, juce::dontSendNotification);
+        ignorePresetChange = false;
+    }
+}
+
+void SorrelAudioProcessorEditor::showSavePresetDialog()
+{
+    // The dialog deletes itself when dismissed; its callback finds out whether
+    // this editor is still there.
+    auto* dialog = new juce::AlertWindow ("Save SORREL Preset", "Enter a name for this preset.", juce::MessageBoxIconType::NoIcon, nullptr);
+    dialog->addTextEditor ("presetName", "My Preset", "Preset name:", false);
+    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    savePresetDialog = dialog;
+
+    juce::Component::SafePointer<SorrelAudioProcessorEditor> editor (this);
+    dialog->enterModalState (true,
+                             juce::ModalCallbackFunction::create ([editor] (int result)
+                                                                  {
+                                                                      if (editor != nullptr)
+                                                                          editor->savePresetDialogFinished (result); }),
+                             true);
+}
+
+void SorrelAudioProcessorEditor::savePresetDialogFinished (int result)
+{
+    if (result != 1)
+        return;
+
+    juce::String name;
+    if (savePresetDialog != nullptr)
+        if (auto* field = savePresetDialog->getTextEditor ("presetName"))
+            name = field->getText();
+    saveUserPreset (name);
+}
+
+void SorrelAudioProcessorEditor::rebuildPresetMenu()
+{
+    const int rememberedId = presetBox.getSelectedId();
+    ignorePresetChange = true;
+
+    presetBox.clear (juce::dontSendNotification);
+    userPresetFiles.clear();
+
+    presetBox.addSectionHeading ("Factory Presets");
+    const auto factory = sorrel::getFactoryPresets();
+    for (int i = 0; i < factory.size(); ++i)
+        presetBox.addItem (factory.getReference (i).name, i + 1);
+
+    const auto folder = sorrel::getUserPresetFolder();
+    folder.createDirectory();
+    const auto files = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + sorrel::presetFileExtension);
+
+    if (!files.isEmpty())
+    {
+        presetBox.addSeparator();
+        presetBox.addSectionHeading ("User Presets");
+        for (int j = 0; j < files.size(); ++j)
+        {
+            userPresetFiles.add (files.getReference (j));
+            const auto fileName = files.getReference (j).getFileName();
+            const auto text = fileName.substring (0, fileName.lastIndexOfChar ('.'));
+            if (text.isNotEmpty())
+                presetBox.addItem (text, 1000 + j);
+        }
+    }
+
+    if (rememberedId > 0)
+        presetBox.setSelectedId (rememberedId, juce::dontSendNotification);
+    else
+        presetBox.setSelectedId (0, juce::dontSendNotification);
+    ignorePresetChange = false;
+}
+
+void SorrelAudioProcessorEditor::presetSelectionChanged()
+{
+    if (ignorePresetChange)
+        return;
+
+    const int id = presetBox.getSelectedId();
+    if (id <= 0)
+        return;
+
+    const auto factory = sorrel::getFactoryPresets();
+    if (id <= factory.size())
+    {
+        applyFactoryPreset (factory.getReference (id - 1));
+        return;
+    }
+
+    const int userIndex = id - 1000;
+    if (juce::isPositiveAndBelow (userIndex, userPresetFiles.size()))
+        loadUserPreset (userPresetFiles.getReference (userIndex));
+}

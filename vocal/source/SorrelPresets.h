@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// SORREL's factory presets and the files of its user presets.
+namespace sorrel
+{
+// One row of the factory table, in plain parameter values (output in dB,
+// delayTime and delayMode as choice indices, band edges in Hz).
+struct FactoryPreset
+{
+    juce::String name;
+    float polish = 0.0f, air = 0.0f, sat = 0.0f, width = 0.0f;
+    float output = 0.0f;
+    float delay = 0.0f;
+    int delayTime = 3, delayMode = 0;
+    float feedback = 0.0f, reverb = 0.0f, reverbSize = 0.0f;
+    bool bandEnabled = false;
+    float bandLow = 20.0f, bandHigh = 20000.0f;
+};
+
+void addFactoryPreset (juce::Array<FactoryPreset>& presets, const juce::String& name, float polish, float air, float sat, float width, float output, float delay, int delayTime, int delayMode, float feedback, float reverb, float reverbSize, bool bandEnabled, float bandLow, float bandHigh);
+
+// The twenty factory presets in selector order, built afresh on every call.
+juce::Array<FactoryPreset> getFactoryPresets();
+
+// <data folder>/Veldra/SORREL/Presets; not created here.
+juce::File getUserPresetFolder();
+
+// The file-name stem of a preset name. The stem never holds a path
+// separator, a run of full stops, a leading full stop or a control
+// character, and is short enough for any file system.
+juce::String sanitisePresetName (const juce::String& name);
+
+inline constexpr const char* presetFileExtension = ".sorrelpreset";
+
+// Files larger than this are not read: a preset of fifteen values is a few
+// hundred bytes.
+inline constexpr juce::int64 maxPresetFileBytes = 256 * 1024;
+
+// The preset file for a name, always directly inside the folder.
+juce::File presetFileFor (const juce::File& folder, const juce::String& presetName);
+
+// The state tree as preset text: the XML declaration, an empty line, the
+// tree indented by two spaces, every line ended by a single LF.
+juce::String presetFileText (const juce::ValueTree& state);
+
+// Reads a preset file into a state tree of the given type. A missing,
+// unreadable, huge, deeply nested or foreign file, or one that declares a
+// document type, gives an invalid tree. An entry whose value is not a
+// finite number is left out, so that parameter takes its default.
+juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& stateType);
+} // namespace sorrel
