@@ -38,7 +38,6 @@ void computeSpectrumFullWindow (benchmark::State& state)
         spectrum.computeSpectrum (fs);
         benchmark::DoNotOptimize (spectrum.getBinValue (100));
     }
-    state.counters["ms_per_call"] = benchmark::Counter ((double) state.iterations() * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The editor's 420-point response curve with twelve steep bands switched on.
@@ -50,7 +49,8 @@ void eqResponse420Points (benchmark::State& state)
     const int types[] = { 0, 4, 2, 1, 3, 2, 5, 6, 2, 7, 8, 9 };
     for (int b = 1; b <= 12; ++b)
     {
-        const auto id = [b] (const char* field) { return "eqB" + juce::String (b) + field; };
+        const auto id = [b] (const char* field)
+        { return "eqB" + juce::String (b) + field; };
         setParameter (processor, id ("On"), 1.0f);
         setParameter (processor, id ("Type"), (float) types[b - 1]);
         setParameter (processor, id ("Slope"), 7.0f); // 96 dB/oct
@@ -66,7 +66,6 @@ void eqResponse420Points (benchmark::State& state)
             sum += processor.getEqResponseDb (20.0f * std::pow (1000.0f, (float) i / 419.0f));
         benchmark::DoNotOptimize (sum);
     }
-    state.counters["ms_per_curve"] = benchmark::Counter ((double) state.iterations() * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A full reference analysis: 120 s of stereo 16-bit WAV at 44.1 kHz.
@@ -99,12 +98,11 @@ void referenceAnalysis120Seconds (benchmark::State& state)
         benchmark::DoNotOptimize (result.analysis.loudnessLufs);
     }
     file.deleteFile();
-    state.counters["ms_per_file"] = benchmark::Counter ((double) state.iterations() * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
-BENCHMARK (computeSpectrumFullWindow);
-BENCHMARK (eqResponse420Points);
+BENCHMARK (computeSpectrumFullWindow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (eqResponse420Points)->Unit (benchmark::kMicrosecond);
 BENCHMARK (referenceAnalysis120Seconds)->Unit (benchmark::kMillisecond)->Iterations (3);
 
 BENCHMARK_MAIN();

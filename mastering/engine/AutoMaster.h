@@ -8,47 +8,47 @@
 
 namespace corvane
 {
-    // One plain value for one parameter id, written through the parameter's
-    // host-notifying setter.
-    struct ParameterWrite
-    {
-        juce::String id;
-        float value = 0.0f;
-    };
+// One plain value for one parameter id, written through the parameter's
+// host-notifying setter.
+struct ParameterWrite
+{
+    juce::String id;
+    float value = 0.0f;
+};
 
-    enum class AutoMasterPath
-    {
-        matched,      // a reference and a playing master: moves derived from their gaps
-        preset,       // no reference: the preset of the target
-        silentMaster  // a reference, but nothing measurable playing
-    };
+enum class AutoMasterPath
+{
+    matched, // a reference and a playing master: moves derived from their gaps
+    preset, // no reference: the preset of the target
+    silentMaster // a reference, but nothing measurable playing
+};
 
-    // Everything one AUTO-MASTER pass decides, in the order the writes happen.
-    struct AutoMasterPlan
-    {
-        AutoMasterPath path = AutoMasterPath::preset;
-        std::vector<ParameterWrite> writes;
+// Everything one AUTO-MASTER pass decides, in the order the writes happen.
+struct AutoMasterPlan
+{
+    AutoMasterPath path = AutoMasterPath::preset;
+    std::vector<ParameterWrite> writes;
 
-        bool matched() const noexcept { return path == AutoMasterPath::matched; }
-    };
+    bool matched() const noexcept { return path == AutoMasterPath::matched; }
+};
 
-    // The targets of the "target" parameter.
-    enum AutoMasterTarget
-    {
-        cleanMaster = 0,
-        streaming = 1,
-        club = 2,
-        loudDjMaster = 3,
-        radio = 4
-    };
+// The targets of the "target" parameter.
+enum AutoMasterTarget
+{
+    cleanMaster = 0,
+    streaming = 1,
+    club = 2,
+    loudDjMaster = 3,
+    radio = 4
+};
 
-    // The whole decision of an AUTO-MASTER pass: the start values, the target
-    // ceiling, then the matched, preset or silent-master moves, from the
-    // current master, the reference (invalid when none is loaded) and the
-    // rounded target index. Every value written is finite.
-    AutoMasterPlan planAutoMaster (const TrackAnalysis& master, const TrackAnalysis& reference, int targetIndex);
+// The whole decision of an AUTO-MASTER pass: the start values, the target
+// ceiling, then the matched, preset or silent-master moves, from the
+// current master, the reference (invalid when none is loaded) and the
+// rounded target index. Every value written is finite.
+AutoMasterPlan planAutoMaster (const TrackAnalysis& master, const TrackAnalysis& reference, int targetIndex);
 
-    // The master counts as playing when its RMS and peak are above -75 dB and
-    // its loudness holds a reading.
-    bool isMasterPlaying (const TrackAnalysis& master) noexcept;
-}
+// The master counts as playing when its RMS and peak are above -75 dB and
+// its loudness holds a reading.
+bool isMasterPlaying (const TrackAnalysis& master) noexcept;
+} // namespace corvane

@@ -35,7 +35,7 @@ float CorvaneAudioProcessor::getSpectrumBinDb (int bin) const noexcept
 bool CorvaneAudioProcessor::loadReferenceTrack (const juce::File& file)
 {
     const auto result = corvane::loadReferenceFile (file);
-    if (! result.analysis.valid)
+    if (!result.analysis.valid)
     {
         const juce::ScopedLock lock (referenceLock);
         referenceError = result.error;
@@ -115,7 +115,7 @@ float CorvaneAudioProcessor::snapshotValue (const std::vector<corvane::Parameter
 
 void CorvaneAudioProcessor::setParameterById (const juce::String& id, float value)
 {
-    if (! std::isfinite (value))
+    if (!std::isfinite (value))
         return;
     if (auto* parameter = parameters.getParameter (id))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
@@ -135,8 +135,7 @@ void CorvaneAudioProcessor::runAutoMaster()
     storeAutoMasterResult (plan.matched(), std::move (before), reference, master);
 }
 
-void CorvaneAudioProcessor::storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before,
-                                                   const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master)
+void CorvaneAudioProcessor::storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before, const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master)
 {
     auto after = captureParameterSnapshot();
 
@@ -187,13 +186,22 @@ juce::String CorvaneAudioProcessor::buildReferencePanelText() const
     return corvane::referencePanelText (inputs);
 }
 
-juce::String CorvaneAudioProcessor::formatSignedDb (float value) { return corvane::formatSignedDb (value); }
+juce::String CorvaneAudioProcessor::formatSignedDb (float value)
+{
+    return corvane::formatSignedDb (value);
+}
 
 juce::String CorvaneAudioProcessor::gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove)
 {
     return corvane::gapPhrase (gap, wordBelow, wordAbove);
 }
 
-juce::String CorvaneAudioProcessor::widthPhrase (float gap) { return corvane::widthPhrase (gap); }
+juce::String CorvaneAudioProcessor::widthPhrase (float gap)
+{
+    return corvane::widthPhrase (gap);
+}
 
-juce::String CorvaneAudioProcessor::tonePhrase (float gap, const juce::String& unit) { return corvane::tonePhrase (gap, unit); }
+juce::String CorvaneAudioProcessor::tonePhrase (float gap, const juce::String& unit)
+{
+    return corvane::tonePhrase (gap, unit);
+}

@@ -8,46 +8,46 @@
 
 namespace corvane
 {
-    // The sums of one analysed block of a reference file (up to 4096 samples).
-    struct ReferenceBlockStats
-    {
-        float rms = 0.0f;
-        float peak = 0.0f;
-        double sumSquares = 0.0;
-        double kWeightedSum = 0.0;
-        double lowSquares = 0.0, midSquares = 0.0, highSquares = 0.0;
-        double midChannelSquares = 0.0, sideSquares = 0.0;
-        double leftRight = 0.0, leftSquares = 0.0, rightSquares = 0.0;
-        juce::int64 samples = 0;
-    };
+// The sums of one analysed block of a reference file (up to 4096 samples).
+struct ReferenceBlockStats
+{
+    float rms = 0.0f;
+    float peak = 0.0f;
+    double sumSquares = 0.0;
+    double kWeightedSum = 0.0;
+    double lowSquares = 0.0, midSquares = 0.0, highSquares = 0.0;
+    double midChannelSquares = 0.0, sideSquares = 0.0;
+    double leftRight = 0.0, leftSquares = 0.0, rightSquares = 0.0;
+    juce::int64 samples = 0;
+};
 
-    // The longest stretch of a reference that is analysed, and the highest
-    // sample rate believed when that stretch is turned into samples.
-    constexpr double referenceSecondsAnalysed = 120.0;
-    constexpr double highestReferenceSampleRate = 768000.0;
+// The longest stretch of a reference that is analysed, and the highest
+// sample rate believed when that stretch is turned into samples.
+constexpr double referenceSecondsAnalysed = 120.0;
+constexpr double highestReferenceSampleRate = 768000.0;
 
-    // Analyses the first 120 s of the reader's first two channels: level,
-    // loudness over the loud blocks, dynamics, tone and stereo image. Sample
-    // frames that hold a value that is not finite are skipped. Returns an
-    // invalid record (with the name) when no audio is found.
-    TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name);
+// Analyses the first 120 s of the reader's first two channels: level,
+// loudness over the loud blocks, dynamics, tone and stereo image. Sample
+// frames that hold a value that is not finite are skipped. Returns an
+// invalid record (with the name) when no audio is found.
+TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name);
 
-    // The texts a failed reference load leaves behind.
-    namespace referenceErrors
-    {
-        inline const char* const notFound = "Reference file not found.";
-        inline const char* const unreadable = "Could not read that file. Try WAV, AIFF or FLAC.";
-        inline const char* const noAudio = "The reference file loaded but no audio was detected.";
-    }
+// The texts a failed reference load leaves behind.
+namespace referenceErrors
+{
+    inline const char* const notFound = "Reference file not found.";
+    inline const char* const unreadable = "Could not read that file. Try WAV, AIFF or FLAC.";
+    inline const char* const noAudio = "The reference file loaded but no audio was detected.";
+} // namespace referenceErrors
 
-    // Opens a reference file with the framework's basic formats (the first
-    // format that claims the file by its extension and gives a reader) and
-    // analyses it. On failure the analysis is invalid and error holds the text.
-    struct ReferenceLoadResult
-    {
-        TrackAnalysis analysis;
-        juce::String error;
-    };
+// Opens a reference file with the framework's basic formats (the first
+// format that claims the file by its extension and gives a reader) and
+// analyses it. On failure the analysis is invalid and error holds the text.
+struct ReferenceLoadResult
+{
+    TrackAnalysis analysis;
+    juce::String error;
+};
 
-    ReferenceLoadResult loadReferenceFile (const juce::File& file);
-}
+ReferenceLoadResult loadReferenceFile (const juce::File& file);
+} // namespace corvane

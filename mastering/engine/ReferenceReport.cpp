@@ -6,208 +6,211 @@
 
 namespace corvane
 {
-    juce::String formatNumber (float value, int decimals)
+juce::String formatNumber (float value, int decimals)
+{
+    std::ostringstream stream;
+    stream.imbue (std::locale::classic());
+    if (decimals > 0)
     {
-        std::ostringstream stream;
-        stream.imbue (std::locale::classic());
-        if (decimals > 0)
-        {
-            stream.setf (std::ios_base::fixed);
-            stream.precision ((std::streamsize) decimals);
-        }
-        stream << (double) value;
-        return juce::String (stream.str());
+        stream.setf (std::ios_base::fixed);
+        stream.precision ((std::streamsize) decimals);
+    }
+    stream << (double) value;
+    return juce::String (stream.str());
+}
+
+juce::String formatSignedDb (float value)
+{
+    return (value >= 0.0f ? "+" : "") + formatNumber (value, 1) + " dB";
+}
+
+juce::String gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove)
+{
+    if (std::abs (gap) < 0.5f)
+        return "close";
+    return formatSignedDb (std::abs (gap)) + " " + (gap < 0.0f ? wordBelow : wordAbove);
+}
+
+juce::String widthPhrase (float gap)
+{
+    if (std::abs (gap) < 4.0f)
+        return "close";
+    return formatNumber (std::abs (gap), 0) + "% " + (gap < 0.0f ? "narrower" : "wider");
+}
+
+juce::String tonePhrase (float gap, const juce::String& unit)
+{
+    if (std::abs (gap) < 0.35f)
+        return "matched";
+    return (gap >= 0.0f ? "+" : "") + formatNumber (gap, 1) + unit;
+}
+
+ReferenceTextState referenceTextState (const TrackAnalysis& reference, bool autoMasterApplied, const TrackAnalysis& autoMasterReference)
+{
+    if (!reference.valid)
+        return ReferenceTextState::noReference;
+    if (!autoMasterApplied || !autoMasterReference.valid || autoMasterReference.name != reference.name)
+        return ReferenceTextState::referenceLoaded;
+    return ReferenceTextState::analysed;
+}
+
+namespace
+{
+    juce::String noReferenceText (const juce::String& error)
+    {
+        if (error.isEmpty())
+            return "Drop a mastered reference track here.\nCORVANE compares loudness, tone, dynamics, width and mono safety.";
+        return error + "\nDrop a mastered WAV/AIFF/FLAC here, then play your master.";
     }
 
-    juce::String formatSignedDb (float value)
+    // The differences between the stored master and reference of the last pass.
+    struct Gaps
     {
-        return (value >= 0.0f ? "+" : "") + formatNumber (value, 1) + " dB";
+        float refLevel, masterLevel, loudness, peak, dynamics, width, correlation, low, mid, high;
+    };
+
+    Gaps gapsOf (const TrackAnalysis& reference, const TrackAnalysis& master)
+    {
+        Gaps g;
+        g.refLevel = loudnessOrRms (reference);
+        g.masterLevel = loudnessOrRms (master);
+        g.loudness = g.masterLevel - g.refLevel;
+        g.peak = master.peakDb - reference.peakDb;
+        g.dynamics = master.dynamicsDb - reference.dynamicsDb;
+        g.width = master.widthPercent - reference.widthPercent;
+        g.correlation = master.correlation - reference.correlation;
+        g.low = master.lowDb - reference.lowDb - g.loudness;
+        g.mid = master.midDb - reference.midDb - g.loudness;
+        g.high = master.highDb - reference.highDb - g.loudness;
+        return g;
     }
+} // namespace
 
-    juce::String gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove)
+juce::String referencePanelText (const ReferenceReportInputs& in)
+{
+    switch (referenceTextState (in.reference, in.autoMasterApplied, in.autoMasterReference))
     {
-        if (std::abs (gap) < 0.5f)
-            return "close";
-        return formatSignedDb (std::abs (gap)) + " " + (gap < 0.0f ? wordBelow : wordAbove);
-    }
-
-    juce::String widthPhrase (float gap)
-    {
-        if (std::abs (gap) < 4.0f)
-            return "close";
-        return formatNumber (std::abs (gap), 0) + "% " + (gap < 0.0f ? "narrower" : "wider");
-    }
-
-    juce::String tonePhrase (float gap, const juce::String& unit)
-    {
-        if (std::abs (gap) < 0.35f)
-            return "matched";
-        return (gap >= 0.0f ? "+" : "") + formatNumber (gap, 1) + unit;
-    }
-
-    ReferenceTextState referenceTextState (const TrackAnalysis& reference, bool autoMasterApplied, const TrackAnalysis& autoMasterReference)
-    {
-        if (! reference.valid)
-            return ReferenceTextState::noReference;
-        if (! autoMasterApplied || ! autoMasterReference.valid || autoMasterReference.name != reference.name)
-            return ReferenceTextState::referenceLoaded;
-        return ReferenceTextState::analysed;
-    }
-
-    namespace
-    {
-        juce::String noReferenceText (const juce::String& error)
-        {
-            if (error.isEmpty())
-                return "Drop a mastered reference track here.\nCORVANE compares loudness, tone, dynamics, width and mono safety.";
-            return error + "\nDrop a mastered WAV/AIFF/FLAC here, then play your master.";
-        }
-
-        // The differences between the stored master and reference of the last pass.
-        struct Gaps
-        {
-            float refLevel, masterLevel, loudness, peak, dynamics, width, correlation, low, mid, high;
-        };
-
-        Gaps gapsOf (const TrackAnalysis& reference, const TrackAnalysis& master)
-        {
-            Gaps g;
-            g.refLevel = loudnessOrRms (reference);
-            g.masterLevel = loudnessOrRms (master);
-            g.loudness = g.masterLevel - g.refLevel;
-            g.peak = master.peakDb - reference.peakDb;
-            g.dynamics = master.dynamicsDb - reference.dynamicsDb;
-            g.width = master.widthPercent - reference.widthPercent;
-            g.correlation = master.correlation - reference.correlation;
-            g.low = master.lowDb - reference.lowDb - g.loudness;
-            g.mid = master.midDb - reference.midDb - g.loudness;
-            g.high = master.highDb - reference.highDb - g.loudness;
-            return g;
-        }
-    }
-
-    juce::String referencePanelText (const ReferenceReportInputs& in)
-    {
-        switch (referenceTextState (in.reference, in.autoMasterApplied, in.autoMasterReference))
-        {
-            case ReferenceTextState::noReference:
-                return noReferenceText (in.referenceError);
-
-            case ReferenceTextState::referenceLoaded:
-            {
-                const auto& r = in.reference;
-                return "REFERENCE LOADED  |  " + r.name + "\n"
-                     + "Ref " + formatNumber (loudnessOrRms (r), 1) + " LUFS" + "   Peak " + formatSignedDb (r.peakDb)
-                     + "   Width " + formatNumber (r.widthPercent, 0) + "%" + "   Corr " + formatNumber (r.correlation, 2) + "\n"
-                     + "Play the loudest/drop section, then press AUTO-MASTER.";
-            }
-
-            case ReferenceTextState::analysed:
-            default:
-            {
-                const auto g = gapsOf (in.autoMasterReference, in.autoMasterMaster);
-                return "AUTO-MASTER ANALYSED  |  " + in.autoMasterReference.name + "\n"
-                     + "Before: Loudness " + tonePhrase (g.loudness, " dB") + "   Width " + tonePhrase (g.width, "%")
-                     + "   Tone L/M/H " + tonePhrase (g.low, " dB") + " / " + tonePhrase (g.mid, " dB") + " / " + tonePhrase (g.high, " dB") + "\n"
-                     + "Safe mastering moves applied. Click for the full plain-English report.";
-            }
-        }
-    }
-
-    juce::String referenceReport (const ReferenceReportInputs& in)
-    {
-        const auto state = referenceTextState (in.reference, in.autoMasterApplied, in.autoMasterReference);
-        if (state == ReferenceTextState::noReference)
+        case ReferenceTextState::noReference:
             return noReferenceText (in.referenceError);
 
-        juce::String text;
-        const auto line = [&text] (const juce::String& content) { text << content << "\n"; };
-
-        if (state == ReferenceTextState::referenceLoaded)
+        case ReferenceTextState::referenceLoaded:
         {
             const auto& r = in.reference;
-            line ("CORVANE REFERENCE REPORT");
-            line ({});
-            line ("Reference loaded, but AUTO-MASTER has not locked an analysis yet.");
-            line ("Play the loudest/drop section of your track, then press AUTO-MASTER.");
-            line ({});
-            line ("REFERENCE TRACK");
-            line (r.name);
-            line ("Loudness: " + formatNumber (loudnessOrRms (r), 1) + " LUFS");
-            line ("Peak: " + formatSignedDb (r.peakDb) + "   Dynamics: " + formatSignedDb (r.dynamicsDb) + " crest");
-            line ("Width: " + formatNumber (r.widthPercent, 0) + "%   Correlation: " + formatNumber (r.correlation, 2));
-            return text;
+            return "REFERENCE LOADED  |  " + r.name + "\n"
+                   + "Ref " + formatNumber (loudnessOrRms (r), 1) + " LUFS" + "   Peak " + formatSignedDb (r.peakDb)
+                   + "   Width " + formatNumber (r.widthPercent, 0) + "%" + "   Corr " + formatNumber (r.correlation, 2) + "\n"
+                   + "Play the loudest/drop section, then press AUTO-MASTER.";
         }
 
-        const auto& rs = in.autoMasterReference;
-        const auto& ms = in.autoMasterMaster;
-        const auto g = gapsOf (rs, ms);
-        const auto before = [&in] (const char* id) { return snapshotValue (in.before, id, 0.0f); };
-        const auto after = [&in] (const char* id) { return snapshotValue (in.after, id, 0.0f); };
-
-        line ("CORVANE REFERENCE REPORT");
-        line ({});
-        line ("This report is a snapshot of the section that was playing when AUTO-MASTER was pressed.");
-        line ("It is not a live score and it will not keep changing as the song plays.");
-        line ({});
-        line ("REFERENCE");
-        line (rs.name);
-        line ("Loudness: " + formatNumber (g.refLevel, 1) + " LUFS   Peak: " + formatSignedDb (rs.peakDb) + "   Dynamics: "
-              + formatSignedDb (rs.dynamicsDb) + " crest");
-        line ("Width: " + formatNumber (rs.widthPercent, 0) + "%   Correlation: " + formatNumber (rs.correlation, 2));
-        line ({});
-        line ("YOUR TRACK BEFORE AUTO-MASTER");
-        line ("Loudness: " + formatNumber (g.masterLevel, 1) + " LUFS  (" + gapPhrase (g.loudness, "quieter", "louder") + " than the reference)");
-        line ("Peak: " + formatSignedDb (ms.peakDb) + "  (" + gapPhrase (g.peak, "lower", "higher") + " peak)");
-        line ("Dynamics: " + formatSignedDb (ms.dynamicsDb) + " crest  (" + gapPhrase (g.dynamics, "less dynamic", "more dynamic") + ")");
-        line ("Width: " + formatNumber (ms.widthPercent, 0) + "%  (" + widthPhrase (g.width) + ")");
-        line ("Correlation: " + formatNumber (ms.correlation, 2) + "  (" + (g.correlation >= 0.0f ? "+" : "")
-              + formatNumber (g.correlation, 2) + " from reference)");
-        line ({});
-        line ("TONAL BALANCE GAP");
-        line ("Low: " + gapPhrase (g.low, "lighter", "heavier") + "   Mid: " + gapPhrase (g.mid, "lower", "higher") + "   High: "
-              + gapPhrase (g.high, "darker", "brighter"));
-        line ("These tone gaps are level-normalised, so they ignore the overall loudness difference.");
-        line ({});
-        line ("WHAT CORVANE DID");
-
-        if (g.loudness < -0.8f)
+        case ReferenceTextState::analysed:
+        default:
         {
-            const float limiterMove = after ("limiterGain") - before ("limiterGain");
-            line ("Loudness: raised the limiter by " + formatSignedDb (limiterMove) + " and set the ceiling to "
-                  + formatSignedDb (after ("ceiling")) + ".");
-            if (-g.loudness - limiterMove > 2.0f)
-                line ("It did not add the full " + formatSignedDb (-g.loudness)
-                      + " in one move because that would risk clipping, pumping or distortion.");
+            const auto g = gapsOf (in.autoMasterReference, in.autoMasterMaster);
+            return "AUTO-MASTER ANALYSED  |  " + in.autoMasterReference.name + "\n"
+                   + "Before: Loudness " + tonePhrase (g.loudness, " dB") + "   Width " + tonePhrase (g.width, "%")
+                   + "   Tone L/M/H " + tonePhrase (g.low, " dB") + " / " + tonePhrase (g.mid, " dB") + " / " + tonePhrase (g.high, " dB") + "\n"
+                   + "Safe mastering moves applied. Click for the full plain-English report.";
         }
-        else if (g.loudness > 0.8f)
-        {
-            line ("Loudness: your track was already louder than the reference, so limiting was kept conservative.");
-        }
-        else
-        {
-            line ("Loudness: already close, so limiter movement was kept small.");
-        }
-
-        line ("Limiter timing: Lookahead " + formatNumber (after ("limiterLookahead"), 3) + " ms, Attack "
-              + formatNumber (after ("limiterAttack"), 0) + " ms, Release " + formatNumber (after ("limiterRelease"), 0) + " ms.");
-
-        if (after ("compIn") > 0.5f && after ("compMix") > 0.5f)
-            line ("Compression: light glue only " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94")) + " Range "
-                  + formatNumber (after ("compRange"), 1) + " dB, Mix " + formatNumber (after ("compMix"), 0) + "%.");
-        else
-            line ("Compression: left mostly out because the analysed section did not need more squeeze.");
-
-        line ("Saturation: Bass " + formatNumber (after ("satB1Drive"), 1) + "%, Mid " + formatNumber (after ("satB2Drive"), 1)
-              + "%, High " + formatNumber (after ("satB3Drive"), 1) + "%, Output " + formatSignedDb (after ("satOutput")) + ".");
-        line ("Imaging: width bands set to " + formatNumber (after ("imageB1Width"), 1) + " / " + formatNumber (after ("imageB2Width"), 1)
-              + " / " + formatNumber (after ("imageB3Width"), 1) + " / " + formatNumber (after ("imageB4Width"), 1) + ", Stereoize "
-              + formatNumber (after ("imageStereoize"), 1) + "%.");
-        line ({});
-        line ("NEXT CHECK");
-        line ("Play the same loudest/drop section again and watch the limiter LUFS/GR.");
-        line ("If it is still miles quieter, raise INPUT or the premaster level slightly and press AUTO-MASTER again.");
-        text << "If the limiter GR starts living above 4-5 dB, back off gain and fix the mix before chasing more volume.";
-        return text;
     }
 }
+
+juce::String referenceReport (const ReferenceReportInputs& in)
+{
+    const auto state = referenceTextState (in.reference, in.autoMasterApplied, in.autoMasterReference);
+    if (state == ReferenceTextState::noReference)
+        return noReferenceText (in.referenceError);
+
+    juce::String text;
+    const auto line = [&text] (const juce::String& content)
+    { text << content << "\n"; };
+
+    if (state == ReferenceTextState::referenceLoaded)
+    {
+        const auto& r = in.reference;
+        line ("CORVANE REFERENCE REPORT");
+        line ({});
+        line ("Reference loaded, but AUTO-MASTER has not locked an analysis yet.");
+        line ("Play the loudest/drop section of your track, then press AUTO-MASTER.");
+        line ({});
+        line ("REFERENCE TRACK");
+        line (r.name);
+        line ("Loudness: " + formatNumber (loudnessOrRms (r), 1) + " LUFS");
+        line ("Peak: " + formatSignedDb (r.peakDb) + "   Dynamics: " + formatSignedDb (r.dynamicsDb) + " crest");
+        line ("Width: " + formatNumber (r.widthPercent, 0) + "%   Correlation: " + formatNumber (r.correlation, 2));
+        return text;
+    }
+
+    const auto& rs = in.autoMasterReference;
+    const auto& ms = in.autoMasterMaster;
+    const auto g = gapsOf (rs, ms);
+    const auto before = [&in] (const char* id)
+    { return snapshotValue (in.before, id, 0.0f); };
+    const auto after = [&in] (const char* id)
+    { return snapshotValue (in.after, id, 0.0f); };
+
+    line ("CORVANE REFERENCE REPORT");
+    line ({});
+    line ("This report is a snapshot of the section that was playing when AUTO-MASTER was pressed.");
+    line ("It is not a live score and it will not keep changing as the song plays.");
+    line ({});
+    line ("REFERENCE");
+    line (rs.name);
+    line ("Loudness: " + formatNumber (g.refLevel, 1) + " LUFS   Peak: " + formatSignedDb (rs.peakDb) + "   Dynamics: "
+          + formatSignedDb (rs.dynamicsDb) + " crest");
+    line ("Width: " + formatNumber (rs.widthPercent, 0) + "%   Correlation: " + formatNumber (rs.correlation, 2));
+    line ({});
+    line ("YOUR TRACK BEFORE AUTO-MASTER");
+    line ("Loudness: " + formatNumber (g.masterLevel, 1) + " LUFS  (" + gapPhrase (g.loudness, "quieter", "louder") + " than the reference)");
+    line ("Peak: " + formatSignedDb (ms.peakDb) + "  (" + gapPhrase (g.peak, "lower", "higher") + " peak)");
+    line ("Dynamics: " + formatSignedDb (ms.dynamicsDb) + " crest  (" + gapPhrase (g.dynamics, "less dynamic", "more dynamic") + ")");
+    line ("Width: " + formatNumber (ms.widthPercent, 0) + "%  (" + widthPhrase (g.width) + ")");
+    line ("Correlation: " + formatNumber (ms.correlation, 2) + "  (" + (g.correlation >= 0.0f ? "+" : "")
+          + formatNumber (g.correlation, 2) + " from reference)");
+    line ({});
+    line ("TONAL BALANCE GAP");
+    line ("Low: " + gapPhrase (g.low, "lighter", "heavier") + "   Mid: " + gapPhrase (g.mid, "lower", "higher") + "   High: "
+          + gapPhrase (g.high, "darker", "brighter"));
+    line ("These tone gaps are level-normalised, so they ignore the overall loudness difference.");
+    line ({});
+    line ("WHAT CORVANE DID");
+
+    if (g.loudness < -0.8f)
+    {
+        const float limiterMove = after ("limiterGain") - before ("limiterGain");
+        line ("Loudness: raised the limiter by " + formatSignedDb (limiterMove) + " and set the ceiling to "
+              + formatSignedDb (after ("ceiling")) + ".");
+        if (-g.loudness - limiterMove > 2.0f)
+            line ("It did not add the full " + formatSignedDb (-g.loudness)
+                  + " in one move because that would risk clipping, pumping or distortion.");
+    }
+    else if (g.loudness > 0.8f)
+    {
+        line ("Loudness: your track was already louder than the reference, so limiting was kept conservative.");
+    }
+    else
+    {
+        line ("Loudness: already close, so limiter movement was kept small.");
+    }
+
+    line ("Limiter timing: Lookahead " + formatNumber (after ("limiterLookahead"), 3) + " ms, Attack "
+          + formatNumber (after ("limiterAttack"), 0) + " ms, Release " + formatNumber (after ("limiterRelease"), 0) + " ms.");
+
+    if (after ("compIn") > 0.5f && after ("compMix") > 0.5f)
+        line ("Compression: light glue only " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94")) + " Range "
+              + formatNumber (after ("compRange"), 1) + " dB, Mix " + formatNumber (after ("compMix"), 0) + "%.");
+    else
+        line ("Compression: left mostly out because the analysed section did not need more squeeze.");
+
+    line ("Saturation: Bass " + formatNumber (after ("satB1Drive"), 1) + "%, Mid " + formatNumber (after ("satB2Drive"), 1)
+          + "%, High " + formatNumber (after ("satB3Drive"), 1) + "%, Output " + formatSignedDb (after ("satOutput")) + ".");
+    line ("Imaging: width bands set to " + formatNumber (after ("imageB1Width"), 1) + " / " + formatNumber (after ("imageB2Width"), 1)
+          + " / " + formatNumber (after ("imageB3Width"), 1) + " / " + formatNumber (after ("imageB4Width"), 1) + ", Stereoize "
+          + formatNumber (after ("imageStereoize"), 1) + "%.");
+    line ({});
+    line ("NEXT CHECK");
+    line ("Play the same loudest/drop section again and watch the limiter LUFS/GR.");
+    line ("If it is still miles quieter, raise INPUT or the premaster level slightly and press AUTO-MASTER again.");
+    text << "If the limiter GR starts living above 4-5 dB, back off gain and fix the mix before chasing more volume.";
+    return text;
+}
+} // namespace corvane

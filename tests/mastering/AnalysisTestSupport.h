@@ -12,68 +12,70 @@
 
 namespace corvane::test
 {
-    constexpr double twoPi = 6.283185307179586476925;
+constexpr double twoPi = 6.283185307179586476925;
 
-    // A signal given per channel and sample index.
-    using SampleFunction = std::function<float (int channel, juce::int64 index)>;
+// A signal given per channel and sample index.
+using SampleFunction = std::function<float (int channel, juce::int64 index)>;
 
-    inline SampleFunction sine (double frequency, double sampleRate, float amplitude)
-    {
-        return [=] (int, juce::int64 n) { return amplitude * (float) std::sin (twoPi * frequency * (double) n / sampleRate); };
-    }
-
-    inline juce::AudioBuffer<float> render (int channels, int numSamples, const SampleFunction& f, juce::int64 offset = 0)
-    {
-        juce::AudioBuffer<float> buffer (channels, numSamples);
-        for (int c = 0; c < channels; ++c)
-            for (int n = 0; n < numSamples; ++n)
-                buffer.setSample (c, n, f (c, offset + n));
-        return buffer;
-    }
-
-    // A fresh file in the test's sandbox folder.
-    inline juce::File fixtureFile (const juce::String& name)
-    {
-        auto folder = veldra::test::sandboxFolder().getChildFile ("fixtures");
-        folder.createDirectory();
-        auto file = folder.getChildFile (name);
-        file.deleteFile();
-        return file;
-    }
-
-    // Writes a fixture with one of the framework's writers, chunk by chunk.
-    inline juce::File writeAudioFile (juce::AudioFormat& format, const juce::String& name, double sampleRate, int channels,
-                                      juce::int64 numSamples, const SampleFunction& f, int bits = 16)
-    {
-        auto file = fixtureFile (name);
-        std::unique_ptr<juce::AudioFormatWriter> writer;
-        if (auto stream = file.createOutputStream())
-        {
-            writer.reset (format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bits, {}, 0));
-            if (writer != nullptr)
-                stream.release();
-        }
-        EXPECT_NE (writer, nullptr) << name;
-        if (writer == nullptr)
-            return file;
-
-        constexpr int chunk = 8192;
-        for (juce::int64 start = 0; start < numSamples; start += chunk)
-        {
-            const int length = (int) std::min ((juce::int64) chunk, numSamples - start);
-            const auto buffer = render (channels, length, f, start);
-            writer->writeFromAudioSampleBuffer (buffer, 0, length);
-        }
-        writer.reset();
-        return file;
-    }
-
-    inline juce::File writeWav (const juce::String& name, double sampleRate, int channels, juce::int64 numSamples,
-                                const SampleFunction& f, int bits = 16)
-    {
-        juce::WavAudioFormat wav;
-        return writeAudioFile (wav, name, sampleRate, channels, numSamples, f, bits);
-    }
-
-    inline float db (double linear) { return (float) (20.0 * std::log10 (linear)); }
+inline SampleFunction sine (double frequency, double sampleRate, float amplitude)
+{
+    return [=] (int, juce::int64 n)
+    { return amplitude * (float) std::sin (twoPi * frequency * (double) n / sampleRate); };
 }
+
+inline juce::AudioBuffer<float> render (int channels, int numSamples, const SampleFunction& f, juce::int64 offset = 0)
+{
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int c = 0; c < channels; ++c)
+        for (int n = 0; n < numSamples; ++n)
+            buffer.setSample (c, n, f (c, offset + n));
+    return buffer;
+}
+
+// A fresh file in the test's sandbox folder.
+inline juce::File fixtureFile (const juce::String& name)
+{
+    auto folder = veldra::test::sandboxFolder().getChildFile ("fixtures");
+    folder.createDirectory();
+    auto file = folder.getChildFile (name);
+    file.deleteFile();
+    return file;
+}
+
+// Writes a fixture with one of the framework's writers, chunk by chunk.
+inline juce::File writeAudioFile (juce::AudioFormat& format, const juce::String& name, double sampleRate, int channels, juce::int64 numSamples, const SampleFunction& f, int bits = 16)
+{
+    auto file = fixtureFile (name);
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    if (auto stream = file.createOutputStream())
+    {
+        writer.reset (format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bits, {}, 0));
+        if (writer != nullptr)
+            stream.release();
+    }
+    EXPECT_NE (writer, nullptr) << name;
+    if (writer == nullptr)
+        return file;
+
+    constexpr int chunk = 8192;
+    for (juce::int64 start = 0; start < numSamples; start += chunk)
+    {
+        const int length = (int) std::min ((juce::int64) chunk, numSamples - start);
+        const auto buffer = render (channels, length, f, start);
+        writer->writeFromAudioSampleBuffer (buffer, 0, length);
+    }
+    writer.reset();
+    return file;
+}
+
+inline juce::File writeWav (const juce::String& name, double sampleRate, int channels, juce::int64 numSamples, const SampleFunction& f, int bits = 16)
+{
+    juce::WavAudioFormat wav;
+    return writeAudioFile (wav, name, sampleRate, channels, numSamples, f, bits);
+}
+
+inline float db (double linear)
+{
+    return (float) (20.0 * std::log10 (linear));
+}
+} // namespace corvane::test

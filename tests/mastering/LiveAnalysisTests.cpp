@@ -10,27 +10,32 @@ using namespace corvane::test;
 
 namespace
 {
-    // Feeds a signal through the live analysis in host-sized blocks.
-    void feed (LiveAnalysis& analysis, int channels, double seconds, double sampleRate, const SampleFunction& f, int blockSize = 512)
+// Feeds a signal through the live analysis in host-sized blocks.
+void feed (LiveAnalysis& analysis, int channels, double seconds, double sampleRate, const SampleFunction& f, int blockSize = 512)
+{
+    const auto total = (juce::int64) (seconds * sampleRate);
+    for (juce::int64 start = 0; start < total; start += blockSize)
     {
-        const auto total = (juce::int64) (seconds * sampleRate);
-        for (juce::int64 start = 0; start < total; start += blockSize)
-        {
-            const int length = (int) std::min ((juce::int64) blockSize, total - start);
-            const auto block = render (channels, length, f, start);
-            analysis.analyseBlock (block.getArrayOfReadPointers(), channels, length);
-        }
+        const int length = (int) std::min ((juce::int64) blockSize, total - start);
+        const auto block = render (channels, length, f, start);
+        analysis.analyseBlock (block.getArrayOfReadPointers(), channels, length);
     }
-
 }
+
+} // namespace
 
 TEST (CorvaneLiveAnalysis, SteadySineConvergesToItsLoudness)
 {
     // A 1 kHz sine at -20 dBFS on both channels reads -20 LUFS (the K-weighting
     // is close to 0 dB at 1 kHz); on one channel, weighted once, 3 dB less.
-    struct Case { int channels; int blockSize; double sampleRate; float expected; };
-    for (auto c : { Case { 2, 512, 48000.0, -20.0f }, Case { 2, 64, 48000.0, -20.0f }, Case { 2, 4096, 48000.0, -20.0f },
-                    Case { 1, 512, 48000.0, -23.01f } })
+    struct Case
+    {
+        int channels;
+        int blockSize;
+        double sampleRate;
+        float expected;
+    };
+    for (auto c : { Case{ 2, 512, 48000.0, -20.0f }, Case{ 2, 64, 48000.0, -20.0f }, Case{ 2, 4096, 48000.0, -20.0f }, Case{ 1, 512, 48000.0, -23.01f } })
     {
         LiveAnalysis analysis;
         analysis.prepare (c.sampleRate);
@@ -52,14 +57,22 @@ TEST (CorvaneLiveAnalysis, LoudnessAgreesWithAReferenceMeter)
     for (auto& x : noise)
         x = (random.nextFloat() * 2.0f - 1.0f) * 0.25f;
 
-    struct Case { const char* name; SampleFunction f; double tolerance; };
+    struct Case
+    {
+        const char* name;
+        SampleFunction f;
+        double tolerance;
+    };
     const Case cases[] = {
         { "1 kHz stereo sine", sine (1000.0, fs, 0.2f), 0.05 },
         { "60 Hz stereo sine", sine (60.0, fs, 0.5f), 0.25 },
         { "8 kHz stereo sine", sine (8000.0, fs, 0.05f), 0.05 },
         { "300 Hz left, 2500 Hz right", [] (int c, juce::int64 n)
-          { return (c == 0 ? 0.3f : 0.1f) * (float) std::sin (twoPi * (c == 0 ? 300.0 : 2500.0) * (double) n / fs); }, 0.05 },
-        { "white noise", [&noise] (int c, juce::int64 n) { return noise[(size_t) ((n % 48000) * 2 + c)]; }, 0.05 },
+          { return (c == 0 ? 0.3f : 0.1f) * (float) std::sin (twoPi * (c == 0 ? 300.0 : 2500.0) * (double) n / fs); },
+          0.05 },
+        { "white noise", [&noise] (int c, juce::int64 n)
+          { return noise[(size_t) ((n % 48000) * 2 + c)]; },
+          0.05 },
     };
 
     for (const auto& c : cases)
@@ -112,11 +125,22 @@ TEST (CorvaneLiveAnalysis, SilenceLeavesNoReadingAndRestartsTheAverage)
 TEST (CorvaneLiveAnalysis, CorrelationAndWidthFollowTheStereoImage)
 {
     constexpr double fs = 48000.0;
-    struct Case { const char* name; SampleFunction f; float correlation, width; };
+    struct Case
+    {
+        const char* name;
+        SampleFunction f;
+        float correlation, width;
+    };
     const Case cases[] = {
         { "identical channels", sine (1000.0, fs, 0.9f), 1.0f, 0.0f },
-        { "inverted right", [] (int c, juce::int64 n) { return (c == 0 ? 0.5f : -0.5f) * (float) std::sin (twoPi * 440.0 * (double) n / fs); }, -1.0f, 200.0f },
-        { "unrelated pitches", [] (int c, juce::int64 n) { return 0.5f * (float) std::sin (twoPi * (c == 0 ? 440.0 : 1330.0) * (double) n / fs); }, 0.0f, 100.0f },
+        { "inverted right", [] (int c, juce::int64 n)
+          { return (c == 0 ? 0.5f : -0.5f) * (float) std::sin (twoPi * 440.0 * (double) n / fs); },
+          -1.0f,
+          200.0f },
+        { "unrelated pitches", [] (int c, juce::int64 n)
+          { return 0.5f * (float) std::sin (twoPi * (c == 0 ? 440.0 : 1330.0) * (double) n / fs); },
+          0.0f,
+          100.0f },
     };
     for (const auto& c : cases)
     {
@@ -140,8 +164,12 @@ TEST (CorvaneLiveAnalysis, CorrelationAndWidthFollowTheStereoImage)
 TEST (CorvaneLiveAnalysis, BandLevelsSplitAt160And5500Hz)
 {
     constexpr double fs = 48000.0;
-    struct Case { double frequency; int loudestBand; };
-    for (auto c : { Case { 50.0, 0 }, Case { 1000.0, 1 }, Case { 14000.0, 2 } })
+    struct Case
+    {
+        double frequency;
+        int loudestBand;
+    };
+    for (auto c : { Case{ 50.0, 0 }, Case{ 1000.0, 1 }, Case{ 14000.0, 2 } })
     {
         LiveAnalysis analysis;
         analysis.prepare (fs);
@@ -169,8 +197,7 @@ TEST (CorvaneLiveAnalysis, NonFiniteSamplesNeverPoisonTheReadings)
     feed (clean, 2, 8.0, fs, signal);
     feed (dirty, 2, 8.0, fs, withHoles);
 
-    for (float v : { dirty.loudnessLufs.load(), dirty.widthPercent.load(), dirty.correlation.load(), dirty.lowLevel.load(),
-                     dirty.midLevel.load(), dirty.highLevel.load() })
+    for (float v : { dirty.loudnessLufs.load(), dirty.widthPercent.load(), dirty.correlation.load(), dirty.lowLevel.load(), dirty.midLevel.load(), dirty.highLevel.load() })
         EXPECT_TRUE (std::isfinite (v));
     EXPECT_NEAR (dirty.loudnessLufs.load(), clean.loudnessLufs.load(), 0.1f);
     EXPECT_NEAR (dirty.correlation.load(), 1.0f, 0.01f);
@@ -179,35 +206,38 @@ TEST (CorvaneLiveAnalysis, NonFiniteSamplesNeverPoisonTheReadings)
 //==============================================================================
 namespace
 {
-    void pushSignal (SpectrumAnalyser& spectrum, int numSamples, const SampleFunction& f, int blockSize = 512)
+void pushSignal (SpectrumAnalyser& spectrum, int numSamples, const SampleFunction& f, int blockSize = 512)
+{
+    for (int start = 0; start < numSamples; start += blockSize)
     {
-        for (int start = 0; start < numSamples; start += blockSize)
-        {
-            const int length = std::min (blockSize, numSamples - start);
-            const auto block = render (2, length, f, start);
-            spectrum.pushBlock (block.getArrayOfReadPointers(), 2, length);
-        }
-    }
-
-    int loudestBin (const SpectrumAnalyser& spectrum)
-    {
-        int best = 0;
-        for (int j = 1; j < SpectrumAnalyser::numBins; ++j)
-            if (spectrum.getBinValue (j) > spectrum.getBinValue (best))
-                best = j;
-        return best;
-    }
-
-    int nearestBin (double frequency)
-    {
-        return (int) std::lround (191.0 * std::log10 (frequency / 20.0) / 3.0);
+        const int length = std::min (blockSize, numSamples - start);
+        const auto block = render (2, length, f, start);
+        spectrum.pushBlock (block.getArrayOfReadPointers(), 2, length);
     }
 }
 
+int loudestBin (const SpectrumAnalyser& spectrum)
+{
+    int best = 0;
+    for (int j = 1; j < SpectrumAnalyser::numBins; ++j)
+        if (spectrum.getBinValue (j) > spectrum.getBinValue (best))
+            best = j;
+    return best;
+}
+
+int nearestBin (double frequency)
+{
+    return (int) std::lround (191.0 * std::log10 (frequency / 20.0) / 3.0);
+}
+} // namespace
+
 TEST (CorvaneSpectrum, SinePeaksAtItsBin)
 {
-    struct Case { double frequency, sampleRate; };
-    for (auto c : { Case { 100.0, 48000.0 }, Case { 1000.0, 48000.0 }, Case { 6300.0, 44100.0 }, Case { 3000.0, 32000.0 } })
+    struct Case
+    {
+        double frequency, sampleRate;
+    };
+    for (auto c : { Case{ 100.0, 48000.0 }, Case{ 1000.0, 48000.0 }, Case{ 6300.0, 44100.0 }, Case{ 3000.0, 32000.0 } })
     {
         SpectrumAnalyser spectrum;
         pushSignal (spectrum, 8192, sine (c.frequency, c.sampleRate, 0.5f));
@@ -239,7 +269,10 @@ TEST (CorvaneSpectrum, ShortOrQuietRingsOnlyDecay)
     ASSERT_GT (shown, 0.0f);
 
     // A quiet block lets the bins fall by 0.86; a quiet window by 0.82 per frame.
-    pushSignal (spectrum, 4096, [] (int, juce::int64) { return 0.0f; }, 4096);
+    pushSignal (
+        spectrum, 4096, [] (int, juce::int64)
+        { return 0.0f; },
+        4096);
     EXPECT_FLOAT_EQ (spectrum.getBinValue (bin), shown * 0.86f);
     spectrum.computeSpectrum (fs);
     EXPECT_FLOAT_EQ (spectrum.getBinValue (bin), shown * 0.86f * 0.82f);
@@ -251,7 +284,8 @@ TEST (CorvaneSpectrum, BinIndexIsClampedAndZeroReadsTheFloor)
     SpectrumAnalyser spectrum;
     EXPECT_FLOAT_EQ (spectrum.getBinDb (0), -100.0f);
 
-    pushSignal (spectrum, 8192, [] (int, juce::int64 n) { return 0.5f * (float) (std::sin (twoPi * 20.0 * (double) n / fs) + std::sin (twoPi * 20000.0 * (double) n / fs)); });
+    pushSignal (spectrum, 8192, [] (int, juce::int64 n)
+                { return 0.5f * (float) (std::sin (twoPi * 20.0 * (double) n / fs) + std::sin (twoPi * 20000.0 * (double) n / fs)); });
     spectrum.computeSpectrum (fs);
     EXPECT_FLOAT_EQ (spectrum.getBinDb (-5), spectrum.getBinDb (0));
     EXPECT_FLOAT_EQ (spectrum.getBinDb (500), spectrum.getBinDb (191));

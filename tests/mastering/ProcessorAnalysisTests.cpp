@@ -2,30 +2,35 @@
 #include "CorvaneTestSupport.h"
 #include "ReferenceReport.h"
 
+#include <thread>
+
 using namespace corvane;
 using namespace corvane::test;
 
 namespace
 {
-    void play (CorvaneAudioProcessor& processor, double seconds, const SampleFunction& f, int blockSize = 512)
+void play (CorvaneAudioProcessor& processor, double seconds, const SampleFunction& f, int blockSize = 512)
+{
+    const auto total = (juce::int64) (seconds * processor.getCurrentSampleRate());
+    juce::MidiBuffer midi;
+    for (juce::int64 start = 0; start < total; start += blockSize)
     {
-        const auto total = (juce::int64) (seconds * processor.getCurrentSampleRate());
-        juce::MidiBuffer midi;
-        for (juce::int64 start = 0; start < total; start += blockSize)
-        {
-            auto block = render (2, (int) std::min ((juce::int64) blockSize, total - start), f, start);
-            processor.processBlock (block, midi);
-        }
+        auto block = render (2, (int) std::min ((juce::int64) blockSize, total - start), f, start);
+        processor.processBlock (block, midi);
     }
-
-    juce::File referenceFixture (const juce::String& name, float amplitude = 0.4f)
-    {
-        return writeWav (name + ".wav", 48000.0, 2, 48000 * 5, [amplitude] (int c, juce::int64 n)
-                         { return amplitude * (float) std::sin (twoPi * (c == 0 ? 500.0 : 700.0) * (double) n / 48000.0); });
-    }
-
-    bool startsWith (const juce::String& text, const char* prefix) { return text.startsWith (prefix); }
 }
+
+juce::File referenceFixture (const juce::String& name, float amplitude = 0.4f)
+{
+    return writeWav (name + ".wav", 48000.0, 2, 48000 * 5, [amplitude] (int c, juce::int64 n)
+                     { return amplitude * (float) std::sin (twoPi * (c == 0 ? 500.0 : 700.0) * (double) n / 48000.0); });
+}
+
+bool startsWith (const juce::String& text, const char* prefix)
+{
+    return text.startsWith (prefix);
+}
+} // namespace
 
 TEST (CorvaneProcessorAnalysis, OutputIsAnalysedAfterTheMeters)
 {
@@ -54,6 +59,15 @@ TEST (CorvaneProcessorAnalysis, OutputIsAnalysedAfterTheMeters)
     EXPECT_NEAR (master.loudnessLufs, -20.0f, 0.05f);
     EXPECT_GT (master.midDb, master.lowDb);
 
+    // A master whose output peak sits under -80 dB has no loudness in its
+    // analysis, even while the live meter still reads the faint signal.
+    play (*processor, 512.0 / 48000.0, [] (int, juce::int64)
+          { return 0.0f; });
+    play (*processor, 20.0, sine (1000.0, 48000.0, 7.9e-5f));
+    EXPECT_NEAR (processor->getLoudnessLufs(), -82.0f, 0.1f);
+    EXPECT_LT (processor->getCurrentMasterAnalysis().peakDb, -80.0f);
+    EXPECT_FLOAT_EQ (processor->getCurrentMasterAnalysis().loudnessLufs, -100.0f);
+
     // prepareToPlay leaves no loudness reading behind, and nothing for the analyser.
     processor->prepareToPlay (48000.0, 512);
     EXPECT_FLOAT_EQ (processor->getLoudnessLufs(), -100.0f);
@@ -72,7 +86,8 @@ TEST (CorvaneProcessorAnalysis, ReferenceLoadsKeepThePreviousReferenceOnFailure)
     EXPECT_EQ (processor.getReferenceAnalysis().name, "First Ref");
     EXPECT_TRUE (processor.getReferenceError().isEmpty());
 
-    const auto silence = writeWav ("quiet.wav", 48000.0, 2, 48000, [] (int, juce::int64) { return 0.0f; });
+    const auto silence = writeWav ("quiet.wav", 48000.0, 2, 48000, [] (int, juce::int64)
+                                   { return 0.0f; });
     EXPECT_FALSE (processor.loadReferenceTrack (silence));
     EXPECT_EQ (processor.getReferenceError(), "The reference file loaded but no audio was detected.");
     EXPECT_EQ (processor.getReferenceAnalysis().name, "First Ref");
@@ -112,7 +127,8 @@ TEST (CorvaneProcessorAnalysis, AutoMasterJustAfterPlaybackStopsTakesTheSilentMa
     auto processor = makePrepared (48000.0, 512);
     ASSERT_TRUE (processor->loadReferenceTrack (referenceFixture ("Ref")));
     play (*processor, 4.0, sine (1000.0, 48000.0, 0.3f));
-    play (*processor, 512.0 / 48000.0, [] (int, juce::int64) { return 0.0f; });
+    play (*processor, 512.0 / 48000.0, [] (int, juce::int64)
+          { return 0.0f; });
 
     // The meters are still well above -75 dB, but there is no loudness reading.
     ASSERT_GT (processor->getOutputRmsDb(), -40.0f);
@@ -150,4 +166,27 @@ TEST (CorvaneProcessorAnalysis, PresetPassWritesThroughTheParameters)
 
     // No reference: the texts stay in the drop-hint state.
     EXPECT_EQ (processor.buildReferenceReport(), "Drop a mastered reference track here.\nCORVANE compares loudness, tone, dynamics, width and mono safety.");
+}
+
+TEST (CorvaneProcessorAnalysis, AnalyserIsReadWhileTheAudioThreadWrites)
+{
+    auto processor = makePrepared (48000.0, 256);
+    std::atomic<bool> done{ false };
+    std::thread audio ([&]
+                       {
+                           play (*processor, 2.0, sine (440.0, 48000.0, 0.5f), 256);
+                           done = true; });
+
+    int frames = 0;
+    while (!done || frames == 0)
+    {
+        processor->computeSpectrum();
+        const auto master = processor->getCurrentMasterAnalysis();
+        ASSERT_TRUE (std::isfinite (master.loudnessLufs));
+        for (int j = 0; j < processor->getNumSpectrumBins(); ++j)
+            ASSERT_TRUE (std::isfinite (processor->getSpectrumBinDb (j)));
+        ++frames;
+    }
+    audio.join();
+    EXPECT_GT (processor->getSpectrumBinDb (85), -60.0f); // 440 Hz
 }

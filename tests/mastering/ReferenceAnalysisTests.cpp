@@ -7,47 +7,50 @@ using namespace corvane::test;
 
 namespace
 {
-    TrackAnalysis load (const juce::File& file, juce::String* error = nullptr)
-    {
-        const auto result = loadReferenceFile (file);
-        if (error != nullptr)
-            *error = result.error;
-        return result.analysis;
-    }
-
-    void expectFinite (const TrackAnalysis& a)
-    {
-        for (float v : { a.peakDb, a.rmsDb, a.loudnessLufs, a.dynamicsDb, a.lowDb, a.midDb, a.highDb, a.widthPercent, a.correlation })
-            EXPECT_TRUE (std::isfinite (v));
-    }
-
-    // Patches a little-endian 32-bit field of a file in place.
-    void patchUint32 (const juce::File& file, juce::int64 offset, juce::uint32 value)
-    {
-        juce::MemoryBlock bytes;
-        ASSERT_TRUE (file.loadFileAsData (bytes));
-        ASSERT_LE (offset + 4, (juce::int64) bytes.getSize());
-        auto* data = static_cast<juce::uint8*> (bytes.getData()) + offset;
-        for (int i = 0; i < 4; ++i)
-            data[i] = (juce::uint8) ((value >> (8 * i)) & 0xff);
-        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
-    }
+TrackAnalysis load (const juce::File& file, juce::String* error = nullptr)
+{
+    const auto result = loadReferenceFile (file);
+    if (error != nullptr)
+        *error = result.error;
+    return result.analysis;
 }
+
+void expectFinite (const TrackAnalysis& a)
+{
+    for (float v : { a.peakDb, a.rmsDb, a.loudnessLufs, a.dynamicsDb, a.lowDb, a.midDb, a.highDb, a.widthPercent, a.correlation })
+        EXPECT_TRUE (std::isfinite (v));
+}
+
+// Patches a little-endian 32-bit field of a file in place.
+void patchUint32 (const juce::File& file, juce::int64 offset, juce::uint32 value)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    ASSERT_LE (offset + 4, (juce::int64) bytes.getSize());
+    auto* data = static_cast<juce::uint8*> (bytes.getData()) + offset;
+    for (int i = 0; i < 4; ++i)
+        data[i] = (juce::uint8) ((value >> (8 * i)) & 0xff);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+} // namespace
 
 TEST (CorvaneReferenceAnalysis, FailedLoadsGiveTheirTexts)
 {
     auto textFile = fixtureFile ("notes.wav");
     textFile.replaceWithText ("this is not audio\n");
-    auto silence = writeWav ("silence.wav", 44100.0, 2, 44100 * 2, [] (int, juce::int64) { return 0.0f; });
+    auto silence = writeWav ("silence.wav", 44100.0, 2, 44100 * 2, [] (int, juce::int64)
+                             { return 0.0f; });
     auto notes = fixtureFile ("notes.txt");
     notes.replaceWithText ("not audio either\n");
     auto folder = fixtureFile ("a folder.wav");
     folder.createDirectory();
 
-    struct Case { juce::File file; const char* error; };
-    for (const auto& c : { Case { {}, referenceErrors::notFound }, Case { fixtureFile ("missing.wav"), referenceErrors::notFound },
-                           Case { folder, referenceErrors::notFound }, Case { textFile, referenceErrors::unreadable },
-                           Case { notes, referenceErrors::unreadable }, Case { silence, referenceErrors::noAudio } })
+    struct Case
+    {
+        juce::File file;
+        const char* error;
+    };
+    for (const auto& c : { Case{ {}, referenceErrors::notFound }, Case{ fixtureFile ("missing.wav"), referenceErrors::notFound }, Case{ folder, referenceErrors::notFound }, Case{ textFile, referenceErrors::unreadable }, Case{ notes, referenceErrors::unreadable }, Case{ silence, referenceErrors::noAudio } })
     {
         juce::String error;
         EXPECT_FALSE (load (c.file, &error).valid) << c.file.getFullPathName();
@@ -59,8 +62,10 @@ TEST (CorvaneReferenceAnalysis, StereoSineIsMeasured)
 {
     // 0.5 amplitude on the left, 0.25 on the right, same phase.
     constexpr double fs = 48000.0;
-    auto file = writeWav ("Sine Master.wav", fs, 2, (juce::int64) (fs * 6), [] (int c, juce::int64 n)
-                          { return (c == 0 ? 0.5f : 0.25f) * (float) std::sin (twoPi * 1000.0 * (double) n / fs); }, 24);
+    auto file = writeWav (
+        "Sine Master.wav", fs, 2, (juce::int64) (fs * 6), [] (int c, juce::int64 n)
+        { return (c == 0 ? 0.5f : 0.25f) * (float) std::sin (twoPi * 1000.0 * (double) n / fs); },
+        24);
     juce::String error = "unset";
     const auto a = load (file, &error);
     ASSERT_TRUE (a.valid);
@@ -92,7 +97,8 @@ TEST (CorvaneReferenceAnalysis, ChannelCountsAndFormats)
     EXPECT_NEAR (mono.rmsDb, stereo.rmsDb, 0.01f);
 
     // Four channels: only the first two count, so silent extra channels change nothing.
-    const auto quad = load (writeWav ("quad.wav", fs, 4, 4 * 48000, [&signal] (int c, juce::int64 n) { return c < 2 ? signal (c, n) : 0.0f; }));
+    const auto quad = load (writeWav ("quad.wav", fs, 4, 4 * 48000, [&signal] (int c, juce::int64 n)
+                                      { return c < 2 ? signal (c, n) : 0.0f; }));
     ASSERT_TRUE (quad.valid);
     EXPECT_NEAR (quad.loudnessLufs, stereo.loudnessLufs, 0.01f);
     EXPECT_NEAR (quad.rmsDb, stereo.rmsDb, 0.01f);
@@ -100,7 +106,7 @@ TEST (CorvaneReferenceAnalysis, ChannelCountsAndFormats)
     // AIFF and FLAC through the framework's readers give the same figures.
     juce::AiffAudioFormat aiff;
     juce::FlacAudioFormat flac;
-    for (auto* format : std::initializer_list<juce::AudioFormat*> { &aiff, &flac })
+    for (auto* format : std::initializer_list<juce::AudioFormat*>{ &aiff, &flac })
     {
         const auto name = "stereo" + format->getFileExtensions()[0];
         const auto other = load (writeAudioFile (*format, name, fs, 2, 4 * 48000, signal));
@@ -158,12 +164,13 @@ TEST (CorvaneReferenceAnalysis, NonFiniteSamplesAreSkipped)
     constexpr double fs = 48000.0;
     const auto signal = sine (1000.0, fs, 0.3f);
     const auto clean = load (writeWav ("clean float.wav", fs, 2, 48000 * 4, signal, 32));
-    const auto dirty = load (writeWav ("holes.wav", fs, 2, 48000 * 4, [&signal] (int c, juce::int64 n)
-                                       {
+    const auto dirty = load (writeWav (
+        "holes.wav", fs, 2, 48000 * 4, [&signal] (int c, juce::int64 n)
+        {
                                            if (n % 1000 == 7)
                                                return c == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
-                                           return signal (c, n);
-                                       }, 32));
+                                           return signal (c, n); },
+        32));
     ASSERT_TRUE (dirty.valid);
     expectFinite (dirty);
     EXPECT_NEAR (dirty.loudnessLufs, clean.loudnessLufs, 0.05f);
@@ -171,7 +178,12 @@ TEST (CorvaneReferenceAnalysis, NonFiniteSamplesAreSkipped)
 
     // A file of nothing but non-finite samples has no audio.
     juce::String error;
-    EXPECT_FALSE (load (writeWav ("all nan.wav", fs, 2, 48000, [] (int, juce::int64) { return std::numeric_limits<float>::quiet_NaN(); }, 32), &error).valid);
+    EXPECT_FALSE (load (writeWav (
+                            "all nan.wav", fs, 2, 48000, [] (int, juce::int64)
+                            { return std::numeric_limits<float>::quiet_NaN(); },
+                            32),
+                        &error)
+                      .valid);
     EXPECT_EQ (error, referenceErrors::noAudio);
 }
 

@@ -8,82 +8,78 @@ using namespace corvane;
 
 namespace
 {
-    TrackAnalysis analysis (const char* name, float loudness, float peak, float dynamics, float low, float mid, float high,
-                            float width, float correlation)
-    {
-        TrackAnalysis a;
-        a.valid = true;
-        a.name = name;
-        a.loudnessLufs = loudness;
-        a.peakDb = peak;
-        a.dynamicsDb = dynamics;
-        a.rmsDb = peak - dynamics;
-        a.lowDb = low;
-        a.midDb = mid;
-        a.highDb = high;
-        a.widthPercent = width;
-        a.correlation = correlation;
-        return a;
-    }
-
-    ParameterSnapshot snapshot (std::initializer_list<ParameterSnapshotEntry> entries) { return entries; }
-
-    // A pass that found the master 6 dB quieter than the reference.
-    ReferenceReportInputs analysedInputs()
-    {
-        ReferenceReportInputs in;
-        in.reference = analysis ("Ref Track", -9.0f, -0.3f, 9.2f, -18.0f, -15.0f, -22.0f, 40.0f, 0.6f);
-        in.autoMasterApplied = true;
-        in.autoMasterReference = in.reference;
-        in.autoMasterMaster = analysis ("Current Master", -15.0f, -3.0f, 12.5f, -25.0f, -21.0f, -27.5f, 28.0f, 0.87f);
-        in.before = snapshot ({ { "limiterGain", 0.0f }, { "ceiling", 0.0f } });
-        in.after = snapshot ({ { "limiterGain", 3.2f }, { "ceiling", -1.0f }, { "limiterLookahead", 0.871f },
-                               { "limiterAttack", 124.847f }, { "limiterRelease", 413.0f }, { "compIn", 1.0f },
-                               { "compMix", 13.4f }, { "compRange", 2.5f }, { "satB1Drive", 1.76f }, { "satB2Drive", 4.64f },
-                               { "satB3Drive", 2.22f }, { "satOutput", -0.288f }, { "imageB1Width", -0.66f },
-                               { "imageB2Width", 6.08f }, { "imageB3Width", 9.46f }, { "imageB4Width", 7.42f },
-                               { "imageStereoize", 3.96f } });
-        return in;
-    }
-
-    // The lines of the report from "WHAT CORVANE DID" up to the next empty line.
-    juce::StringArray whatCorvaneDid (const juce::String& report)
-    {
-        juce::StringArray lines;
-        lines.addTokens (report, "\n", {});
-        const int start = lines.indexOf ("WHAT CORVANE DID");
-        juce::StringArray section;
-        for (int i = start + 1; i > 0 && i < lines.size() && lines[i].isNotEmpty(); ++i)
-            section.add (lines[i]);
-        return section;
-    }
-
-    struct CommaDecimalPoint : std::numpunct<char>
-    {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
+TrackAnalysis analysis (const char* name, float loudness, float peak, float dynamics, float low, float mid, float high, float width, float correlation)
+{
+    TrackAnalysis a;
+    a.valid = true;
+    a.name = name;
+    a.loudnessLufs = loudness;
+    a.peakDb = peak;
+    a.dynamicsDb = dynamics;
+    a.rmsDb = peak - dynamics;
+    a.lowDb = low;
+    a.midDb = mid;
+    a.highDb = high;
+    a.widthPercent = width;
+    a.correlation = correlation;
+    return a;
 }
+
+ParameterSnapshot snapshot (std::initializer_list<ParameterSnapshotEntry> entries)
+{
+    return entries;
+}
+
+// A pass that found the master 6 dB quieter than the reference.
+ReferenceReportInputs analysedInputs()
+{
+    ReferenceReportInputs in;
+    in.reference = analysis ("Ref Track", -9.0f, -0.3f, 9.2f, -18.0f, -15.0f, -22.0f, 40.0f, 0.6f);
+    in.autoMasterApplied = true;
+    in.autoMasterReference = in.reference;
+    in.autoMasterMaster = analysis ("Current Master", -15.0f, -3.0f, 12.5f, -25.0f, -21.0f, -27.5f, 28.0f, 0.87f);
+    in.before = snapshot ({ { "limiterGain", 0.0f }, { "ceiling", 0.0f } });
+    in.after = snapshot ({ { "limiterGain", 3.2f }, { "ceiling", -1.0f }, { "limiterLookahead", 0.871f }, { "limiterAttack", 124.847f }, { "limiterRelease", 413.0f }, { "compIn", 1.0f }, { "compMix", 13.4f }, { "compRange", 2.5f }, { "satB1Drive", 1.76f }, { "satB2Drive", 4.64f }, { "satB3Drive", 2.22f }, { "satOutput", -0.288f }, { "imageB1Width", -0.66f }, { "imageB2Width", 6.08f }, { "imageB3Width", 9.46f }, { "imageB4Width", 7.42f }, { "imageStereoize", 3.96f } });
+    return in;
+}
+
+// The lines of the report from "WHAT CORVANE DID" up to the next empty line.
+juce::StringArray whatCorvaneDid (const juce::String& report)
+{
+    juce::StringArray lines;
+    lines.addTokens (report, "\n", {});
+    const int start = lines.indexOf ("WHAT CORVANE DID");
+    juce::StringArray section;
+    for (int i = start + 1; i > 0 && i < lines.size() && lines[i].isNotEmpty(); ++i)
+        section.add (lines[i]);
+    return section;
+}
+
+struct CommaDecimalPoint : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+} // namespace
 
 TEST (CorvaneReferenceReport, NumberAndPhraseFormatters)
 {
-    struct Number { float value; int decimals; const char* text; };
-    for (auto c : { Number { 100.0f, 0, "100" }, Number { 87.25f, 0, "87.25" }, Number { 0.5f, 0, "0.5" }, Number { 1234567.0f, 0, "1.23457e+06" },
-                    Number { -14.0f, 1, "-14.0" }, Number { 0.87f, 2, "0.87" }, Number { 0.18f, 3, "0.180" }, Number { -0.04f, 1, "-0.0" } })
+    struct Number
+    {
+        float value;
+        int decimals;
+        const char* text;
+    };
+    for (auto c : { Number{ 100.0f, 0, "100" }, Number{ 87.25f, 0, "87.25" }, Number{ 0.5f, 0, "0.5" }, Number{ 1234567.0f, 0, "1.23457e+06" }, Number{ -14.0f, 1, "-14.0" }, Number{ 0.87f, 2, "0.87" }, Number{ 0.18f, 3, "0.180" }, Number{ -0.04f, 1, "-0.0" } })
         EXPECT_EQ (formatNumber (c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
 
-    struct Phrase { juce::String actual; const char* expected; };
-    for (const auto& c : { Phrase { formatSignedDb (0.0f), "+0.0 dB" }, Phrase { formatSignedDb (-0.04f), "-0.0 dB" },
-                           Phrase { formatSignedDb (-3.2f), "-3.2 dB" }, Phrase { formatSignedDb (6.0f), "+6.0 dB" },
-                           Phrase { gapPhrase (0.49f, "quieter", "louder"), "close" }, Phrase { gapPhrase (-0.49f, "quieter", "louder"), "close" },
-                           Phrase { gapPhrase (-0.5f, "quieter", "louder"), "+0.5 dB quieter" },
-                           Phrase { gapPhrase (-2.07f, "quieter", "louder"), "+2.1 dB quieter" },
-                           Phrase { gapPhrase (3.0f, "lower", "higher"), "+3.0 dB higher" },
-                           Phrase { widthPhrase (-3.9f), "close" }, Phrase { widthPhrase (-12.0f), "12% narrower" },
-                           Phrase { widthPhrase (12.0f), "12% wider" }, Phrase { widthPhrase (87.25f), "87.25% wider" },
-                           Phrase { tonePhrase (0.3f, " dB"), "matched" }, Phrase { tonePhrase (-0.4f, " dB"), "-0.4 dB" },
-                           Phrase { tonePhrase (6.0f, "%"), "+6.0%" }, Phrase { tonePhrase (0.0f, "%"), "matched" } })
+    struct Phrase
+    {
+        juce::String actual;
+        const char* expected;
+    };
+    for (const auto& c : { Phrase{ formatSignedDb (0.0f), "+0.0 dB" }, Phrase{ formatSignedDb (-0.04f), "-0.0 dB" }, Phrase{ formatSignedDb (-3.2f), "-3.2 dB" }, Phrase{ formatSignedDb (6.0f), "+6.0 dB" }, Phrase{ gapPhrase (0.49f, "quieter", "louder"), "close" }, Phrase{ gapPhrase (-0.49f, "quieter", "louder"), "close" }, Phrase{ gapPhrase (-0.5f, "quieter", "louder"), "+0.5 dB quieter" }, Phrase{ gapPhrase (-2.07f, "quieter", "louder"), "+2.1 dB quieter" }, Phrase{ gapPhrase (3.0f, "lower", "higher"), "+3.0 dB higher" }, Phrase{ widthPhrase (-3.9f), "close" }, Phrase{ widthPhrase (-12.0f), "12% narrower" }, Phrase{ widthPhrase (12.0f), "12% wider" }, Phrase{ widthPhrase (87.25f), "87.25% wider" }, Phrase{ tonePhrase (0.3f, " dB"), "matched" }, Phrase{ tonePhrase (-0.4f, " dB"), "-0.4 dB" }, Phrase{ tonePhrase (6.0f, "%"), "+6.0%" }, Phrase{ tonePhrase (0.0f, "%"), "matched" } })
         EXPECT_EQ (c.actual, c.expected);
 }
 
@@ -202,7 +198,13 @@ TEST (CorvaneReferenceReport, AnalysedPassIsExplained)
 
 TEST (CorvaneReferenceReport, WhatCorvaneDidFollowsTheLoudnessGapAndTheSettings)
 {
-    struct Case { float referenceLoudness, masterLoudness; float limiterAfter; float compIn, compMix; std::vector<juce::String> lines; };
+    struct Case
+    {
+        float referenceLoudness, masterLoudness;
+        float limiterAfter;
+        float compIn, compMix;
+        std::vector<juce::String> lines;
+    };
     const juce::String close = "Loudness: already close, so limiter movement was kept small.";
     const juce::String louder = "Loudness: your track was already louder than the reference, so limiting was kept conservative.";
     const juce::String glue = juce::String::fromUTF8 ("Compression: light glue only \xe2\x80\x94 Range 2.5 dB, Mix 13.4%.");
@@ -225,9 +227,12 @@ TEST (CorvaneReferenceReport, WhatCorvaneDidFollowsTheLoudnessGapAndTheSettings)
         in.autoMasterReference.loudnessLufs = c.referenceLoudness;
         for (auto& entry : in.after)
         {
-            if (entry.parameterId == "limiterGain") entry.value = c.limiterAfter;
-            if (entry.parameterId == "compIn") entry.value = c.compIn;
-            if (entry.parameterId == "compMix") entry.value = c.compMix;
+            if (entry.parameterId == "limiterGain")
+                entry.value = c.limiterAfter;
+            if (entry.parameterId == "compIn")
+                entry.value = c.compIn;
+            if (entry.parameterId == "compMix")
+                entry.value = c.compMix;
         }
         const auto section = whatCorvaneDid (referenceReport (in));
         ASSERT_EQ (section.size(), (int) c.lines.size() + 3) << c.masterLoudness;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+// What the module display keeps between paints and pointer events; it starts
+// afresh with every editor.
+struct ModuleDisplayState
+{
+    int currentPage = 0;   // 0 EQ, 1 COMPRESSOR, 2 SATURATION, 3 IMAGING, 4 LIMITER
+
+    // Pointer interaction.
+    int draggedBand = -1;
+    int selectedEqBand = -1;
+    int hoveredBand = -1;
+    int selectedSatBand = 0;
+    int selectedImagerBand = 0;
+    bool eqHoverInside = false;
+    juce::Point<float> hoverPos;
+
+    int eqDisplayRangeDb = 12;
+
+    // The EQ analyser's smoothed trace and brightness.
+    std::array<float, 192> analyserTrace {};
+    float analyserLevel = 0.0f;
+
+    // The vectorscope's running level.
+    float heatMapScale = 1.0f;
+
+    // The display rectangle of the current page, written by every paint.
+    juce::Rectangle<int> displayBounds;
+};
