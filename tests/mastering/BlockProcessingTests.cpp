@@ -1,39 +1,7 @@
+#include "AllocationCounter.h"
 #include "CorvaneTestSupport.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 using namespace corvane::test;
-
-// Counts heap allocations made while a test asks for it, to prove that the
-// audio path allocates nothing.
-namespace
-{
-std::atomic<bool> countingAllocations{ false };
-std::atomic<int> allocationCount{ 0 };
-} // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new (std::size_t size)
-{
-    if (countingAllocations.load (std::memory_order_relaxed))
-        allocationCount.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-#pragma GCC diagnostic pop
 
 TEST (CorvaneBlockProcessing, DefaultsAndBypassLeaveTheAudioBitIdentical)
 {
@@ -189,18 +157,19 @@ TEST (CorvaneBlockProcessing, NoAllocationOnTheAudioPath)
 
     setParameter (*processor, "eqSoloOn", 1.0f);
     setParameter (*processor, "eqSoloBand", 3.0f);
-    allocationCount = 0;
+    int allocations = 0;
     for (int i = 0; i < 8; ++i)
     {
         auto block = makeTestSignal (512, 48000.0);
-        countingAllocations = true;
-        processor->processBlock (block, midi);
-        countingAllocations = false;
+        {
+            const veldra::test::ScopedAllocationCount counter;
+            processor->processBlock (block, midi);
+            allocations += counter.count();
+        }
         if (i == 3)
             setParameter (*processor, "eqSoloOn", 0.0f);
     }
-    countingAllocations = false;
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (allocations, 0);
 }
 
 TEST (CorvaneBlockProcessing, OneNonFiniteSampleDoesNotPoisonLaterBlocks)

@@ -1,34 +1,7 @@
+#include "AllocationCounter.h"
 #include "SorrelTestSupport.h"
 
-#include <cstdlib>
-#include <new>
-
 using namespace sorrel::test;
-
-// Counts heap allocations made on this thread while counting is switched on.
-namespace
-{
-thread_local bool countingAllocations = false;
-thread_local int allocationsCounted = 0;
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationsCounted;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 namespace
 {
@@ -307,11 +280,9 @@ TEST (SorrelProcessor, ProcessBlockAllocatesNothingOncePrepared)
     juce::MidiBuffer midi;
     const auto countBlock = [&]
     {
-        allocationsCounted = 0;
-        countingAllocations = true;
+        const veldra::test::ScopedAllocationCount allocations;
         processor.processBlock (audio, midi);
-        countingAllocations = false;
-        return allocationsCounted;
+        return allocations.count();
     };
 
     EXPECT_EQ (countBlock(), 0) << "ordinary block";
