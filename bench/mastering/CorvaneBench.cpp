@@ -1,53 +1,20 @@
 #include "BlockBenchmark.h"
 
 #include "CorvaneAudioProcessor.h"
+#include "CorvaneHeavySetting.h"
 #include "DspMath.h"
 
 #include <malloc.h>
 
 namespace
 {
+using corvane::test::applyHeavySetting;
 constexpr double sampleRate = 48000.0;
 
 void setParameter (CorvaneAudioProcessor& processor, const juce::String& id, float value)
 {
     auto* parameter = processor.parameters.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-// Every stage at work: twelve bells, compressor and clipper, three
-// saturation bands, imager with stereoize and widths, limiter at 5 ms
-// lookahead with drive.
-void applyHeavySetting (CorvaneAudioProcessor& processor)
-{
-    for (int b = 1; b <= 12; ++b)
-    {
-        const auto id = [b] (const char* field)
-        { return "eqB" + juce::String (b) + field; };
-        setParameter (processor, id ("On"), 1.0f);
-        setParameter (processor, id ("Type"), 2.0f);
-        setParameter (processor, id ("Gain"), b % 2 == 0 ? 2.0f : -1.5f);
-        setParameter (processor, id ("Q"), 1.2f);
-    }
-    setParameter (processor, "compIn", 1.0f);
-    setParameter (processor, "compPeakClip", 1.0f);
-    setParameter (processor, "compThreshold", 18.0f);
-    setParameter (processor, "compRatio", 1.0f);
-    setParameter (processor, "compMakeup", 3.0f);
-    setParameter (processor, "satBandCount", 3.0f);
-    for (int b = 1; b <= 3; ++b)
-    {
-        setParameter (processor, "satB" + juce::String (b) + "Drive", 40.0f);
-        setParameter (processor, "satB" + juce::String (b) + "Style", (float) (b - 1));
-        setParameter (processor, "satB" + juce::String (b) + "Mix", 60.0f);
-    }
-    setParameter (processor, "imageStereoize", 40.0f);
-    setParameter (processor, "imageB1Width", -50.0f);
-    setParameter (processor, "imageB3Width", 30.0f);
-    setParameter (processor, "imageB4Width", 60.0f);
-    setParameter (processor, "limiterLookahead", 5.0f);
-    setParameter (processor, "limiterGain", 6.0f);
-    setParameter (processor, "ceiling", -1.0f);
 }
 
 void processorDefaults (benchmark::State& state)
