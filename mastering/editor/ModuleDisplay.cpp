@@ -1,15 +1,143 @@
 #include "ModuleDisplay.h"
 
+#include "DisplayDrawing.h"
+
+using namespace corvane::display;
+
 ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, EditorServices s)
     : processor (p), services (std::move (s))
 {
 }
 
-void ModuleDisplay::paintModulePage (juce::Graphics&, juce::Rectangle<float>) {}
-void ModuleDisplay::mouseMove (const juce::MouseEvent&) {}
-void ModuleDisplay::mouseExit (const juce::MouseEvent&) {}
-void ModuleDisplay::mouseDown (const juce::MouseEvent&) {}
-void ModuleDisplay::mouseDrag (const juce::MouseEvent&) {}
-void ModuleDisplay::mouseUp (const juce::MouseEvent&) {}
-void ModuleDisplay::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
-void ModuleDisplay::showEqRangeMenu (juce::Component&) {}
+float ModuleDisplay::param (const juce::String& id) const
+{
+    return services.getParameterValue != nullptr ? services.getParameterValue (id) : 0.0f;
+}
+
+void ModuleDisplay::setParam (const juce::String& id, float plainValue)
+{
+    if (services.setParameterValue != nullptr)
+        services.setParameterValue (id, plainValue);
+}
+
+void ModuleDisplay::notifySelectionChanged()
+{
+    if (services.selectionChanged != nullptr)
+        services.selectionChanged();
+}
+
+void ModuleDisplay::requestRepaint()
+{
+    if (services.repaint != nullptr)
+        services.repaint();
+}
+
+bool ModuleDisplay::isPageModuleEnabled (int page) const
+{
+    static const char* const ids[] = { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
+    if (page < 0 || page > 4)
+        return true;
+    if (processor.parameters.getParameter (ids[page]) == nullptr)
+        return false;
+    return param (ids[page]) > 0.5f;
+}
+
+bool ModuleDisplay::typeHasGain (int type) noexcept
+{
+    return type == 1 || type == 2 || type == 3 || type == 7 || type == 8;
+}
+
+juce::String ModuleDisplay::moduleTitle (int page)
+{
+    switch (page)
+    {
+        case 0: return "PRYNE - parametric mastering EQ";
+        case 1: return "MORRAN - stereo bus compressor";
+        case 2: return "TESSEL - multiband saturation";
+        case 3: return "LUMAR - four-band stereo imaging";
+        case 4: return "STAVEN - final loudness control";
+        default: return {};
+    }
+}
+
+juce::String ModuleDisplay::moduleHelp (int page)
+{
+    switch (page)
+    {
+        case 0: return "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.";
+        case 1: return "Stepped attack, ratio and release. Enable COMP IN, aim for 1-4 dB GR.";
+        case 2: return "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.";
+        case 3: return "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize.";
+        case 4: return "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.";
+        default: return {};
+    }
+}
+
+//==============================================================================
+void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    const auto page = state.currentPage;
+
+    g.setColour (juce::Colour (palette::background));
+    g.fillRoundedRectangle (bounds, 14.0f);
+    g.setColour (juce::Colour (palette::outline));
+    g.drawRoundedRectangle (bounds, 14.0f, 1.0f);
+
+    if (page >= 0 && page <= 3)
+    {
+        auto row = bounds.reduced (24.0f, 14.0f).removeFromTop (26.0f);
+        const auto titleBox = row.removeFromLeft (420.0f);
+        auto helpBox = row;
+        if (page == 0)
+            helpBox.removeFromRight (118.0f);
+        if (page == 2)
+            helpBox.removeFromRight (240.0f);
+
+        g.setColour (juce::Colour (palette::text));
+        g.setFont (font (15.0f, true));
+        drawText (g, moduleTitle (page), titleBox, juce::Justification::centredLeft);
+        g.setColour (juce::Colour (palette::dimText));
+        g.setFont (font (12.0f, false));
+        drawText (g, moduleHelp (page), helpBox, juce::Justification::centredRight);
+    }
+
+    const auto enabled = isPageModuleEnabled (page);
+
+    if (page == 1)
+    {
+        paintCompressorPage (g, bounds, enabled);
+        return;
+    }
+
+    juce::Rectangle<float> plot, labelStrip;
+    if (page == 4)
+    {
+        plot = bounds.reduced (10.0f, 8.0f);
+    }
+    else
+    {
+        plot = bounds.reduced (28.0f, 20.0f);
+        plot.removeFromTop (36.0f);
+        labelStrip = plot.removeFromBottom (30.0f);
+        labelStrip.removeFromTop (4.0f);
+    }
+    state.displayBounds = plot.toNearestInt();
+
+    if (page == 4)
+    {
+        paintLimiterPage (g, plot, enabled);
+        return;
+    }
+
+    g.setColour (juce::Colour (0xFF0C0E0Fu));
+    g.fillRoundedRectangle (plot, 10.0f);
+    g.setColour (juce::Colour (palette::outline));
+    g.drawRoundedRectangle (plot, 10.0f, 1.0f);
+
+    if (page == 0)
+        paintEqPage (g, plot, labelStrip, enabled);
+    else if (page == 2)
+        paintSaturationPage (g, plot, enabled);
+    else if (page == 3)
+        paintImagingPage (g, enabled);
+}

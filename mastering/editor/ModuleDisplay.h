@@ -48,8 +48,87 @@ public:
     // The EQ display range menu, popped up from the editor's range button.
     void showEqRangeMenu (juce::Component& targetButton);
 
+    //==============================================================================
+    // The saturation set-up chosen in the editor's mode box: 1 "Manual" writes
+    // nothing, 2 "Master Set & Forget" writes the fixed one-band set-up.
+    void applySaturationSetup (int itemId);
+
+    // The band menu of an EQ node and the saturation slope menu, popped up
+    // asynchronously over the parent component at a screen position.
+    void showBandMenu (int band, juce::Component* parent, juce::Point<int> screenPosition);
+    void showSatSlopeMenu (juce::Component* parent, juce::Point<int> screenPosition);
+
+    // Menu contents and what a chosen item does (0 = dismissed).
+    juce::PopupMenu buildBandMenu (int band) const;
+    void handleBandMenuResult (int band, int itemId);
+    juce::PopupMenu buildEqRangeMenu() const;
+    void handleEqRangeMenuResult (int itemId, juce::Button* rangeButton);
+    juce::PopupMenu buildSatSlopeMenu() const;
+    void handleSatSlopeMenuResult (int itemId);
+
+    //==============================================================================
+    // Mappings between the display and the parameters, shared by painter and pointer.
+    static float normToFrequency (float norm) noexcept;
+    static float frequencyToNorm (float frequencyHz) noexcept;
+    static float frequencyToX (juce::Rectangle<float> area, float frequencyHz) noexcept;
+    float displayXToNorm (float x) const noexcept;
+    float displayYToNorm (float y) const noexcept;
+    float getEqDisplayRangeDb() const noexcept;
+    juce::Point<float> getHandlePosition (int index) const;
+    int hitTestBand (juce::Point<float> p) const;
+    juce::String selectedBandPrefix() const;
+    bool hasAnyEqBandOn() const;
+    bool isPageModuleEnabled (int page) const;
+
+    // The parts into which the saturation, imaging and limiter pages divide the display.
+    juce::Rectangle<float> satBandAreaBounds() const;
+    juce::Rectangle<float> imagerBandStripBounds() const;
+    juce::Rectangle<float> imagerWidthPanelBounds() const;
+    juce::Rectangle<float> vectorscopeBounds() const;
+    juce::Rectangle<float> limiterGainBounds() const;
+    juce::Rectangle<float> limiterCeilingBounds() const;
+    juce::Rectangle<float> limiterOutputBounds() const;
+
+    // Pointer edits: moves the dragged handle to p; adds an EQ band at p.
+    void applyHandleDrag (juce::Point<float> p);
+    bool addEqBandAt (juce::Point<float> p);
+
+    // The one-line description of an EQ band under the EQ display, and the
+    // limiter page's style line.
+    juce::String eqBandReadoutText (int band) const;
+    juce::String limiterStyleLineText() const;
+
+    static juce::String moduleTitle (int page);
+    static juce::String moduleHelp (int page);
+
+    // The mouse cursor the last pointer move chose.
+    juce::MouseCursor::StandardCursorType getLastCursor() const noexcept { return lastCursor; }
+
 private:
+    float param (const juce::String& id) const;
+    void setParam (const juce::String& id, float plainValue);
+    void notifySelectionChanged();
+    void requestRepaint();
+    void setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor);
+    void cancelDrags() noexcept;
+    static bool typeHasGain (int type) noexcept;
+
+    void paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled);
+    void drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintCompressorPage (juce::Graphics& g, juce::Rectangle<float> bounds, bool enabled);
+    void paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
+    void paintImagingPage (juce::Graphics& g, bool enabled);
+    void paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
+
+    bool pressOnEqPage (const juce::MouseEvent& e, juce::Point<float> p);
+    bool pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
+    bool pressOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p);
+
     CorvaneAudioProcessor& processor;
     EditorServices services;
     ModuleDisplayState state;
+    juce::MouseCursor::StandardCursorType lastCursor = juce::MouseCursor::NormalCursor;
+    std::vector<float> scopeLeft, scopeRight;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ModuleDisplay)
 };

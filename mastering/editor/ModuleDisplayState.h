@@ -18,6 +18,15 @@ struct ModuleDisplayState
     int selectedImagerBand = 0;
     bool eqHoverInside = false;
     juce::Point<float> hoverPos;
+    int draggedSatCrossover = -1;
+    int draggedSatLevelBand = -1;
+    int hoveredImagerBand = -1;
+    int draggedImagerCrossover = -1;
+    int draggedImagerWidthBand = -1;
+    bool widthDragFromStrip = false;
+    bool draggingStereoize = false;
+    juce::Point<float> dragStartPos;
+    float dragStartValue = 0.0f;
 
     int eqDisplayRangeDb = 12;
 

@@ -4,6 +4,7 @@
 #include "ReferenceAnalysis.h"
 #include "ReferenceReport.h"
 
+#include "CorvaneEditor.h"
 #include "CorvaneParameters.h"
 #include "CorvaneState.h"
 #include "DspMath.h"
@@ -812,11 +813,9 @@ bool CorvaneAudioProcessor::isMidiEffect() const
     return false;
 }
 
-// The CORVANE editor is a later piece of work; until then the host gets the
-// framework's generic editor over every parameter.
 juce::AudioProcessorEditor* CorvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new CorvaneAudioProcessorEditor (*this);
 }
 bool CorvaneAudioProcessor::hasEditor() const
 {

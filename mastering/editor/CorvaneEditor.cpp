@@ -1,0 +1,457 @@
+#include "CorvaneEditor.h"
+
+#include "EditorFrame.h"
+
+#include <cmath>
+
+std::uint32_t CorvaneAudioProcessorEditor::spectrumTickCounter = 0;
+
+namespace
+{
+    int roundHalfAway (double value) noexcept
+    {
+        return (int) std::lround (value);
+    }
+
+    const std::array<const char*, 9> attachedButtonIds { "bypass", "compIn", "compPeakClip", "compAutoRelease",
+                                                         "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
+}
+
+CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      audioProcessor (p),
+      moduleDisplay (p, ModuleDisplay::EditorServices {
+                            [this] (const juce::String& id, float value) { setParameterValue (id, value); },
+                            [this] (const juce::String& id) { return getParameterValue (id); },
+                            [this] { showPage (getCurrentPage()); },
+                            [this] { repaint(); } })
+{
+    setLookAndFeel (&lookAndFeel);
+
+    std::vector<juce::Button*> plainButtons { &seriesButton, &resetButton, &bypassButton, &settingsButton, &backButton };
+    for (auto& b : scaleButtons)
+        plainButtons.push_back (&b);
+    for (auto& b : fpsButtons)
+        plainButtons.push_back (&b);
+    for (auto* b : { &loadReferenceButton, &autoMasterButton, &eqRangeButton, &compInButton, &peakClipButton, &autoReleaseButton })
+        plainButtons.push_back (b);
+    for (auto& b : moduleButtons)
+        plainButtons.push_back (&b);
+    for (auto* b : plainButtons)
+    {
+        addAndMakeVisible (*b);
+        styleButton (*b);
+    }
+    for (auto* b : { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton })
+        b->setClickingTogglesState (true);
+    for (auto& b : moduleButtons)
+        b.setClickingTogglesState (true);
+
+    for (auto* tab : pageTabs)
+    {
+        addAndMakeVisible (*tab);
+        styleButton (*tab);
+        tab->setClickingTogglesState (false);
+    }
+
+    seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    seriesButton.onClick = [] { veldra::openMakerWebsite(); };
+    settingsButton.onClick = [this]
+    {
+        settingsShown = true;
+        resized();
+        repaint();
+    };
+    backButton.onClick = [this]
+    {
+        settingsShown = false;
+        resized();
+        repaint();
+    };
+    resetButton.onClick = [this] { resetAllParameters(); };
+    static constexpr std::array<float, 4> scales { 0.75f, 1.0f, 1.25f, 1.5f };
+    for (size_t i = 0; i < scaleButtons.size(); ++i)
+        scaleButtons[i].onClick = [this, scale = scales[i]] { setUiScale (scale); };
+    static constexpr std::array<int, 3> rates { 60, 120, 144 };
+    for (size_t i = 0; i < fpsButtons.size(); ++i)
+        fpsButtons[i].onClick = [this, fps = rates[i]] { setAnalyserFps (fps); };
+    loadReferenceButton.onClick = [this] { openReferenceChooser(); };
+    autoMasterButton.onClick = [this]
+    {
+        audioProcessor.runAutoMaster();
+        syncControlsFromParameters();
+        repaint();
+    };
+    eqRangeButton.onClick = [this] { moduleDisplay.showEqRangeMenu (eqRangeButton); };
+    for (int page = 0; page < numPages; ++page)
+        pageTabs[(size_t) page]->onClick = [this, page] { showPage (page); };
+
+    targetBox.addItemList ({ "Clean Master", "Streaming", "Club", "Loud DJ Master", "Radio" }, 1);
+    addAndMakeVisible (targetBox);
+
+    satModeBox.addItem ("Manual", 1);
+    satModeBox.addItem ("Master Set & Forget", 2);
+    satModeBox.setSelectedId (1, juce::dontSendNotification);
+    satModeBox.setLookAndFeel (&lookAndFeel);
+    satModeBox.onChange = [this] { moduleDisplay.applySaturationSetup (satModeBox.getSelectedId()); };
+    addAndMakeVisible (satModeBox);
+
+    auto& state = audioProcessor.parameters;
+    targetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "target", targetBox);
+    const std::array<juce::Button*, 9> attachedButtons { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton,
+                                                         &moduleButtons[0], &moduleButtons[1], &moduleButtons[2],
+                                                         &moduleButtons[3], &moduleButtons[4] };
+    for (size_t i = 0; i < attachedButtons.size(); ++i)
+        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, attachedButtonIds[i], *attachedButtons[i]);
+
+    struct LabelStyle
+    {
+        juce::Label& label;
+        const char* fixedText;
+        float height;
+        bool bold;
+        juce::Justification justification;
+        bool dim;
+    };
+    const LabelStyle labelStyles[] {
+        { targetCaptionLabel, "TARGET", 12.0f, true, juce::Justification::centredLeft, true },
+        { targetDescriptionLabel, nullptr, 10.5f, false, juce::Justification::centredLeft, true },
+        { titleLabel, "CORVANE", 36.0f, true, juce::Justification::centred, false },
+        { taglineLabel, "REFERENCE MASTERING SUITE", 13.0f, true, juce::Justification::centred, true },
+        { footerReadoutLabel, nullptr, 14.0f, true, juce::Justification::centred, false },
+        { workflowLabel, "BREVANT PREP  |  REFERENCE MATCH  |  FINAL FINISH", 12.0f, true, juce::Justification::centred, true },
+        { referenceHeadingLabel, "REFERENCE ANALYSIS", 12.0f, true, juce::Justification::centredLeft, true },
+        { referenceSummaryLabel, nullptr, 11.4f, false, juce::Justification::centredLeft, false },
+        { referenceStatusLabel, nullptr, 10.8f, false, juce::Justification::centredLeft, false },
+    };
+    for (const auto& style : labelStyles)
+    {
+        addAndMakeVisible (style.label);
+        styleLabel (style.label, style.height, style.bold, style.justification);
+        if (style.dim)
+            style.label.setColour (juce::Label::textColourId, corvane::palette::dimText);
+        if (style.fixedText != nullptr)
+            style.label.setText (style.fixedText, juce::dontSendNotification);
+    }
+    referenceStatusLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    for (auto& knob : pageKnobs)
+        initPageKnob (knob);
+
+    dialogs.launchChooser = [] (juce::FileChooser& chooser, std::function<void (const juce::FileChooser&)> done)
+    {
+        chooser.launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (done));
+    };
+    dialogs.showReport = [this] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, message, "OK", this);
+    };
+
+    setSize (designWidth, designHeight);
+
+    showPage (0);
+    setAnalyserFps (60);
+    syncControlsFromParameters();
+}
+
+CorvaneAudioProcessorEditor::~CorvaneAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void CorvaneAudioProcessorEditor::setUiScale (float scale)
+{
+    uiScale = scale < 0.75f ? 0.75f : juce::jmin (1.5f, scale);
+    setSize ((int) (designWidth * uiScale), (int) (designHeight * uiScale));
+}
+
+void CorvaneAudioProcessorEditor::setAnalyserFps (int fps)
+{
+    analyserFps = juce::jlimit (30, 144, fps);
+    fpsButtons[0].setToggleState (analyserFps == 60, juce::dontSendNotification);
+    fpsButtons[1].setToggleState (analyserFps == 120, juce::dontSendNotification);
+    fpsButtons[2].setToggleState (analyserFps >= 144, juce::dontSendNotification);
+
+    const auto ticksPerSecond = juce::jmin (analyserFps, 72);
+    if (ticksPerSecond > 0)
+        startTimer (1000 / ticksPerSecond);
+    else
+        stopTimer();
+}
+
+void CorvaneAudioProcessorEditor::timerCallback()
+{
+    auto& state = moduleDisplay.getState();
+    if (isPageModuleEnabled (state.currentPage))
+    {
+        const auto every = (std::uint32_t) juce::jmax (1, juce::jmin (analyserFps, 72) / 24);
+        const auto tick = spectrumTickCounter++;
+        if (tick % every == 0)
+            audioProcessor.computeSpectrum();
+    }
+    else
+    {
+        state.analyserLevel = 0.0f;
+        if (state.currentPage == 3)
+            state.heatMapScale = 1.0f;
+    }
+
+    syncControlsFromParameters();
+    repaint();
+}
+
+//==============================================================================
+void CorvaneAudioProcessorEditor::resized()
+{
+    const auto w = getWidth();
+    seriesButton.setBounds (36, 34, 156, 36);
+    bypassButton.setBounds (w - 246, 36, 82, 34);
+    resetButton.setBounds (w - 154, 36, 82, 34);
+    settingsButton.setBounds (w - 58, 36, 38, 34);
+
+    if (settingsShown)
+        layoutSettingsPage();
+    else
+        layoutModulePage();
+}
+
+void CorvaneAudioProcessorEditor::layoutSettingsPage()
+{
+    const auto w = getWidth();
+    for (auto* b : { &seriesButton, &resetButton, &bypassButton })
+        b->setVisible (false);
+    settingsButton.setVisible (true);
+    backButton.setVisible (true);
+    for (auto& b : scaleButtons)
+        b.setVisible (true);
+    for (auto& b : fpsButtons)
+        b.setVisible (true);
+
+    backButton.setBounds (w - 155, 36, 90, 34);
+    settingsButton.setBounds (w - 58, 36, 38, 34);
+    const auto x0 = (w - 356) / 2;
+    for (int i = 0; i < 4; ++i)
+        scaleButtons[(size_t) i].setBounds (x0 + 92 * i, 345, 80, 34);
+    const auto x1 = (w - 312) / 2;
+    for (int i = 0; i < 3; ++i)
+        fpsButtons[(size_t) i].setBounds (x1 + 108 * i, 455, 96, 34);
+
+    backButton.toFront (false);
+    settingsButton.toFront (false);
+    for (auto& b : scaleButtons)
+        b.toFront (false);
+    for (auto& b : fpsButtons)
+        b.toFront (false);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &targetCaptionLabel, &targetBox, &targetDescriptionLabel, &titleLabel,
+                                                             &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel,
+                                                             &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton,
+                                                             &autoMasterButton, &eqRangeButton, &satModeBox, &compInButton,
+                                                             &peakClipButton, &autoReleaseButton })
+        c->setVisible (false);
+    for (auto& b : moduleButtons)
+        b.setVisible (false);
+    for (auto* tab : pageTabs)
+        tab->setVisible (false);
+    for (auto& knob : pageKnobs)
+    {
+        knob.slider.setVisible (false);
+        knob.captionLabel.setVisible (false);
+        knob.valueLabel.setVisible (false);
+    }
+}
+
+void CorvaneAudioProcessorEditor::layoutModulePage()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto page = getCurrentPage();
+
+    for (auto* b : { &seriesButton, &resetButton, &bypassButton, &settingsButton })
+        b->setVisible (true);
+    backButton.setVisible (false);
+    for (auto& b : scaleButtons)
+        b.setVisible (false);
+    for (auto& b : fpsButtons)
+        b.setVisible (false);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &targetBox, &targetCaptionLabel, &targetDescriptionLabel, &titleLabel,
+                                                             &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel,
+                                                             &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton,
+                                                             &autoMasterButton, &eqRangeButton, &compInButton, &peakClipButton,
+                                                             &autoReleaseButton })
+        c->setVisible (true);
+    for (auto& b : moduleButtons)
+        b.setVisible (true);
+    eqRangeButton.setVisible (page == 0);
+    satModeBox.setVisible (page == 2);
+    compInButton.setVisible (page == 1);
+    peakClipButton.setVisible (page == 1);
+    autoReleaseButton.setVisible (false);
+    for (auto* tab : pageTabs)
+        tab->setVisible (true);
+    for (auto& knob : pageKnobs)
+    {
+        knob.slider.setVisible (true);
+        knob.captionLabel.setVisible (true);
+        knob.valueLabel.setVisible (true);
+    }
+
+    titleLabel.setBounds (0, 28, w, 34);
+    taglineLabel.setBounds (0, 59, w, 18);
+    targetCaptionLabel.setBounds (52, 109, 86, 14);
+    targetBox.setBounds (52, 129, 176, 30);
+    targetDescriptionLabel.setBounds (240, 134, 96, 18);
+    loadReferenceButton.setBounds (52, 163, 84, 25);
+    autoMasterButton.setBounds (146, 163, 142, 25);
+    referencePanelBounds = { 370, 110, w - 424, 72 };
+    referenceHeadingLabel.setBounds (386, 119, 230, 15);
+    referenceSummaryLabel.setBounds (386, 141, w - 456, 14);
+    referenceStatusLabel.setBounds (386, 162, w - 456, 14);
+
+    const auto m = (w - 120) / 5;
+    for (int i = 0; i < numPages; ++i)
+    {
+        pageTabs[(size_t) i]->setBounds (44 + i * (m + 8), 204, m - 54, 30);
+        auto& toggle = moduleButtons[(size_t) i];
+        toggle.setBounds (m - 4 + i * (m + 8), 209, 44, 20);
+        toggle.setVisible (true);
+        toggle.toFront (false);
+    }
+
+    const auto areaHeight = page == 1 ? 528 : (page == 3 ? juce::jmax (528, h - 290) : 348);
+    moduleAreaBounds = { 30, 244, w - 60, areaHeight };
+
+    eqRangeButton.setBounds (w - 122, 254, 72, 26);
+    satModeBox.setBounds (moduleAreaBounds.getRight() - 246, moduleAreaBounds.getY() + 12, 216, 28);
+    satModeBox.toFront (false);
+
+    if (page == 4)
+    {
+        displayBounds = moduleAreaBounds.reduced (10, 8);
+    }
+    else
+    {
+        displayBounds = moduleAreaBounds.reduced (28, 20);
+        displayBounds.removeFromTop (36);
+        displayBounds.removeFromBottom (24);
+    }
+    moduleDisplay.getState().displayBounds = displayBounds;
+
+    if (page == 1)
+        layoutCompressorKnobs();
+    else if (page == 3)
+        for (int i = 0; i < numKnobs; ++i)
+            hideKnob (i);
+    else
+        layoutKnobRow();
+
+    const bool rowPage = page == 0 || page == 2 || page == 4;
+    footerBounds = rowPage ? juce::Rectangle<int> { 30, 732, w - 60, 44 } : juce::Rectangle<int> { 30, 782, w - 60, 0 };
+    footerReadoutLabel.setVisible (rowPage);
+    footerReadoutLabel.setBounds (footerBounds.getX() + 520, footerBounds.getY() + 10, footerBounds.getWidth() - 550, 24);
+    workflowLabel.setBounds (0, h - 36, w, 18);
+}
+
+void CorvaneAudioProcessorEditor::layoutCompressorKnobs()
+{
+    for (int i = 0; i < numKnobs; ++i)
+        hideKnob (i);
+
+    auto area = moduleAreaBounds.toDouble().reduced (28.0, 20.0);
+    area.removeFromTop (130.0);
+    area.removeFromBottom (20.0);
+    const auto c = (area.getWidth() - 44.0) / 3.0;
+    std::array<juce::Rectangle<int>, 3> columns;
+    for (int i = 0; i < 3; ++i)
+        columns[(size_t) i] = { roundHalfAway (area.getX() + i * (c + 22.0)), roundHalfAway (area.getY()),
+                                roundHalfAway (c), roundHalfAway (area.getHeight()) };
+
+    struct Placement
+    {
+        int knob, column;
+        double fx, fy;
+        int size;
+    };
+    static constexpr Placement placements[] { { 0, 0, 0.5, 0.34, 70 }, { 3, 0, 0.29, 0.73, 54 }, { 1, 1, 0.5, 0.34, 70 },
+                                              { 4, 1, 0.24, 0.73, 50 }, { 7, 1, 0.5, 0.73, 50 },  { 6, 1, 0.76, 0.73, 50 },
+                                              { 2, 2, 0.5, 0.34, 70 }, { 5, 2, 0.29, 0.73, 54 } };
+    for (const auto& p : placements)
+        placeKnob (p.knob, columns[(size_t) p.column], p.fx, p.fy, p.size);
+
+    placeCentredButton (compInButton, columns[0], 0.72, 0.73);
+    placeCentredButton (peakClipButton, columns[2], 0.72, 0.73);
+    autoReleaseButton.setBounds ({});
+    autoReleaseButton.setVisible (false);
+}
+
+void CorvaneAudioProcessorEditor::layoutKnobRow()
+{
+    int n = 0;
+    for (const auto& knob : pageKnobs)
+        if (knob.parameterId.isNotEmpty())
+            ++n;
+    n = juce::jlimit (1, numKnobs, n);
+
+    const auto knobSize = n <= 7 ? 60 : (n == 8 ? 52 : 46);
+    const auto slot = n <= 7 ? 120 : (n == 8 ? 100 : 84);
+    const auto gap = n <= 7 ? 26 : (n == 8 ? 12 : 8);
+    const auto startX = 44 + juce::jmax (getWidth() - 88, 0) / 2 - ((n - 1) * gap + n * slot) / 2;
+
+    int v = 0;
+    for (auto& knob : pageKnobs)
+    {
+        if (knob.parameterId.isEmpty())
+        {
+            knob.captionLabel.setBounds ({});
+            knob.slider.setBounds ({});
+            knob.valueLabel.setBounds ({});
+            continue;
+        }
+        const auto x = startX + v * (slot + gap);
+        knob.captionLabel.setBounds (x, 626, slot, 14);
+        knob.slider.setBounds (x + slot / 2 - knobSize / 2, 640 + (60 - knobSize) / 2, knobSize, knobSize);
+        knob.valueLabel.setBounds (x, 700, slot, 14);
+        knob.captionLabel.toFront (false);
+        knob.slider.toFront (false);
+        knob.valueLabel.toFront (false);
+        ++v;
+    }
+}
+
+void CorvaneAudioProcessorEditor::placeKnob (int index, juce::Rectangle<int> column, double fx, double fy, int size)
+{
+    if (index < 0 || index >= numKnobs)
+        return;
+    auto& knob = pageKnobs[(size_t) index];
+    const auto cx = column.getX() + roundHalfAway (column.getWidth() * fx);
+    const auto cy = column.getY() + roundHalfAway (column.getHeight() * fy);
+    const auto top = cy - size / 2;
+    knob.slider.setBounds (cx - size / 2, top, size, size);
+    knob.captionLabel.setBounds (cx - 78, top - 22, 156, 16);
+    knob.valueLabel.setBounds (cx - 78, top + size + 8, 156, 17);
+    for (juce::Component* part : { (juce::Component*) &knob.captionLabel, (juce::Component*) &knob.slider, (juce::Component*) &knob.valueLabel })
+    {
+        part->setVisible (true);
+        part->toFront (false);
+    }
+}
+
+void CorvaneAudioProcessorEditor::placeCentredButton (juce::Button& button, juce::Rectangle<int> column, double fx, double fy)
+{
+    button.setBounds (column.getX() + roundHalfAway (column.getWidth() * fx) - 59,
+                      column.getY() + roundHalfAway (column.getHeight() * fy) - 15, 118, 31);
+    button.toFront (false);
+}
+
+void CorvaneAudioProcessorEditor::hideKnob (int index)
+{
+    auto& knob = pageKnobs[(size_t) index];
+    for (juce::Component* part : { (juce::Component*) &knob.slider, (juce::Component*) &knob.captionLabel, (juce::Component*) &knob.valueLabel })
+    {
+        part->setBounds ({});
+        part->setVisible (false);
+    }
+}

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "CorvaneAudioProcessor.h"
+#include "CorvaneLookAndFeel.h"
+#include "ModuleDisplay.h"
+#include "PageKnob.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The window of one CORVANE instance: the header with the series, bypass, reset
+// and settings buttons, the target and reference area, five module pages with
+// their tabs, on/off toggles, module display and knobs, the input meters in the
+// footer, and a settings page with the GUI size and the analyser refresh rate.
+class CorvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::FileDragAndDropTarget,
+                                    private juce::Timer
+{
+public:
+    static constexpr int designWidth = 1080;
+    static constexpr int designHeight = 840;
+    static constexpr int numPages = 5;
+    static constexpr int numKnobs = 10;
+
+    explicit CorvaneAudioProcessorEditor (CorvaneAudioProcessor&);
+    ~CorvaneAudioProcessorEditor() override;
+
+    //==============================================================================
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    void timerCallback() override;
+
+    //==============================================================================
+    // Window and refresh settings; neither outlives the editor.
+    void setUiScale (float scale);
+    void setAnalyserFps (int fps);
+    float getUiScale() const noexcept { return uiScale; }
+    int getAnalyserFps() const noexcept { return analyserFps; }
+    int getTimerIntervalMs() const noexcept { return getTimerInterval(); }
+
+    // Pages and parameters.
+    void showPage (int page);
+    int getCurrentPage() const noexcept { return moduleDisplay.getState().currentPage; }
+    bool isSettingsShown() const noexcept { return settingsShown; }
+    bool isDropHighlighted() const noexcept { return dropHighlight; }
+    void setParameterValue (const juce::String& id, float plainValue);
+    float getParameterValue (const juce::String& id) const;
+    bool isPageModuleEnabled (int page) const;
+    void resetAllParameters();
+    void syncControlsFromParameters();
+
+    struct KnobSpec
+    {
+        juce::String parameterId;
+        juce::String caption;
+        juce::String unitSuffix;
+        int decimals = 1;
+    };
+    std::array<KnobSpec, numKnobs> knobSpecsForPage (int page) const;
+    juce::String formatKnobValue (const PageKnob& knob) const;
+
+    // The module display: drawn by the module display, edited through it.
+    void paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea);
+    ModuleDisplay& getModuleDisplay() noexcept { return moduleDisplay; }
+    ModuleDisplayState& displayState() noexcept { return moduleDisplay.getState(); }
+
+    // Reference workflow.
+    bool loadReferenceFile (const juce::File& file);
+    void openReferenceChooser();
+    void referenceChooserFinished (const juce::File& result);
+    void showReferenceReport();
+
+    // Dialogs need a display; tests replace them to see what would open.
+    struct Dialogs
+    {
+        std::function<void (juce::FileChooser&, std::function<void (const juce::FileChooser&)>)> launchChooser;
+        std::function<void (const juce::String& title, const juce::String& message)> showReport;
+    };
+    void setDialogsForTesting (Dialogs replacement);
+    juce::FileChooser* getReferenceChooser() const noexcept { return referenceChooser.get(); }
+
+    //==============================================================================
+    static juce::String pageEnableParameterId (int page);
+    static juce::String moduleTitle (int page);
+    static juce::String moduleHelp (int page);
+    static juce::String formatDb (float db);
+    static juce::String formatLevelNumber (float db);
+    static juce::String formatLimiterTime (float ms);
+    static juce::String formatLookahead (float ms);
+    static juce::String limiterStyleName (float index);
+    static juce::String compAttackText (float index);
+    static juce::String compReleaseText (float index);
+    static juce::String compRatioText (float index);
+    static int roundedIndex (float value, int maximum);
+    static float meterFraction (float db);
+
+    void drawLevelMeter (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& letter, float peakDb, float rmsDb);
+
+    //==============================================================================
+    // Controls and layout, for the tests and the module display.
+    juce::TextButton& getSeriesButton() noexcept { return seriesButton; }
+    juce::TextButton& getResetButton() noexcept { return resetButton; }
+    juce::TextButton& getBypassButton() noexcept { return bypassButton; }
+    juce::TextButton& getSettingsButton() noexcept { return settingsButton; }
+    juce::TextButton& getBackButton() noexcept { return backButton; }
+    juce::TextButton& getEqRangeButton() noexcept { return eqRangeButton; }
+    juce::TextButton& getCompInButton() noexcept { return compInButton; }
+    juce::TextButton& getPeakClipButton() noexcept { return peakClipButton; }
+    juce::TextButton& getAutoReleaseButton() noexcept { return autoReleaseButton; }
+    juce::TextButton& getScaleButton (int i) noexcept { return scaleButtons[(size_t) i]; }
+    juce::TextButton& getFpsButton (int i) noexcept { return fpsButtons[(size_t) i]; }
+    juce::TextButton& getLoadReferenceButton() noexcept { return loadReferenceButton; }
+    juce::TextButton& getAutoMasterButton() noexcept { return autoMasterButton; }
+    juce::TextButton& getModuleButton (int i) noexcept { return moduleButtons[(size_t) i]; }
+    juce::TextButton& getPageTab (int i) noexcept { return *pageTabs[(size_t) i]; }
+    juce::ComboBox& getTargetBox() noexcept { return targetBox; }
+    juce::ComboBox& getSatModeBox() noexcept { return satModeBox; }
+    juce::Label& getTargetCaptionLabel() noexcept { return targetCaptionLabel; }
+    juce::Label& getTargetDescriptionLabel() noexcept { return targetDescriptionLabel; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::Label& getTaglineLabel() noexcept { return taglineLabel; }
+    juce::Label& getFooterReadoutLabel() noexcept { return footerReadoutLabel; }
+    juce::Label& getWorkflowLabel() noexcept { return workflowLabel; }
+    juce::Label& getReferenceHeadingLabel() noexcept { return referenceHeadingLabel; }
+    juce::Label& getReferenceSummaryLabel() noexcept { return referenceSummaryLabel; }
+    juce::Label& getReferenceStatusLabel() noexcept { return referenceStatusLabel; }
+    PageKnob& getPageKnob (int i) noexcept { return pageKnobs[(size_t) i]; }
+    CorvaneLookAndFeel& getCorvaneLookAndFeel() noexcept { return lookAndFeel; }
+
+    juce::Rectangle<int> getReferencePanelBounds() const noexcept { return referencePanelBounds; }
+    juce::Rectangle<int> getModuleAreaBounds() const noexcept { return moduleAreaBounds; }
+    juce::Rectangle<int> getDisplayBounds() const noexcept { return displayBounds; }
+    juce::Rectangle<int> getFooterBounds() const noexcept { return footerBounds; }
+
+    // Timer ticks of every editor in the process; a share of them pulls the spectrum.
+    static std::uint32_t spectrumTickCounter;
+
+private:
+    void layoutSettingsPage();
+    void layoutModulePage();
+    void layoutCompressorKnobs();
+    void layoutKnobRow();
+    void placeKnob (int index, juce::Rectangle<int> column, double fx, double fy, int size);
+    void placeCentredButton (juce::Button& button, juce::Rectangle<int> column, double fx, double fy);
+    void hideKnob (int index);
+    void applyKnobStates();
+    void keepPageParametersLegal();
+    void syncReferencePanel();
+    void syncFooterReadout (bool enabled);
+    void syncModuleButton (juce::Button& button, const juce::String& enableParameterId);
+
+    void initPageKnob (PageKnob& knob);
+    void styleLabel (juce::Label& label, float height, bool bold, juce::Justification justification);
+    void styleButton (juce::Button& button);
+    bool isReportClick (juce::Point<int> position) const;
+    void applySaturationMode();
+
+    CorvaneAudioProcessor& audioProcessor;
+    CorvaneLookAndFeel lookAndFeel;
+    float uiScale = 1.0f;
+    bool settingsShown = false;
+    bool dropHighlight = false;
+
+    // Page, selections, drag state, EQ range, analyser trace and vectorscope level.
+    ModuleDisplay moduleDisplay;
+    int analyserFps = 144;
+
+    juce::TextButton seriesButton { "VELDRA" }, resetButton { "RESET" }, bypassButton { "BYPASS" },
+        settingsButton { "" }, backButton { "BACK" }, eqRangeButton { "12 dB" },
+        compInButton { "COMP IN" }, peakClipButton { "PEAKCLIP" }, autoReleaseButton { "AUTO REL" };
+    std::array<juce::TextButton, 4> scaleButtons { juce::TextButton { "75%" }, juce::TextButton { "100%" },
+                                                   juce::TextButton { "125%" }, juce::TextButton { "150%" } };
+    std::array<juce::TextButton, 3> fpsButtons { juce::TextButton { "60 FPS" }, juce::TextButton { "120 FPS" },
+                                                 juce::TextButton { "MAX" } };
+    juce::TextButton loadReferenceButton { "LOAD REF" }, autoMasterButton { "AUTO-MASTER" };
+    std::array<juce::TextButton, 5> moduleButtons { juce::TextButton { "EQ" }, juce::TextButton { "COMP" }, juce::TextButton { "SAT" },
+                                                    juce::TextButton { "IMG" }, juce::TextButton { "LIM" } };
+    juce::TextButton eqTab { "EQ" }, compressorTab { "COMPRESSOR" }, saturationTab { "SATURATION" },
+        imagingTab { "IMAGING" }, limiterTab { "LIMITER" };
+    std::array<juce::TextButton*, 5> pageTabs { &eqTab, &compressorTab, &saturationTab, &imagingTab, &limiterTab };
+
+    juce::ComboBox targetBox, satModeBox;
+
+    juce::Label targetCaptionLabel, targetDescriptionLabel, titleLabel, taglineLabel, footerReadoutLabel,
+        workflowLabel, referenceHeadingLabel, referenceSummaryLabel, referenceStatusLabel;
+
+    std::array<PageKnob, numKnobs> pageKnobs;
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> targetAttachment;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 9> buttonAttachments;
+    std::unique_ptr<juce::FileChooser> referenceChooser;
+
+    juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, displayBounds, footerBounds;
+
+    Dialogs dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneAudioProcessorEditor)
+};

@@ -1,0 +1,139 @@
+#include "CorvaneEditor.h"
+
+namespace
+{
+    using corvane::palette::background;
+    using corvane::palette::frame;
+    using corvane::palette::outline;
+    using corvane::palette::panel;
+
+    const juce::Colour tabStrip { 0xff1b1e1f };
+    const juce::Colour gradientTop { 0xff090a0b };
+    const juce::Colour gradientBottom { 0xff181a1b };
+    const juce::Colour frameLine { 0x12c4d3dc };
+    const juce::Colour hatch { 0x10c4d3dc };
+    const juce::Colour rmsBar { 0xff4e575c };
+
+    void panelWithOutline (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour fill, juce::Colour line, float corner, float thickness)
+    {
+        g.setColour (fill);
+        g.fillRoundedRectangle (r, corner);
+        g.setColour (line);
+        g.drawRoundedRectangle (r, corner, thickness);
+    }
+
+    juce::Rectangle<int> unionSkippingEmpty (juce::Rectangle<int> a, juce::Rectangle<int> b)
+    {
+        if (b.getWidth() <= 0 || b.getHeight() <= 0)
+            return a;
+        if (a.getWidth() <= 0 || a.getHeight() <= 0)
+            return b;
+        return a.getUnion (b);
+    }
+}
+
+void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    g.setGradientFill (juce::ColourGradient (gradientTop, 0.0f, 0.0f, gradientBottom, 0.0f, (float) height, false));
+    g.fillAll();
+
+    g.setColour (frameLine);
+    g.drawRoundedRectangle (13.0f, 13.0f, (float) juce::jmax (0, width - 26), (float) juce::jmax (0, height - 26), 18.0f, 1.0f);
+
+    if (settingsShown)
+    {
+        const juce::Rectangle<float> settingsPanel { 90.0f, 100.0f, (float) juce::jmax (0, width - 180), (float) juce::jmax (0, height - 200) };
+        panelWithOutline (g, settingsPanel, panel, frame, 18.0f, 1.3f);
+
+        g.setColour (corvane::palette::text);
+        g.setFont (juce::Font (26.0f, juce::Font::bold));
+        g.drawFittedText ("CORVANE SETTINGS", 90, 100, juce::jmax (0, width - 180), juce::jmin (juce::jmax (0, height - 200), 75),
+                          juce::Justification::centred, 1);
+
+        g.setColour (corvane::palette::dimText);
+        g.setFont (juce::Font (14.0f, juce::Font::bold));
+        g.drawFittedText ("GUI SCALE", width / 2 - 220, 305, 440, 24, juce::Justification::centred, 1);
+        g.drawFittedText ("ANALYSER REFRESH", width / 2 - 220, 415, 440, 24, juce::Justification::centred, 1);
+        return;
+    }
+
+    panelWithOutline (g, { 30.0f, 98.0f, (float) (width - 60), 96.0f }, panel, frame, 16.0f, 1.0f);
+
+    const auto reference = referencePanelBounds.toFloat();
+    g.setColour (background);
+    g.fillRoundedRectangle (reference, 12.0f);
+    g.setColour (dropHighlight ? corvane::palette::accent : frame);
+    g.drawRoundedRectangle (reference, 12.0f, dropHighlight ? 1.8f : 1.0f);
+    g.setColour (hatch);
+    for (int i = 0; i < 34; ++i)
+    {
+        const auto x = reference.getX() + 0.42f * reference.getWidth() + 13.5f * (float) i;
+        if (x < reference.getRight() - 18.0f)
+            g.drawLine (x, reference.getY() + 14.0f, x, reference.getBottom() - 14.0f, 1.0f);
+    }
+
+    panelWithOutline (g, { 30.0f, 204.0f, (float) (width - 60), 30.0f }, tabStrip, outline, 12.0f, 1.0f);
+
+    paintModulePage (g, moduleAreaBounds.toFloat());
+
+    const auto page = getCurrentPage();
+    const bool rowPage = page == 0 || page == 2 || page == 4;
+    const bool enabled = isPageModuleEnabled (page);
+    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
+    if (rowPage)
+    {
+        panelWithOutline (g, knobPanel.toFloat(), background, outline, 14.0f, 1.0f);
+
+        panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
+        const auto inner = footerBounds.reduced (22, 8).toFloat();
+        const auto top = inner.getY() + inner.getHeight() / 2.0f - 14.0f;
+        const auto leftPeak = enabled ? audioProcessor.getInputLeftPeakDb() : -100.0f;
+        const auto leftRms = enabled ? audioProcessor.getInputLeftRmsDb() : -100.0f;
+        const auto rightPeak = enabled ? audioProcessor.getInputRightPeakDb() : -100.0f;
+        const auto rightRms = enabled ? audioProcessor.getInputRightRmsDb() : -100.0f;
+        drawLevelMeter (g, { inner.getX(), top, 470.0f, 13.0f }, "L", leftPeak, leftRms);
+        drawLevelMeter (g, { inner.getX(), top + 15.0f, 470.0f, 13.0f }, "R", rightPeak, rightRms);
+    }
+
+    if (! enabled)
+    {
+        auto veil = moduleAreaBounds;
+        if (rowPage)
+            veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanel), footerBounds);
+        g.setColour (juce::Colour ((juce::uint8) 5, (juce::uint8) 7, (juce::uint8) 8).withAlpha ((juce::uint8) 143));
+        g.fillRoundedRectangle (veil.toFloat(), 16.0f);
+        g.setColour (outline.withAlpha ((juce::uint8) 179));
+        g.drawRoundedRectangle (veil.toFloat(), 16.0f, 1.0f);
+    }
+}
+
+void CorvaneAudioProcessorEditor::paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea)
+{
+    moduleDisplay.paintModulePage (g, pageArea);
+}
+
+void CorvaneAudioProcessorEditor::drawLevelMeter (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& letter, float peakDb, float rmsDb)
+{
+    panelWithOutline (g, r, background, outline, 4.0f, 1.0f);
+
+    const auto inside = juce::jmax (0.0f, r.getWidth() - 16.0f);
+    const auto letterWidth = juce::jmin (inside, 20.0f);
+    const auto barWidth = inside - letterWidth;
+    const auto x0 = r.getX() + 8.0f;
+    const auto y0 = r.getY() + 2.5f;
+    const auto h0 = juce::jmax (0.0f, r.getHeight() - 5.0f);
+    const auto barX = x0 + letterWidth;
+
+    g.setColour (corvane::palette::dimText);
+    g.setFont (juce::Font (10.5f, juce::Font::bold));
+    g.drawFittedText (letter, juce::Rectangle<float> { x0, y0, letterWidth, h0 }.toNearestInt(), juce::Justification::centredLeft, 1);
+
+    g.setColour (rmsBar);
+    g.fillRoundedRectangle (barX, y0, juce::jmax (0.0f, barWidth * meterFraction (rmsDb)), h0, 3.0f);
+
+    g.setColour (corvane::palette::accent);
+    g.fillRoundedRectangle (barX, y0 + h0 / 2.0f - 1.5f, juce::jmax (0.0f, barWidth * meterFraction (peakDb)), 3.0f, 1.5f);
+}

@@ -1,0 +1,177 @@
+#include "CorvaneEditor.h"
+
+#include <cmath>
+
+namespace
+{
+    int roundIndex (float value) noexcept
+    {
+        return (int) std::lround (value);
+    }
+
+    void setTextIfChanged (juce::Label& label, const juce::String& text)
+    {
+        if (label.getText() != text)
+            label.setText (text, juce::dontSendNotification);
+    }
+
+    juce::String targetDescription (int index)
+    {
+        switch (index)
+        {
+            case 0: return "Clean, open finish. Minimal processing.";
+            case 1: return "Balanced streaming master. Safe ceiling.";
+            case 2: return "Club weight, punch and width.";
+            case 3: return "Loud DJ finish. Watch limiter GR.";
+            case 4: return "Bright, vocal-forward radio polish.";
+            default: return "Reference-based mastering assistant.";
+        }
+    }
+}
+
+void CorvaneAudioProcessorEditor::syncControlsFromParameters()
+{
+    for (int p = 0; p < numPages; ++p)
+        syncModuleButton (moduleButtons[(size_t) p], pageEnableParameterId (p));
+
+    for (int p = 0; p < numPages; ++p)
+        pageTabs[(size_t) p]->setAlpha (isPageModuleEnabled (p) ? 1.0f : 0.45f);
+
+    auto& state = moduleDisplay.getState();
+    const auto page = state.currentPage;
+    const bool enabled = isPageModuleEnabled (page);
+
+    if (page == 3 && ! enabled)
+        state.heatMapScale = 1.0f;
+
+    applyKnobStates();
+    keepPageParametersLegal();
+
+    for (auto& knob : pageKnobs)
+        setTextIfChanged (knob.valueLabel, formatKnobValue (knob));
+
+    const auto* target = audioProcessor.parameters.getRawParameterValue ("target");
+    setTextIfChanged (targetDescriptionLabel, targetDescription (target != nullptr ? roundIndex (target->load()) : 1));
+
+    syncReferencePanel();
+    syncFooterReadout (enabled);
+}
+
+void CorvaneAudioProcessorEditor::syncModuleButton (juce::Button& button, const juce::String& enableParameterId)
+{
+    const bool on = getParameterValue (enableParameterId) > 0.5f;
+    const juce::String text (on ? "ON" : "OFF");
+    if (button.getButtonText() != text)
+    {
+        button.setButtonText (text);
+        button.repaint();
+    }
+    button.setAlpha (on ? 1.0f : 0.62f);
+}
+
+void CorvaneAudioProcessorEditor::keepPageParametersLegal()
+{
+    auto& state = moduleDisplay.getState();
+    const auto correct = [this] (const char* id, float corrected, float tolerance)
+    {
+        if (std::abs (getParameterValue (id) - corrected) > tolerance)
+            setParameterValue (id, corrected);
+    };
+    const auto index = [this] (const char* id, int maximum) { return (float) roundedIndex (getParameterValue (id), maximum); };
+
+    switch (state.currentPage)
+    {
+        case 1:
+        {
+            const auto attack = index ("compAttack", 6);
+            const auto release = index ("compRelease", 6);
+            const auto ratio = index ("compRatio", 2);
+            correct ("compAttack", attack, 0.0001f);
+            correct ("compRelease", release, 0.0001f);
+            correct ("compRatio", ratio, 0.0001f);
+            break;
+        }
+        case 4:
+            correct ("limiterStyle", index ("limiterStyle", 3), 0.0001f);
+            break;
+        case 2:
+        {
+            const auto* raw = audioProcessor.parameters.getRawParameterValue ("satBandCount");
+            const auto count = raw != nullptr ? juce::jlimit (1, 3, (int) raw->load()) : 1;
+            state.selectedSatBand = juce::jlimit (0, count - 1, state.selectedSatBand);
+            correct ("satSlope", index ("satSlope", 3), 0.0001f);
+            break;
+        }
+        case 3:
+        {
+            state.selectedImagerBand = juce::jlimit (0, 3, state.selectedImagerBand);
+            const auto c1 = juce::jlimit (30.0f, 1000.0f, getParameterValue ("imageCross1"));
+            const auto c2 = juce::jlimit (juce::jmax (c1 + 80.0f, 250.0f), 6000.0f, getParameterValue ("imageCross2"));
+            const auto c3 = juce::jlimit (juce::jmax (c2 + 160.0f, 1000.0f), 18000.0f, getParameterValue ("imageCross3"));
+            correct ("imageCross1", c1, 0.001f);
+            correct ("imageCross2", c2, 0.001f);
+            correct ("imageCross3", c3, 0.001f);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CorvaneAudioProcessorEditor::syncReferencePanel()
+{
+    // A copy taken under the processor's reference lock; formatting happens after.
+    const auto reference = audioProcessor.getReferenceAnalysis();
+
+    juce::String summary ("No reference loaded. Drop WAV/AIFF/FLAC here or press LOAD REF.");
+    juce::String status ("Reference match: loudness, tone, width, correlation.");
+    if (reference.valid)
+    {
+        const auto loudness = reference.loudnessLufs > -90.0f ? reference.loudnessLufs : reference.rmsDb;
+        summary = reference.name + "  |  LUFS " + juce::String (loudness, 1) + "  Peak " + formatDb (reference.peakDb)
+                + "  RMS " + formatDb (reference.rmsDb) + "  Width " + juce::String (reference.widthPercent, 0) + "%"
+                + "  Corr " + juce::String (reference.correlation, 2);
+        status = audioProcessor.buildReferencePanelText().replace ("\n", "  |  ") + "  |  CLICK FOR FULL REPORT";
+    }
+    if (status.length() > 126)
+        status = status.substring (0, 123) + "...";
+
+    setTextIfChanged (referenceSummaryLabel, summary);
+    setTextIfChanged (referenceStatusLabel, status);
+}
+
+void CorvaneAudioProcessorEditor::syncFooterReadout (bool enabled)
+{
+    if (! enabled)
+    {
+        setTextIfChanged (footerReadoutLabel, {});
+        return;
+    }
+
+    const auto& state = moduleDisplay.getState();
+    auto text = "IN " + formatDb (audioProcessor.getInputPeakDb()) + "    OUT " + formatDb (audioProcessor.getOutputPeakDb());
+    switch (state.currentPage)
+    {
+        case 0:
+            text << "    EQ BANDS " << 12;
+            break;
+        case 1:
+            text << "    GR " << formatDb (audioProcessor.getCompGainReductionDb());
+            break;
+        case 2:
+            text << "    BAND " << (state.selectedSatBand + 1) << "    SLOPE "
+                 << CorvaneAudioProcessor::getSatSlopeName (roundIndex (getParameterValue ("satSlope")));
+            break;
+        case 3:
+            text << "    BAND " << (state.selectedImagerBand + 1) << "    WIDTH "
+                 << juce::String (audioProcessor.getStereoWidthPercent(), 0) << "%"
+                 << "    CORR " << juce::String (audioProcessor.getCorrelation(), 2);
+            break;
+        case 4:
+            text << "    LIM GR " << formatDb (audioProcessor.getLimiterGainReductionDb());
+            break;
+        default:
+            break;
+    }
+    setTextIfChanged (footerReadoutLabel, text);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The mastering editor's colours, shared by the look and feel and every painter.
+namespace corvane::palette
+{
+    inline const juce::Colour accent { 0xffc4d3dc };     // active outlines, value arcs, ticks
+    inline const juce::Colour text { 0xffeef1f3 };       // button and label text, pointers
+    inline const juce::Colour frame { 0xff525a60 };      // idle outlines
+    inline const juce::Colour outline { 0xff363c40 };    // thin outlines and separators
+    inline const juce::Colour panel { 0xff222527 };      // panel fill
+    inline const juce::Colour white { 0xffffffff };
+    inline const juce::Colour dimText { 0xff9ca2a8 };    // muted text, disabled menu items
+    inline const juce::Colour background { 0xff111314 }; // darkest fill
+}
+
+// The dark, rounded style of CORVANE's editor: buttons (with the series logo and
+// the settings gear), combo boxes, pop-up menus and sliders.
+class CorvaneLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    CorvaneLookAndFeel() = default;
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour) override;
+    juce::Font getPopupMenuFont() override;
+
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                           float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneLookAndFeel)
+};

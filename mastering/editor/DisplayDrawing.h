@@ -1,0 +1,113 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+// Colours, fonts, text boxes and number texts that every module display page
+// draws with.
+namespace corvane::display
+{
+namespace palette
+{
+    constexpr juce::uint32 background = 0xFF111314;
+    constexpr juce::uint32 accent = 0xFFC4D3DC;
+    constexpr juce::uint32 text = 0xFFEEF1F3;
+    constexpr juce::uint32 frame = 0xFF525A60;
+    constexpr juce::uint32 outline = 0xFF363C40;
+    constexpr juce::uint32 panel = 0xFF222527;
+    constexpr juce::uint32 white = 0xFFFFFFFF;
+    constexpr juce::uint32 dimText = 0xFF9CA2A8;
+}
+
+// A colour with its alpha byte replaced by round (alpha x 255).
+inline juce::Colour colourAt (juce::uint32 argb, float alpha)
+{
+    return juce::Colour (argb).withAlpha (alpha);
+}
+
+inline juce::Font font (float height, bool bold)
+{
+    return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
+}
+
+inline juce::Rectangle<int> roundedBox (float x, float y, float w, float h)
+{
+    return { juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (w), juce::roundToInt (h) };
+}
+
+inline juce::Rectangle<int> truncatedBox (float x, float y, float w, float h)
+{
+    return { (int) x, (int) y, (int) w, (int) h };
+}
+
+// One line of fitted text.
+inline void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, juce::Justification justification)
+{
+    g.drawFittedText (text, box, justification, 1);
+}
+
+inline void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, juce::Justification justification)
+{
+    drawText (g, text, roundedBox (box.getX(), box.getY(), box.getWidth(), box.getHeight()), justification);
+}
+
+// The general form: up to six significant digits, no trailing zeros, classic locale.
+inline juce::String plainNumber (double value)
+{
+    std::ostringstream out;
+    out.imbue (std::locale::classic());
+    out.precision (6);
+    out << value;
+    return juce::String (out.str());
+}
+
+inline juce::String fixedNumber (double value, int decimals)
+{
+    return juce::String (value, decimals);
+}
+
+inline juce::PathStrokeType roundStroke (float thickness)
+{
+    return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+}
+
+// "-inf" at -99 dB or below, else one decimal and " dB".
+inline juce::String formatDb (float db)
+{
+    return db <= -99.0f ? juce::String ("-inf") : fixedNumber (db, 1) + " dB";
+}
+
+inline juce::String formatLevelNumber (float db)
+{
+    return (db <= -80.0f || std::abs (db) < 0.0001f) ? juce::String ("0.0") : fixedNumber (db, 1);
+}
+
+inline juce::String formatLookahead (float ms)
+{
+    return ms < 1.0f ? fixedNumber (ms, 3) + " ms" : fixedNumber (ms, 2) + " ms";
+}
+
+inline juce::String formatLimiterTime (float ms)
+{
+    return ms < 1000.0f ? fixedNumber (ms, 0) + " ms" : fixedNumber (ms * 0.001f, 1) + " s";
+}
+
+inline juce::String limiterStyleName (float value)
+{
+    static const char* const names[] = { "Modern", "Transparent", "Punchy", "Safe" };
+    return names[juce::jlimit (0, 3, (int) std::lround (value))];
+}
+
+// From 10 kHz "20.0k", from 1 kHz "2.00k", below "140".
+inline juce::String formatCrossoverFrequency (float hz)
+{
+    if (hz >= 10000.0f)
+        return fixedNumber (hz / 1000.0f, 1) + "k";
+    if (hz >= 1000.0f)
+        return fixedNumber (hz / 1000.0f, 2) + "k";
+    return plainNumber (hz);
+}
+} // namespace corvane::display

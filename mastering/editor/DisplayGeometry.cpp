@@ -1,0 +1,202 @@
+#include "ModuleDisplay.h"
+
+#include <cmath>
+
+// Mappings between display positions and parameter values, and the parts into
+// which the saturation, imaging and limiter pages divide the display. Painter
+// and pointer use the same ones, so what is drawn is what is hit.
+
+float ModuleDisplay::normToFrequency (float norm) noexcept
+{
+    return 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, norm));
+}
+
+float ModuleDisplay::frequencyToNorm (float frequencyHz) noexcept
+{
+    const auto f = juce::jlimit (20.0f, 20000.0f, frequencyHz);
+    return (std::log10 (f) - std::log10 (20.0f)) / (std::log10 (20000.0f) - std::log10 (20.0f));
+}
+
+float ModuleDisplay::frequencyToX (juce::Rectangle<float> area, float frequencyHz) noexcept
+{
+    return area.getX() + area.getWidth() * std::log (juce::jlimit (20.0f, 20000.0f, frequencyHz) / 20.0f) / std::log (1000.0f);
+}
+
+float ModuleDisplay::displayXToNorm (float x) const noexcept
+{
+    const auto b = state.displayBounds.toFloat();
+    if (b.getWidth() <= 1.0f)
+        return 0.0f;
+    return juce::jlimit (0.0f, 1.0f, (x - b.getX()) / b.getWidth());
+}
+
+float ModuleDisplay::displayYToNorm (float y) const noexcept
+{
+    const auto b = state.displayBounds.toFloat();
+    if (b.getHeight() <= 1.0f)
+        return 0.0f;
+    return juce::jlimit (0.0f, 1.0f, (y - b.getY()) / b.getHeight());
+}
+
+float ModuleDisplay::getEqDisplayRangeDb() const noexcept
+{
+    return (float) juce::jlimit (3, 30, state.eqDisplayRangeDb);
+}
+
+juce::String ModuleDisplay::selectedBandPrefix() const
+{
+    return "eqB" + juce::String (juce::jlimit (0, 11, state.selectedEqBand) + 1);
+}
+
+bool ModuleDisplay::hasAnyEqBandOn() const
+{
+    for (int n = 1; n <= 12; ++n)
+    {
+        const auto id = "eqB" + juce::String (n) + "On";
+        if (processor.parameters.getParameter (id) == nullptr || param (id) >= 0.5f)
+            return true;
+    }
+    return false;
+}
+
+juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
+{
+    const auto b = state.displayBounds.toFloat();
+    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
+        return {};
+
+    if (state.currentPage == 0)
+    {
+        const auto band = juce::jlimit (0, 11, index);
+        const auto x = b.getX() + b.getWidth() * frequencyToNorm (processor.getEqBandFreq (band));
+        const auto gain = typeHasGain (processor.getEqBandType (band)) ? processor.getEqBandGain (band) : 0.0f;
+        const auto range = getEqDisplayRangeDb();
+        const auto y = b.getY() + b.getHeight() * (range - juce::jlimit (-range, range, gain)) / (2.0f * range);
+        return { x, y };
+    }
+
+    if (state.currentPage == 4 && index == 1)
+    {
+        const auto c = limiterCeilingBounds();
+        const auto ceiling = juce::jlimit (-12.0f, 0.0f, param ("ceiling"));
+        return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * (-ceiling / 12.0f) };
+    }
+
+    return {};
+}
+
+int ModuleDisplay::hitTestBand (juce::Point<float> p) const
+{
+    const auto b = state.displayBounds.toFloat();
+    if (! b.contains (p))
+        return -1;
+
+    if (state.currentPage == 0)
+    {
+        int best = -1;
+        float bestDistance = 0.0f;
+        for (int band = 0; band < 12; ++band)
+        {
+            if (! processor.isEqBandOn (band))
+                continue;
+            const auto distance = p.getDistanceFrom (getHandlePosition (band));
+            if (best < 0 || distance < bestDistance)
+            {
+                best = band;
+                bestDistance = distance;
+            }
+        }
+        return (best >= 0 && bestDistance <= 48.0f) ? best : -1;
+    }
+
+    if (state.currentPage == 4)
+    {
+        if (limiterGainBounds().expanded (16.0f, 8.0f).contains (p))
+            return 0;
+        if (limiterCeilingBounds().expanded (4.0f, 6.0f).contains (p)
+            && std::abs (p.y - getHandlePosition (1).y) <= 18.0f)
+            return 1;
+    }
+
+    return -1;
+}
+
+juce::Rectangle<float> ModuleDisplay::satBandAreaBounds() const
+{
+    auto area = state.displayBounds.toFloat().reduced (16.0f, 12.0f);
+    area.removeFromTop (32.0f);
+    area.removeFromTop (6.0f);
+    area.removeFromBottom (58.0f);
+    return area;
+}
+
+namespace
+{
+    struct ImagerRows
+    {
+        juce::Rectangle<float> inner, strip, lower;
+    };
+
+    ImagerRows imagerRows (juce::Rectangle<int> displayBounds)
+    {
+        ImagerRows rows;
+        rows.inner = displayBounds.toFloat().reduced (14.0f, 12.0f);
+        rows.inner.removeFromTop (2.0f);
+        auto rest = rows.inner;
+        const auto stripHeight = std::floor (0.42f * rest.getHeight());
+        rows.strip = rest.removeFromTop (stripHeight);
+        rest.removeFromTop (8.0f);
+        rows.lower = rest;
+        return rows;
+    }
+}
+
+juce::Rectangle<float> ModuleDisplay::imagerBandStripBounds() const
+{
+    return imagerRows (state.displayBounds).strip;
+}
+
+juce::Rectangle<float> ModuleDisplay::imagerWidthPanelBounds() const
+{
+    const auto rows = imagerRows (state.displayBounds);
+    auto lower = rows.lower;
+    return lower.removeFromLeft (std::floor ((rows.inner.getWidth() - 8.0f) * 0.52f));
+}
+
+juce::Rectangle<float> ModuleDisplay::vectorscopeBounds() const
+{
+    const auto rows = imagerRows (state.displayBounds);
+    auto lower = rows.lower;
+    lower.removeFromLeft (std::floor ((rows.inner.getWidth() - 8.0f) * 0.52f));
+    lower.removeFromLeft (8.0f);
+    return lower;
+}
+
+namespace
+{
+    juce::Rectangle<float> limiterInner (juce::Rectangle<int> displayBounds)
+    {
+        auto inner = displayBounds.toFloat().reduced (22.0f, 16.0f);
+        inner.removeFromTop (38.0f);
+        inner.removeFromBottom (14.0f);
+        return inner;
+    }
+}
+
+juce::Rectangle<float> ModuleDisplay::limiterGainBounds() const
+{
+    return limiterInner (state.displayBounds).removeFromLeft (164.0f).reduced (4.0f, 0.0f);
+}
+
+juce::Rectangle<float> ModuleDisplay::limiterCeilingBounds() const
+{
+    auto inner = limiterInner (state.displayBounds);
+    inner.removeFromLeft (176.0f);
+    inner.removeFromRight (284.0f);
+    return inner.reduced (4.0f, 0.0f);
+}
+
+juce::Rectangle<float> ModuleDisplay::limiterOutputBounds() const
+{
+    return limiterInner (state.displayBounds).removeFromRight (272.0f);
+}
