@@ -1,4 +1,6 @@
 #include "CorvaneEditor.h"
+#include "DisplayDrawing.h"
+#include "ModuleDisplay.h"
 
 #include <cmath>
 
@@ -57,22 +59,12 @@ juce::String CorvaneAudioProcessorEditor::pageEnableParameterId (int page)
 
 juce::String CorvaneAudioProcessorEditor::moduleTitle (int page)
 {
-    static const juce::StringArray titles { "PRYNE - parametric mastering EQ", "MORRAN - stereo bus compressor",
-                                            "TESSEL - multiband saturation", "LUMAR - four-band stereo imaging",
-                                            "STAVEN - final loudness control" };
-    return titles[page];
+    return ModuleDisplay::moduleTitle (page);
 }
 
 juce::String CorvaneAudioProcessorEditor::moduleHelp (int page)
 {
-    static const juce::StringArray help {
-        "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.",
-        "Stepped attack, ratio and release. Enable COMP IN, aim for 1-4 dB GR.",
-        "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.",
-        "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize.",
-        "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar."
-    };
-    return help[page];
+    return ModuleDisplay::moduleHelp (page);
 }
 
 //==============================================================================
@@ -245,37 +237,12 @@ juce::String CorvaneAudioProcessorEditor::formatKnobValue (const PageKnob& knob)
     return juce::String (v, knob.decimals) + knob.unitSuffix;
 }
 
-juce::String CorvaneAudioProcessorEditor::formatDb (float db)
-{
-    if (db <= -99.0f)
-        return "-inf";
-    return juce::String (db, 1) + " dB";
-}
-
-juce::String CorvaneAudioProcessorEditor::formatLevelNumber (float db)
-{
-    if (db <= -80.0f || std::abs (db) < 0.0001f)
-        return "0.0";
-    return juce::String (db, 1);
-}
-
-juce::String CorvaneAudioProcessorEditor::formatLimiterTime (float ms)
-{
-    if (ms < 1000.0f)
-        return juce::String (ms, 0) + " ms";
-    return juce::String (ms * 0.001f, 1) + " s";
-}
-
-juce::String CorvaneAudioProcessorEditor::formatLookahead (float ms)
-{
-    return juce::String (ms, ms < 1.0f ? 3 : 2) + " ms";
-}
-
-juce::String CorvaneAudioProcessorEditor::limiterStyleName (float index)
-{
-    static const juce::StringArray names { "Modern", "Transparent", "Punchy", "Safe" };
-    return pickText (names, index);
-}
+// The value texts that the module display draws too have one definition there.
+juce::String CorvaneAudioProcessorEditor::formatDb (float db) { return corvane::display::formatDb (db); }
+juce::String CorvaneAudioProcessorEditor::formatLevelNumber (float db) { return corvane::display::formatLevelNumber (db); }
+juce::String CorvaneAudioProcessorEditor::formatLimiterTime (float ms) { return corvane::display::formatLimiterTime (ms); }
+juce::String CorvaneAudioProcessorEditor::formatLookahead (float ms) { return corvane::display::formatLookahead (ms); }
+juce::String CorvaneAudioProcessorEditor::limiterStyleName (float index) { return corvane::display::limiterStyleName (index); }
 
 juce::String CorvaneAudioProcessorEditor::compAttackText (float index)
 {

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "EditorPalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The mastering editor's colours, shared by the look and feel and every painter.
 namespace corvane::palette
 {
-    inline const juce::Colour accent { 0xffc4d3dc };     // active outlines, value arcs, ticks
-    inline const juce::Colour text { 0xffeef1f3 };       // button and label text, pointers
-    inline const juce::Colour frame { 0xff525a60 };      // idle outlines
-    inline const juce::Colour outline { 0xff363c40 };    // thin outlines and separators
-    inline const juce::Colour panel { 0xff222527 };      // panel fill
-    inline const juce::Colour white { 0xffffffff };
-    inline const juce::Colour dimText { 0xff9ca2a8 };    // muted text, disabled menu items
-    inline const juce::Colour background { 0xff111314 }; // darkest fill
+    inline const juce::Colour accent { paletteArgb::accent };
+    inline const juce::Colour text { paletteArgb::text };
+    inline const juce::Colour frame { paletteArgb::frame };
+    inline const juce::Colour outline { paletteArgb::outline };
+    inline const juce::Colour panel { paletteArgb::panel };
+    inline const juce::Colour white { paletteArgb::white };
+    inline const juce::Colour dimText { paletteArgb::dimText };
+    inline const juce::Colour background { paletteArgb::background };
 }
 
 // The dark, rounded style of CORVANE's editor: buttons (with the series logo and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorPalette.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
@@ -12,14 +14,7 @@ namespace corvane::display
 {
 namespace palette
 {
-    constexpr juce::uint32 background = 0xFF111314;
-    constexpr juce::uint32 accent = 0xFFC4D3DC;
-    constexpr juce::uint32 text = 0xFFEEF1F3;
-    constexpr juce::uint32 frame = 0xFF525A60;
-    constexpr juce::uint32 outline = 0xFF363C40;
-    constexpr juce::uint32 panel = 0xFF222527;
-    constexpr juce::uint32 white = 0xFFFFFFFF;
-    constexpr juce::uint32 dimText = 0xFF9CA2A8;
+    using namespace corvane::paletteArgb;
 }
 
 // A colour with its alpha byte replaced by round (alpha x 255).
