@@ -1,5 +1,6 @@
 #include "BrevantProcessor.h"
 
+#include "BrevantEditor.h"
 #include "InstallationRegistry.h"
 #include "Platform.h"
 #include "StateChunk.h"
@@ -160,7 +161,7 @@ bool BrevantAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* BrevantAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BrevantAudioProcessorEditor (*this);
 }
 
 bool BrevantAudioProcessor::hasEditor() const { return true; }
@@ -178,26 +179,10 @@ void BrevantAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void BrevantAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName ("PARAMETERS"))
-        return;
-
-    // A stored value that is not a finite number is dropped, so that parameter
-    // comes back at its default: JUCE would otherwise turn a choice's NaN into
-    // index 0 and a gain's into NaN.
-    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
-    {
-        auto* next = child->getNextElement();
-        if (child->hasAttribute ("value") && ! std::isfinite (child->getDoubleAttribute ("value")))
-            xml->removeChildElement (child, true);
-        child = next;
-    }
-
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    veldra::resetNonFiniteParameters (*this);
+    // A stored value that is not a finite number leaves its parameter at the
+    // default: JUCE would otherwise turn a choice's NaN into index 0 and a
+    // gain's into NaN.
+    veldra::readStateChunk (parameters, data, sizeInBytes);
 }
 
 void BrevantAudioProcessor::updateTrackProperties (const TrackProperties& properties)

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "BrevantHubTable.h"
+#include "BrevantLookAndFeel.h"
+#include "BrevantProcessor.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The window of one BREVANT instance. On a hub it is the mix console (mix
+// target, BALANCE, the channel table, SCAN MIX, APPLY BALANCE, UNDO, FULL
+// REPORT); on a channel it shows MODE, ROLE, the MIX GAIN knob and the level.
+// Which of the two it shows is decided again on every refresh. Everything runs
+// on the message thread; the editor holds no lock of its own, and the
+// processor calls it makes take theirs in the subsystem's lock order.
+class BrevantAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Timer
+{
+public:
+    static constexpr int designWidth = 980;
+    static constexpr int designHeight = 720;
+    static constexpr int numTableRows = brevant::hubtable::visibleRows;
+
+    static constexpr std::array<float, 4> uiScales { 0.9f, 1.0f, 1.25f, 1.5f };
+
+    explicit BrevantAudioProcessorEditor (BrevantAudioProcessor&);
+    ~BrevantAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    // One refresh: scan countdown, texts, table, visibility, repaint.
+    void timerCallback() override;
+
+    void setUiScale (float scale);
+    void setMeterRefreshChoice (int choice);
+    int meterRefreshRate() const;
+    int detectMonitorRefreshRate() const;
+
+    void showMainPage();
+    void showSettingsPage();
+    void toggleReport();
+
+    void updateValueLabels();
+    void updateControlVisibility();
+    void updateHubRows();
+
+    // Sets a parameter inside a change gesture; an unknown id does nothing.
+    void setParameterWithGesture (const juce::String& parameterId, float plainValue);
+
+    // The next displayed level of a meter that shows `shown` dB and follows `target` dB.
+    float smoothMeterDb (float shown, float target) const;
+
+    static juce::String formatGainDb (float gainDb);
+    static juce::String formatLevelDb (float levelDb);
+
+    // The monitor's rate as reported by the desktop; tests replace the query.
+    using MonitorRateQuery = std::function<double()>;
+    static void setMonitorRateQueryForTesting (MonitorRateQuery query);
+
+private:
+    friend struct BrevantEditorInspector;
+
+    juce::Rectangle<int> scaled (int x, int y, int width, int height) const;
+
+    void addCaptionLabel (juce::Label& label, const juce::String& text, float height = 11.0f);
+    void styleValueLabel (juce::Label& label);
+    void setupComboBox (juce::ComboBox& box, const juce::StringArray& items);
+    void setupKnob (juce::Slider& knob);
+    void setupActionButton (juce::TextButton& button, const char* name, const juce::String& text,
+                            const juce::String& tooltip, std::function<void()> action);
+    void addMeterRefreshButton (juce::TextButton& button, const juce::String& text, const juce::String& tooltip, int choice);
+    void setupReportView();
+    void updateMeterRefreshButtons();
+    void showProcessorTexts();
+    // Every control of the main page except the series button and the report view.
+    std::vector<juce::Component*> mainPageControls();
+    void resetGains();
+
+    // The channel table on the hub page.
+    void setupHubRows();
+    void setupRowSlider (juce::Slider& slider, int slot);
+    void layoutHubRows();
+    void rowGainDragStarted (int slot);
+    void rowGainChanged (int slot);
+    void paintRightPanelContent (juce::Graphics& g, bool hub) const;
+
+    void drawPanel (juce::Graphics& g, float x, float y, float width, float height) const;
+    void paintSettingsPage (juce::Graphics& g) const;
+    void paintMainPage (juce::Graphics& g, bool hub) const;
+
+    BrevantAudioProcessor& processorRef;
+    BrevantLookAndFeel lookAndFeel;
+
+    float uiScale = 1.0f;
+    bool settingsShown = false;
+    bool updatingRows = false;
+    bool lastLayoutWasHub = false;
+    bool reportShown = false;
+    int scrollOffset = 0;
+    std::array<juce::uint64, numTableRows> rowInstanceIds {};
+    std::array<float, numTableRows> rowLevelDb {};
+    std::array<float, numTableRows> rowMeterFill {};
+    float ownLevelDb = -100.0f;
+    int meterRefreshChoice = 0;
+    int meterRefreshHz = 60;
+
+    juce::TextButton seriesButton, settingsButton, backButton;
+    std::array<juce::TextButton, 4> scaleButtons;
+    std::array<juce::TextButton, 4> meterRefreshButtons;
+    juce::TextButton resetButton;
+    juce::ComboBox modeBox, roleBox, targetBox;
+    juce::Slider mixGainKnob, balanceKnob;
+    juce::Label modeCaption, roleCaption, targetCaption, targetDescriptionLabel;
+    juce::Label targetStageCaption, targetStageLabel, mixGainCaption, balanceCaption;
+    juce::Label mixGainLabel, balanceLabel, levelLabel, syncLabel;
+    juce::Label statusLabel;
+    juce::Label hubCountLabel, pageLabel;
+    juce::TextButton scanButton, applyButton, undoButton, reportButton;
+    juce::TextEditor reportView;
+    std::array<juce::Label, numTableRows> rowNameLabels, rowLevelLabels, rowGainLabels;
+    std::array<juce::Slider, numTableRows> rowGainSliders;
+
+    // Declared after every control, so they are released before the controls they bind.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment, roleAttachment, targetAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mixGainAttachment, balanceAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrevantAudioProcessorEditor)
+};
