@@ -44,25 +44,31 @@ bool isWithinBounds (const juce::String& text)
     if (text.getNumBytesAsUTF8() > maxDocumentBytes)
         return false;
 
+    // JUCE's parser also takes single-quoted strings as values, so a string
+    // ends only at the quote character that opened it.
     int depth = 0;
-    bool inString = false, escaped = false;
+    int openingBrackets = 0;
+    juce::juce_wchar openQuote = 0;
+    bool escaped = false;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        if (inString)
+        if ((c == '[' || c == '{') && ++openingBrackets > maxOpeningBrackets)
+            return false;
+        if (openQuote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == openQuote)
+                openQuote = 0;
             continue;
         }
 
-        if (c == '"')
-            inString = true;
+        if (c == '"' || c == '\'')
+            openQuote = c;
         else if (c == '[' || c == '{')
         {
             if (++depth > maxNestingDepth)

@@ -14,9 +14,14 @@ void writeStateChunk (juce::AudioProcessorValueTreeState& parameters, juce::Memo
 bool isStateChunkNestedTooDeeply (const void* data, int sizeInBytes)
 {
     constexpr int deepestAccepted = 64;
+    // No parameter tree of the suite holds more than a few hundred elements. The
+    // cap bounds the depth even when text or attribute values hold closing marks
+    // that would fool the depth count below.
+    constexpr int mostElementsAccepted = 1024;
     constexpr int headerBytes = 8;   // magic and length before the XML text
     const auto* text = static_cast<const char*> (data);
     int depth = 0;
+    int elements = 0;
     for (int i = headerBytes; i + 1 < sizeInBytes; ++i)
     {
         if (text[i] == '<')
@@ -24,7 +29,7 @@ bool isStateChunkNestedTooDeeply (const void* data, int sizeInBytes)
             const char next = text[i + 1];
             if (next == '/')
                 --depth;
-            else if (next != '?' && next != '!' && ++depth > deepestAccepted)
+            else if (next != '?' && next != '!' && (++depth > deepestAccepted || ++elements > mostElementsAccepted))
                 return true;
         }
         else if (text[i] == '/' && text[i + 1] == '>')

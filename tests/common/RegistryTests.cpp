@@ -104,7 +104,10 @@ TEST (Registry, MalformedFilesReadAsNoRows)
         "{\"version\": 1, \"plugins\": [{\"id\": \"tamble\"",
         "{\"plugins\": [{\"id\": \"a\\u0000\"}]}",
         "{\"plugins\": " + nested,
+        "{\"a\": '\"', \"plugins\": " + nested,   // a single-quoted string holding a double quote
+        "{\"a\": \"'\", \"plugins\": " + nested,
         "{\"plugins\": [" + juce::String::repeatedString ("{\"a\": [", 70) + "]}",
+        "{\"plugins\": [{\"id\": \"" + juce::String::repeatedString ("[", 2000) + "\"}]}",
         huge,
     };
     for (const auto& text : cases)

@@ -96,16 +96,32 @@ TEST (StateChunk, NonFiniteValuesBecomeDefaultsAndUnknownIdsAreIgnored)
 
 TEST (StateChunk, DeepNestingIsRefusedWithoutParsing)
 {
-    const auto text = "<PARAMETERS>" + juce::String::repeatedString ("<a>", 100000);
-    juce::MemoryBlock chunk;
-    chunk.append ("VC2!", 4);
-    const auto length = (juce::uint32) text.getNumBytesAsUTF8() + 1;
-    chunk.append (&length, 4);
-    chunk.append (text.toRawUTF8(), length);
+    const auto chunkOfText = [] (const juce::String& text)
+    {
+        juce::MemoryBlock chunk;
+        chunk.append ("VC2!", 4);
+        const auto length = (juce::uint32) text.getNumBytesAsUTF8() + 1;
+        chunk.append (&length, 4);
+        chunk.append (text.toRawUTF8(), length);
+        return chunk;
+    };
+
+    // Plain deep nesting, and deep nesting behind closing marks hidden in text
+    // and attribute values that a depth count alone would take for closes.
+    const juce::String nestings[] = {
+        "<PARAMETERS>" + juce::String::repeatedString ("<a>", 100000),
+        "<PARAMETERS>" + juce::String::repeatedString ("/>", 100000) + juce::String::repeatedString ("<b>", 100000),
+        "<PARAMETERS x=\"" + juce::String::repeatedString ("</", 100000) + "\">" + juce::String::repeatedString ("<b>", 100000),
+    };
+    for (const auto& text : nestings)
+    {
+        const auto chunk = chunkOfText (text);
+        TinyProcessor p;
+        EXPECT_TRUE (veldra::isStateChunkNestedTooDeeply (chunk.getData(), (int) chunk.getSize()));
+        EXPECT_FALSE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()));
+    }
 
     TinyProcessor p;
-    EXPECT_TRUE (veldra::isStateChunkNestedTooDeeply (chunk.getData(), (int) chunk.getSize()));
-    EXPECT_FALSE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()));
 
     juce::MemoryBlock shallow;
     veldra::writeStateChunk (p.parameters, shallow);

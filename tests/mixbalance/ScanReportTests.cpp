@@ -65,6 +65,40 @@ TEST (BrevantScanReport, BalancedMixScoresNinetyThreeAndReadsReady)
     EXPECT_TRUE (sectionOf (report, "WHY BREVANT IS BEING SAFE").startsWith ("WHY BREVANT IS BEING SAFE\n------------------------\nBREVANT only moves faders"));
 }
 
+TEST (BrevantScanReport, TargetLinesAndNextStepFollowTheSelectedTarget)
+{
+    struct Case
+    {
+        int target;
+        const char* name;
+        const char* detail;
+        const char* nextStep;
+    };
+    const Case cases[] {
+        { 0, "PRE-MASTER CLEAN -6", "PEAK -6.0 dB / CLEAN PRE-MASTER",
+          "Press Apply Balance to place the channels around the kick and aim the mix at a clean -6 dB premaster." },
+        { 1, "PRE-MASTER HOT -3", "PEAK -3.0 dB / HOT PRE-MASTER",
+          "Press Apply Balance to aim for a hotter -3 dB premaster while keeping the channel balance controlled." },
+        { 2, "K-12 MIXDOWN", "AMBREL K-12 / LEVEL-MATCHED DNA",
+          "Use K-12 only as a monitoring target. If it feels unstable, use -6 first and verify with Ambrel." },
+        { 3, "CLUB MASTER", "PEAK -1.0 dB / LOUD CLUB MASTER",
+          "For club master direction, protect kick/bass punch and mono-safe low end before making anything louder." },
+        { 4, "STREAMING SAFE", "PEAK -1.0 dB / STREAMING SAFE",
+          "Use the issue list first, then treat check items as listening prompts rather than automatic fixes." },
+        { 5, "RADIO DANCE", "VOCAL FORWARD / RADIO BALANCE",
+          "For radio dance direction, vocal/music balance matters more than raw loudness." },
+        { 6, "REFERENCE MATCH", "COMMERCIAL DNA / MIXDOWN TARGET",
+          "Use the issue list first, then treat check items as listening prompts rather than automatic fixes." },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto report = composeScanReport (balancedMix(), c.target).reportText;
+        EXPECT_TRUE (report.contains (juce::String ("\nTarget: ") + c.name + "\nTarget detail: " + c.detail + "\n")) << c.target;
+        EXPECT_EQ (sectionOf (report, "NEXT STEP"), juce::String ("NEXT STEP\n---------\n") + c.nextStep) << c.target;
+    }
+}
+
 TEST (BrevantScanReport, ReadinessBandsAndPenalties)
 {
     for (const auto& [score, band] : { std::pair { 100, "READY" }, std::pair { 88, "READY" }, std::pair { 87, "CLOSE" }, std::pair { 74, "CLOSE" },

@@ -79,13 +79,13 @@ TEST (SorrelPresetNames, StemsStayInsideThePresetFolder)
     };
     const NameCase cases[] = {
         { "  Lead: take/2..  ", "Lead- take-2." },
-        { "../x", "-x" },
+        { "../x", ".-x" },
         { "a/b", "a-b" },
-        { "..\\..\\evil", "-.-evil" },
+        { "..\\..\\evil", ".-.-evil" },
         { "", "Untitled Preset" },
         { "   ", "Untitled Preset" },
-        { "....", "Untitled Preset" },
-        { ".hidden", "hidden" },
+        { "....", "." },
+        { ".hidden", ".hidden" },
         { "con", "con" },
         { "say \"hi\" <now>|?*", "say -hi- -now----" },
         { "line one\nline two\x01", "line one-line two-" },
@@ -153,6 +153,12 @@ TEST_F (SorrelUserPresets, SavedPresetLoadsBackAndIsShownSelected)
     setParameter (processor, "polish", 0.0f);
     editor->loadUserPreset (file);
     EXPECT_FLOAT_EQ (value ("polish"), 10.0f);
+
+    // A name that starts with a full stop keeps it, and the preset is listed and shown chosen.
+    editor->saveUserPreset (".Verse");
+    EXPECT_TRUE (sorrel::getUserPresetFolder().getChildFile (".Verse.sorrelpreset").existsAsFile());
+    EXPECT_EQ (editor->getUserPresetFiles().size(), 2);
+    EXPECT_EQ (box.getText(), ".Verse");
 }
 
 TEST_F (SorrelUserPresets, SelectorListsFactoryThenUserPresets)

@@ -92,10 +92,6 @@ juce::String sanitisePresetName (const juce::String& name)
     while (s.contains (".."))
         s = s.replace ("..", ".");
 
-    // A leading full stop would hide the file from the folder listing.
-    while (s.startsWithChar ('.'))
-        s = s.substring (1).trimStart();
-
     s = limitUtf8Length (s).trimEnd();
 
     return s.isEmpty() ? juce::String ("Untitled Preset") : s;
