@@ -1,6 +1,6 @@
 #include "CorvaneAudioProcessor.h"
 #include "ReferenceAnalysis.h"
-#include "SpectrumAnalyser.h"
+#include "FrequencyAnalyser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@ void setParameter (CorvaneAudioProcessor& processor, const juce::String& id, flo
 void computeSpectrumFullWindow (benchmark::State& state)
 {
     constexpr double fs = 48000.0;
-    corvane::SpectrumAnalyser spectrum;
+    corvane::FrequencyAnalyser spectrum;
     juce::AudioBuffer<float> block (2, 512);
     for (int start = 0; start < 8192; start += 512)
     {

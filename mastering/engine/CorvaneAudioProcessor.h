@@ -9,7 +9,7 @@
 #include "Metering.h"
 #include "MultibandSaturation.h"
 #include "ScopeHistory.h"
-#include "SpectrumAnalyser.h"
+#include "FrequencyAnalyser.h"
 #include "StereoImager.h"
 #include "TrackAnalysis.h"
 
@@ -118,7 +118,7 @@ public:
     // Message thread: one analyser frame from the newest ring samples.
     void computeSpectrum() noexcept;
     float getSpectrumBinDb (int bin) const noexcept;
-    int getNumSpectrumBins() const noexcept { return corvane::SpectrumAnalyser::numBins; }
+    int getNumSpectrumBins() const noexcept { return corvane::FrequencyAnalyser::numBins; }
 
     //==============================================================================
     // Reference track (message thread). A load runs synchronously and keeps the
@@ -253,7 +253,7 @@ private:
     std::atomic<float> compGainReductionDb{ 0.0f };
     std::atomic<float> limiterGainReductionDb{ 0.0f };
     corvane::LiveAnalysis liveAnalysis;
-    corvane::SpectrumAnalyser spectrumAnalyser;
+    corvane::FrequencyAnalyser spectrumAnalyser;
 
     corvane::EqBandArray eqBands{};
     corvane::Equaliser equaliser;

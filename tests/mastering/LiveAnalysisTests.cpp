@@ -1,7 +1,7 @@
 #include "AnalysisTestSupport.h"
 
 #include "LiveAnalysis.h"
-#include "SpectrumAnalyser.h"
+#include "FrequencyAnalyser.h"
 
 #include <ebur128.h>
 
@@ -206,7 +206,7 @@ TEST (CorvaneLiveAnalysis, NonFiniteSamplesNeverPoisonTheReadings)
 //==============================================================================
 namespace
 {
-void pushSignal (SpectrumAnalyser& spectrum, int numSamples, const SampleFunction& f, int blockSize = 512)
+void pushSignal (FrequencyAnalyser& spectrum, int numSamples, const SampleFunction& f, int blockSize = 512)
 {
     for (int start = 0; start < numSamples; start += blockSize)
     {
@@ -216,10 +216,10 @@ void pushSignal (SpectrumAnalyser& spectrum, int numSamples, const SampleFunctio
     }
 }
 
-int loudestBin (const SpectrumAnalyser& spectrum)
+int loudestBin (const FrequencyAnalyser& spectrum)
 {
     int best = 0;
-    for (int j = 1; j < SpectrumAnalyser::numBins; ++j)
+    for (int j = 1; j < FrequencyAnalyser::numBins; ++j)
         if (spectrum.getBinValue (j) > spectrum.getBinValue (best))
             best = j;
     return best;
@@ -239,14 +239,14 @@ TEST (CorvaneSpectrum, SinePeaksAtItsBin)
     };
     for (auto c : { Case{ 100.0, 48000.0 }, Case{ 1000.0, 48000.0 }, Case{ 6300.0, 44100.0 }, Case{ 3000.0, 32000.0 } })
     {
-        SpectrumAnalyser spectrum;
+        FrequencyAnalyser spectrum;
         pushSignal (spectrum, 8192, sine (c.frequency, c.sampleRate, 0.5f));
         for (int frame = 0; frame < 6; ++frame)
             spectrum.computeSpectrum (c.sampleRate);
         EXPECT_NEAR (loudestBin (spectrum), nearestBin (c.frequency), 1) << c.frequency << " Hz at " << c.sampleRate;
 
         // At 32 kHz the top bins lie above half the sample rate and still hold numbers.
-        for (int j = 0; j < SpectrumAnalyser::numBins; ++j)
+        for (int j = 0; j < FrequencyAnalyser::numBins; ++j)
             ASSERT_TRUE (std::isfinite (spectrum.getBinDb (j)));
     }
 }
@@ -254,12 +254,12 @@ TEST (CorvaneSpectrum, SinePeaksAtItsBin)
 TEST (CorvaneSpectrum, ShortOrQuietRingsOnlyDecay)
 {
     constexpr double fs = 48000.0;
-    SpectrumAnalyser spectrum;
+    FrequencyAnalyser spectrum;
 
     // Under 1024 published samples nothing is shown.
     pushSignal (spectrum, 1000, sine (1000.0, fs, 0.5f));
     spectrum.computeSpectrum (fs);
-    for (int j = 0; j < SpectrumAnalyser::numBins; ++j)
+    for (int j = 0; j < FrequencyAnalyser::numBins; ++j)
         ASSERT_FLOAT_EQ (spectrum.getBinDb (j), -100.0f);
 
     pushSignal (spectrum, 8192, sine (1000.0, fs, 0.5f));
@@ -281,7 +281,7 @@ TEST (CorvaneSpectrum, ShortOrQuietRingsOnlyDecay)
 TEST (CorvaneSpectrum, BinIndexIsClampedAndZeroReadsTheFloor)
 {
     constexpr double fs = 48000.0;
-    SpectrumAnalyser spectrum;
+    FrequencyAnalyser spectrum;
     EXPECT_FLOAT_EQ (spectrum.getBinDb (0), -100.0f);
 
     pushSignal (spectrum, 8192, [] (int, juce::int64 n)
@@ -291,6 +291,6 @@ TEST (CorvaneSpectrum, BinIndexIsClampedAndZeroReadsTheFloor)
     EXPECT_FLOAT_EQ (spectrum.getBinDb (500), spectrum.getBinDb (191));
     EXPECT_GT (spectrum.getBinDb (0), -60.0f);
     EXPECT_GT (spectrum.getBinDb (191), -60.0f);
-    EXPECT_NEAR (SpectrumAnalyser::binFrequency (0), 20.0f, 1.0e-3f);
-    EXPECT_NEAR (SpectrumAnalyser::binFrequency (191), 20000.0f, 0.05f);
+    EXPECT_NEAR (FrequencyAnalyser::binFrequency (0), 20.0f, 1.0e-3f);
+    EXPECT_NEAR (FrequencyAnalyser::binFrequency (191), 20000.0f, 0.05f);
 }

@@ -1,4 +1,4 @@
-#include "SpectrumAnalyser.h"
+#include "FrequencyAnalyser.h"
 
 #include "DspMath.h"
 
@@ -12,14 +12,14 @@ namespace
     constexpr double twoPi = 6.283185307179586476925;
 }
 
-SpectrumAnalyser::SpectrumAnalyser() noexcept
+FrequencyAnalyser::FrequencyAnalyser() noexcept
 {
     reset();
     for (int j = 0; j < numBins; ++j)
         tilt[(size_t) j] = (float) std::pow (std::clamp ((double) binFrequency (j) / 1000.0, 0.05, 20.0), 0.42);
 }
 
-void SpectrumAnalyser::reset() noexcept
+void FrequencyAnalyser::reset() noexcept
 {
     for (auto& bin : bins)
         bin.store (0.0f);
@@ -31,19 +31,19 @@ void SpectrumAnalyser::reset() noexcept
     publishedCount.store (0);
 }
 
-float SpectrumAnalyser::binFrequency (int bin) noexcept
+float FrequencyAnalyser::binFrequency (int bin) noexcept
 {
     const double low = std::log10 (20.0), high = std::log10 (20000.0);
     return (float) std::pow (10.0, low + ((double) bin / (double) (numBins - 1)) * (high - low));
 }
 
-void SpectrumAnalyser::decayBins (float factor) noexcept
+void FrequencyAnalyser::decayBins (float factor) noexcept
 {
     for (auto& bin : bins)
         bin.store (bin.load (std::memory_order_relaxed) * factor, std::memory_order_relaxed);
 }
 
-void SpectrumAnalyser::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
+void FrequencyAnalyser::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
 {
     if (channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
@@ -78,7 +78,7 @@ void SpectrumAnalyser::pushBlock (const float* const* channels, int numChannels,
         decayBins (0.86f);
 }
 
-void SpectrumAnalyser::updateCoefficients (double sampleRate) noexcept
+void FrequencyAnalyser::updateCoefficients (double sampleRate) noexcept
 {
     const double fs = std::max (sampleRate, 1.0);
     if (fs == coefficientRate)
@@ -88,7 +88,7 @@ void SpectrumAnalyser::updateCoefficients (double sampleRate) noexcept
         goertzel[(size_t) j] = 2.0 * std::cos (twoPi * (double) binFrequency (j) / fs);
 }
 
-void SpectrumAnalyser::updateWindow (int length) noexcept
+void FrequencyAnalyser::updateWindow (int length) noexcept
 {
     if (length == hannLength)
         return;
@@ -98,7 +98,7 @@ void SpectrumAnalyser::updateWindow (int length) noexcept
         hann[(size_t) i] = (float) (0.5 - 0.5 * std::cos (twoPi * (double) i / span));
 }
 
-void SpectrumAnalyser::computeSpectrum (double sampleRate) noexcept
+void FrequencyAnalyser::computeSpectrum (double sampleRate) noexcept
 {
     const int p = publishedPos.load (std::memory_order_acquire);
     const int n = publishedCount.load (std::memory_order_acquire);
@@ -164,12 +164,12 @@ void SpectrumAnalyser::computeSpectrum (double sampleRate) noexcept
     }
 }
 
-float SpectrumAnalyser::getBinValue (int bin) const noexcept
+float FrequencyAnalyser::getBinValue (int bin) const noexcept
 {
     return bins[(size_t) std::clamp (bin, 0, numBins - 1)].load (std::memory_order_relaxed);
 }
 
-float SpectrumAnalyser::getBinDb (int bin) const noexcept
+float FrequencyAnalyser::getBinDb (int bin) const noexcept
 {
     return gainToDb (std::max (getBinValue (bin), 0.0f));
 }

@@ -9,7 +9,7 @@ namespace corvane
 // mono sum of every analysed block into a ring and publishes its position;
 // the message thread turns the newest samples into 192 smoothed magnitudes
 // on a logarithmic grid from 20 Hz to 20 kHz.
-class SpectrumAnalyser
+class FrequencyAnalyser
 {
 public:
     static constexpr int ringSize = 8192;
@@ -17,7 +17,7 @@ public:
     static constexpr int maxWindow = 4096;
     static constexpr int minimumSamples = 1024;
 
-    SpectrumAnalyser() noexcept;
+    FrequencyAnalyser() noexcept;
 
     // Clears the ring, its counters and every bin (not while a block is pushed).
     void reset() noexcept;
