@@ -17,9 +17,7 @@ namespace
 
     void expectNear (juce::Colour actual, juce::Colour expected, int tolerance, const juce::String& where)
     {
-        EXPECT_NEAR (actual.getRed(), expected.getRed(), tolerance) << where << ": " << actual.toDisplayString (true);
-        EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << where << ": " << actual.toDisplayString (true);
-        EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << where << ": " << actual.toDisplayString (true);
+        veldra::test::expectColourNear (actual, expected, where, tolerance, veldra::test::ChannelsCompared::colour);
     }
 }
 

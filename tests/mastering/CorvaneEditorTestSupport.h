@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PixelExpectations.h"
 #include "CorvaneEditor.h"
 #include "TestEnvironment.h"
 
@@ -100,10 +101,7 @@ inline void expectBounds (const juce::Component& c, juce::Rectangle<int> expecte
     EXPECT_EQ (c.getBounds(), expected) << what << ": " << c.getBounds().toString();
 }
 
-inline void expectColour (juce::Colour actual, juce::uint32 expected, const juce::String& where)
-{
-    EXPECT_EQ (actual.getARGB(), expected) << where << ": got " << actual.toDisplayString (true);
-}
+using veldra::test::expectColour;
 
 // Alpha as the component stores it, in 8 bits.
 inline int alpha8 (const juce::Component& c)

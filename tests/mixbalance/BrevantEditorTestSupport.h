@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PixelExpectations.h"
 #include "BrevantEditor.h"
 #include "BrevantTestSupport.h"
 #include "TestEnvironment.h"
@@ -106,10 +107,7 @@ namespace brevant::test
 
     inline void expectColourNear (juce::Colour actual, juce::Colour expected, const std::string& where, int tolerance = 3)
     {
-        const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
-        EXPECT_TRUE (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-                     && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
-            << where << ": got " << actual.toDisplayString (true) << ", expected " << expected.toDisplayString (true);
+        veldra::test::expectColourNear (actual, expected, juce::String (where), tolerance, veldra::test::ChannelsCompared::colourAndAlpha);
     }
 
     // Colours painted on top of each other, from the bottom up.

@@ -1,5 +1,6 @@
 #include "SwingEditor.h"
 #include "SwingTestSupport.h"
+#include "PixelExpectations.h"
 #include "TestEnvironment.h"
 
 using namespace swingtest;
@@ -30,10 +31,7 @@ namespace
         float swing() const { return processor.parameters.getRawParameterValue ("swing")->load(); }
     };
 
-    void expectColour (juce::Colour actual, juce::uint32 expected, const char* where)
-    {
-        EXPECT_EQ (actual.getARGB(), expected) << where << ": got " << actual.toDisplayString (true);
-    }
+    using veldra::test::expectColour;
 }
 
 TEST_F (EditorFixture, OpensAtDesignSizeAndScalesOnlyWhenAsked)

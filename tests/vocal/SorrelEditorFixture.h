@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PixelExpectations.h"
 #include "SorrelEditor.h"
 #include "SorrelTestSupport.h"
 #include "TestEnvironment.h"
@@ -41,10 +42,7 @@ struct SorrelEditorFixture : ::testing::Test
     std::unique_ptr<SorrelAudioProcessorEditor> editor;
 };
 
-inline void expectColour (juce::Colour actual, juce::uint32 expected, const juce::String& where)
-{
-    EXPECT_EQ (actual.getARGB(), expected) << where << ": got " << actual.toDisplayString (true);
-}
+using veldra::test::expectColour;
 
 // A mouse event on a component at a position in its own pixels.
 inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y)

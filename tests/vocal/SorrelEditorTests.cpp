@@ -9,10 +9,7 @@ using Editor = SorrelAudioProcessorEditor;
 // Antialiased edges and blends may differ by a unit or two per channel.
 void expectNear (juce::Colour actual, juce::uint32 expected, const juce::String& where, int tolerance = 2)
 {
-    const juce::Colour e (expected);
-    const bool close = std::abs (actual.getRed() - e.getRed()) <= tolerance && std::abs (actual.getGreen() - e.getGreen()) <= tolerance
-                       && std::abs (actual.getBlue() - e.getBlue()) <= tolerance && std::abs (actual.getAlpha() - e.getAlpha()) <= tolerance;
-    EXPECT_TRUE (close) << where << ": got " << actual.toDisplayString (true) << ", expected " << e.toDisplayString (true);
+    veldra::test::expectColourNear (actual, juce::Colour (expected), where, tolerance, veldra::test::ChannelsCompared::colourAndAlpha);
 }
 
 struct SorrelEditor : SorrelEditorFixture

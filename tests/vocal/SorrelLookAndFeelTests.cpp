@@ -45,9 +45,7 @@ juce::Colour over (juce::uint32 top, juce::uint32 bottom)
 
 void expectNear (juce::Colour actual, juce::Colour expected, const juce::String& where)
 {
-    const bool close = std::abs (actual.getRed() - expected.getRed()) <= 2 && std::abs (actual.getGreen() - expected.getGreen()) <= 2
-                       && std::abs (actual.getBlue() - expected.getBlue()) <= 2;
-    EXPECT_TRUE (close) << where << ": got " << actual.toDisplayString (true) << ", expected " << expected.toDisplayString (true);
+    veldra::test::expectColourNear (actual, expected, where, 2, veldra::test::ChannelsCompared::colour);
 }
 
 // Which candidate an outline pixel shows. A stroke centred on the pixel's left
