@@ -188,5 +188,8 @@ TEST (CorvaneProcessorAnalysis, AnalyserIsReadWhileTheAudioThreadWrites)
         ++frames;
     }
     audio.join();
+    // The reads above may all have come before the ring filled; one more after
+    // the audio thread is done sees the whole signal.
+    processor->computeSpectrum();
     EXPECT_GT (processor->getSpectrumBinDb (85), -60.0f); // 440 Hz
 }
