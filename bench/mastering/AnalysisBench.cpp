@@ -1,6 +1,6 @@
 #include "CorvaneAudioProcessor.h"
-#include "ReferenceAnalysis.h"
 #include "FrequencyAnalyser.h"
+#include "ReferenceAnalysis.h"
 
 #include <benchmark/benchmark.h>
 

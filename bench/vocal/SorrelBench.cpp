@@ -86,7 +86,7 @@ struct SingleBlockRig
 
     SorrelAudioProcessor processor;
     SteadyPlayHead head;
-    juce::AudioBuffer<float> buffer{ 2, blockSize };
+    juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;
     int64_t position = 0;
 };
@@ -157,7 +157,8 @@ static void BM_SorrelSingleBlock96k64 (benchmark::State& state)
 static void BM_SorrelInstanceMemory (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    veldra::bench::reportInstanceMemory (state, [] { return std::make_unique<SorrelAudioProcessor>(); });
+    veldra::bench::reportInstanceMemory (state, []
+                                         { return std::make_unique<SorrelAudioProcessor>(); });
 }
 
 BENCHMARK (BM_SorrelInstanceMemory)->Iterations (1);

@@ -101,14 +101,13 @@ void upsertRegistryEntry (const RegistryEntry& entry)
     registryFile().getParentDirectory().createDirectory();
 
     withRegistryLock ([&entry]
-    {
+                      {
         auto rows = loadRegistry();
         for (int i = rows.size(); --i >= 0;)
             if (rows.getReference (i).id == entry.id)
                 rows.remove (i);
         rows.add (entry);
-        saveRegistry (rows);
-    });
+        saveRegistry (rows); });
 }
 
 juce::String todayString()

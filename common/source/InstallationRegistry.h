@@ -6,46 +6,46 @@
 // that records itself, kept in the series folder of the user's data folder.
 namespace veldra
 {
-    struct RegistryEntry
-    {
-        juce::String id;
-        juce::String name;
-        juce::String installedVersion;
-        juce::String vst3Path;
-        juce::String standalonePath;
-        juce::String lastSeen;
+struct RegistryEntry
+{
+    juce::String id;
+    juce::String name;
+    juce::String installedVersion;
+    juce::String vst3Path;
+    juce::String standalonePath;
+    juce::String lastSeen;
 
-        bool operator== (const RegistryEntry&) const = default;
-    };
+    bool operator== (const RegistryEntry&) const = default;
+};
 
-    // <user data folder>/Veldra/registry.json
-    juce::File registryFile();
+// <user data folder>/Veldra/registry.json
+juce::File registryFile();
 
-    // The rows in file order; rows with an empty id are dropped. A missing,
-    // unreadable, malformed, huge or deeply nested file reads as no rows.
-    juce::Array<RegistryEntry> loadRegistry();
+// The rows in file order; rows with an empty id are dropped. A missing,
+// unreadable, malformed, huge or deeply nested file reads as no rows.
+juce::Array<RegistryEntry> loadRegistry();
 
-    // Replaces the file with the rows, as one line of JSON. The folder is not
-    // created; failures are not reported and leave the old file in place.
-    void saveRegistry (const juce::Array<RegistryEntry>& rows);
+// Replaces the file with the rows, as one line of JSON. The folder is not
+// created; failures are not reported and leave the old file in place.
+void saveRegistry (const juce::Array<RegistryEntry>& rows);
 
-    // Makes this row the file's only row with its id, at the end. The read,
-    // change and write run under a lock shared by every process of the series.
-    void upsertRegistryEntry (const RegistryEntry& entry);
+// Makes this row the file's only row with its id, at the end. The read,
+// change and write run under a lock shared by every process of the series.
+void upsertRegistryEntry (const RegistryEntry& entry);
 
-    // The current local date, "%Y-%m-%d".
-    juce::String todayString();
+// The current local date, "%Y-%m-%d".
+juce::String todayString();
 
-    // The document text exactly as it is written to the file.
-    juce::String registryDocumentText (const juce::Array<RegistryEntry>& rows);
+// The document text exactly as it is written to the file.
+juce::String registryDocumentText (const juce::Array<RegistryEntry>& rows);
 
-    // Reads rows from document text, as loadRegistry does from the file.
-    juce::Array<RegistryEntry> parseRegistryDocument (const juce::String& text);
+// Reads rows from document text, as loadRegistry does from the file.
+juce::Array<RegistryEntry> parseRegistryDocument (const juce::String& text);
 
-    // Runs the function while holding the lock that serialises every registry
-    // read-modify-write of the series across processes.
-    void withRegistryLock (const std::function<void()>& function);
+// Runs the function while holding the lock that serialises every registry
+// read-modify-write of the series across processes.
+void withRegistryLock (const std::function<void()>& function);
 
-    // The row a plug-in writes for itself from its processor's constructor.
-    RegistryEntry pluginRegistryEntry (const juce::String& id, const juce::String& name, const juce::String& version);
+// The row a plug-in writes for itself from its processor's constructor.
+RegistryEntry pluginRegistryEntry (const juce::String& id, const juce::String& name, const juce::String& version);
 }

@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <mutex>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -54,8 +54,8 @@ namespace
             return false;
 
         auto& processes = launchedProcesses();
-        processes.erase (std::remove_if (processes.begin(), processes.end(),
-                                         [] (const auto& p) { return ! p->isRunning(); }),
+        processes.erase (std::remove_if (processes.begin(), processes.end(), [] (const auto& p)
+                                         { return ! p->isRunning(); }),
                          processes.end());
 
         auto process = std::make_unique<juce::ChildProcess>();

@@ -6,24 +6,24 @@
 // through JUCE's parser only after the text's size and nesting are bounded.
 namespace veldra::registryjson
 {
-    // A JSON string literal, quotes included: a quote and a backslash get a
-    // backslash, \b \t \n \f \r their short escapes, other controls below 0x20
-    // \u00xx in lower case, everything else (the slash and non-ASCII) as UTF-8.
-    juce::String quote (const juce::String& text);
+// A JSON string literal, quotes included: a quote and a backslash get a
+// backslash, \b \t \n \f \r their short escapes, other controls below 0x20
+// \u00xx in lower case, everything else (the slash and non-ASCII) as UTF-8.
+juce::String quote (const juce::String& text);
 
-    // Text larger than this is not parsed.
-    constexpr size_t maxDocumentBytes = 1 << 20;
-    // Arrays and objects nested deeper than this are not parsed.
-    constexpr int maxNestingDepth = 64;
-    // Text with more opening brackets than this, inside strings or not, is not
-    // parsed: a bound on the depth that no reading of the strings can fool.
-    constexpr int maxOpeningBrackets = 1024;
+// Text larger than this is not parsed.
+constexpr size_t maxDocumentBytes = 1 << 20;
+// Arrays and objects nested deeper than this are not parsed.
+constexpr int maxNestingDepth = 64;
+// Text with more opening brackets than this, inside strings or not, is not
+// parsed: a bound on the depth that no reading of the strings can fool.
+constexpr int maxOpeningBrackets = 1024;
 
-    // True when the text is within the bounds above. Brackets inside strings,
-    // single- or double-quoted, do not count towards the depth, but do towards
-    // the number of opening brackets.
-    bool isWithinBounds (const juce::String& text);
+// True when the text is within the bounds above. Brackets inside strings,
+// single- or double-quoted, do not count towards the depth, but do towards
+// the number of opening brackets.
+bool isWithinBounds (const juce::String& text);
 
-    // Parses bounded text; text out of bounds or not JSON gives a void var.
-    juce::var parseBounded (const juce::String& text);
+// Parses bounded text; text out of bounds or not JSON gives a void var.
+juce::var parseBounded (const juce::String& text);
 }

@@ -18,7 +18,7 @@ bool isStateChunkNestedTooDeeply (const void* data, int sizeInBytes)
     // cap bounds the depth even when text or attribute values hold closing marks
     // that would fool the depth count below.
     constexpr int mostElementsAccepted = 1024;
-    constexpr int headerBytes = 8;   // magic and length before the XML text
+    constexpr int headerBytes = 8; // magic and length before the XML text
     const auto* text = static_cast<const char*> (data);
     int depth = 0;
     int elements = 0;
@@ -40,8 +40,7 @@ bool isStateChunkNestedTooDeeply (const void* data, int sizeInBytes)
     return false;
 }
 
-bool readStateChunk (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes,
-                     StateReadOptions options)
+bool readStateChunk (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes, StateReadOptions options)
 {
     if (data == nullptr || sizeInBytes <= 0 || isStateChunkNestedTooDeeply (data, sizeInBytes))
         return false;

@@ -106,7 +106,7 @@ void upsertHubRegistryEntry (const veldra::RegistryEntry& row)
     veldra::registryFile().getParentDirectory().createDirectory();
 
     veldra::withRegistryLock ([&row]
-    {
+                              {
         auto rows = veldra::loadRegistry();
 
         bool replaced = false;
@@ -122,6 +122,5 @@ void upsertHubRegistryEntry (const veldra::RegistryEntry& row)
         if (! replaced)
             rows.add (row);
 
-        veldra::saveRegistry (rows);
-    });
+        veldra::saveRegistry (rows); });
 }

@@ -5,8 +5,8 @@
 // The series' products as the hub knows them, built into the program.
 namespace zentro
 {
-    // The eight built-in rows in display order, with empty install state.
-    juce::Array<PluginEntry> builtInCatalogue();
+// The eight built-in rows in display order, with empty install state.
+juce::Array<PluginEntry> builtInCatalogue();
 }
 
 // The two letters drawn on a product's badge.

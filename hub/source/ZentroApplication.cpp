@@ -12,71 +12,74 @@
 
 namespace
 {
-    class ZentroApplication : public juce::JUCEApplication
+class ZentroApplication : public juce::JUCEApplication
+{
+public:
+    ZentroApplication()
     {
-    public:
-        ZentroApplication()
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Zentro";
+        options.filenameSuffix = ".settings";
+        options.folderName = veldra::platform::userDataFolder().getChildFile ("Zentro").getFullPathName();
+        options.osxLibrarySubFolder = "Application Support";
+        options.commonToAllUsers = false;
+        options.ignoreCaseOfKeyNames = false;
+        options.doNotSave = false;
+        options.millisecondsBeforeSaving = 3000;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.processLock = nullptr;
+        appProperties.setStorageParameters (options);
+    }
+
+    const juce::String getApplicationName() override { return "Zentro"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String&) override
+    {
+        // No preferred device, no set-up, no channel configurations, and MIDI
+        // devices are not opened automatically.
+        mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
+            getApplicationName(),
+            juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+            appProperties.getUserSettings(),
+            false,
+            juce::String(),
+            nullptr,
+            juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
+            false);
+        mainWindow->setVisible (true);
+    }
+
+    void shutdown() override
+    {
+        mainWindow = nullptr;
+        appProperties.saveIfNeeded();
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->pluginHolder->savePluginState();
+
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
         {
-            juce::PropertiesFile::Options options;
-            options.applicationName = "Zentro";
-            options.filenameSuffix = ".settings";
-            options.folderName = veldra::platform::userDataFolder().getChildFile ("Zentro").getFullPathName();
-            options.osxLibrarySubFolder = "Application Support";
-            options.commonToAllUsers = false;
-            options.ignoreCaseOfKeyNames = false;
-            options.doNotSave = false;
-            options.millisecondsBeforeSaving = 3000;
-            options.storageFormat = juce::PropertiesFile::storeAsXML;
-            options.processLock = nullptr;
-            appProperties.setStorageParameters (options);
-        }
-
-        const juce::String getApplicationName() override { return "Zentro"; }
-        const juce::String getApplicationVersion() override { return "1.0.0"; }
-        bool moreThanOneInstanceAllowed() override { return true; }
-        void anotherInstanceStarted (const juce::String&) override {}
-
-        void initialise (const juce::String&) override
-        {
-            // No preferred device, no set-up, no channel configurations, and MIDI
-            // devices are not opened automatically.
-            mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
-                getApplicationName(),
-                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                appProperties.getUserSettings(), false, juce::String(), nullptr,
-                juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
-            mainWindow->setVisible (true);
-        }
-
-        void shutdown() override
-        {
-            mainWindow = nullptr;
-            appProperties.saveIfNeeded();
-        }
-
-        void systemRequestedQuit() override
-        {
-            if (mainWindow != nullptr)
-                mainWindow->pluginHolder->savePluginState();
-
-            if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
-            {
-                juce::Timer::callAfterDelay (100, []
-                {
+            juce::Timer::callAfterDelay (100, []
+                                         {
                     if (auto* app = juce::JUCEApplicationBase::getInstance())
-                        app->systemRequestedQuit();
-                });
-            }
-            else
-            {
-                quit();
-            }
+                        app->systemRequestedQuit(); });
         }
+        else
+        {
+            quit();
+        }
+    }
 
-    private:
-        juce::ApplicationProperties appProperties;
-        std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
-    };
+private:
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+};
 }
 
 juce::JUCEApplicationBase* juce_CreateApplication();

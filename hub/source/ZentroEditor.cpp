@@ -5,34 +5,40 @@
 
 namespace
 {
-    constexpr juce::uint32 sidebarTopColour = 0xff17191e;
-    constexpr juce::uint32 failureColour = 0xffe24b4a;
-    constexpr juce::uint32 notInstalledColour = 0xff5f5e5a;
-    constexpr juce::uint32 installedColour = 0xff3fae6b;
-    constexpr juce::uint32 hubPillColour = 0xffc7a55a;
+constexpr juce::uint32 sidebarTopColour = 0xff17191e;
+constexpr juce::uint32 failureColour = 0xffe24b4a;
+constexpr juce::uint32 notInstalledColour = 0xff5f5e5a;
+constexpr juce::uint32 installedColour = 0xff3fae6b;
+constexpr juce::uint32 hubPillColour = 0xffc7a55a;
 
-    constexpr int sidebarWidth = 200;
-    constexpr int detailPanelWidth = 250;
-    constexpr int cardHeight = 108;
-    constexpr int cardGap = 12;
-    constexpr int cardRowPitch = 120;
-    constexpr int gridLeft = 220;
-    constexpr int gridTop = 98;
+constexpr int sidebarWidth = 200;
+constexpr int detailPanelWidth = 250;
+constexpr int cardHeight = 108;
+constexpr int cardGap = 12;
+constexpr int cardRowPitch = 120;
+constexpr int gridLeft = 220;
+constexpr int gridTop = 98;
 
-    juce::Font plainFont (float height) { return juce::Font (height, juce::Font::plain); }
-    juce::Font boldFont (float height) { return juce::Font (height, juce::Font::bold); }
+juce::Font plainFont (float height)
+{
+    return juce::Font (height, juce::Font::plain);
+}
+juce::Font boldFont (float height)
+{
+    return juce::Font (height, juce::Font::bold);
+}
 
-    void drawLine (juce::Graphics& g, juce::Colour colour, juce::Font font, const juce::String& text,
-                   juce::Rectangle<int> area, juce::Justification justification)
-    {
-        g.setColour (colour);
-        g.setFont (font);
-        g.drawText (text, area, justification, true);
-    }
+void drawLine (juce::Graphics& g, juce::Colour colour, juce::Font font, const juce::String& text, juce::Rectangle<int> area, juce::Justification justification)
+{
+    g.setColour (colour);
+    g.setFont (font);
+    g.drawText (text, area, justification, true);
+}
 }
 
 ZentroAudioProcessorEditor::ZentroAudioProcessorEditor (ZentroAudioProcessor& p)
-    : AudioProcessorEditor (p), processorRef (p)
+    : AudioProcessorEditor (p)
+    , processorRef (p)
 {
     juce::ignoreUnused (processorRef);
     buildCatalogue();
@@ -40,8 +46,10 @@ ZentroAudioProcessorEditor::ZentroAudioProcessorEditor (ZentroAudioProcessor& p)
 
     styleActionButton (refreshButton);
     styleActionButton (openFolderButton);
-    refreshButton.onClick = [this] { refreshAll(); };
-    openFolderButton.onClick = [this] { openVst3Folder(); };
+    refreshButton.onClick = [this]
+    { refreshAll(); };
+    openFolderButton.onClick = [this]
+    { openVst3Folder(); };
 
     messageLabel.setColour (juce::Label::textColourId, mutedTextColour);
     messageLabel.setJustificationType (juce::Justification::centredLeft);
@@ -52,10 +60,9 @@ ZentroAudioProcessorEditor::ZentroAudioProcessorEditor (ZentroAudioProcessor& p)
 
     juce::Component::SafePointer<ZentroAudioProcessorEditor> editor (this);
     juce::MessageManager::callAsync ([editor]
-    {
+                                     {
         if (editor != nullptr)
-            editor->refreshAll();
-    });
+            editor->refreshAll(); });
 }
 
 ZentroAudioProcessorEditor::~ZentroAudioProcessorEditor() = default;
@@ -126,8 +133,7 @@ juce::Array<juce::Rectangle<int>> ZentroAudioProcessorEditor::getCardBounds() co
 
     juce::Array<juce::Rectangle<int>> cards;
     for (int i = 0; i < catalogue.size(); ++i)
-        cards.add ({ gridLeft + (cardWidth + cardGap) * (i % columns), gridTop + cardRowPitch * (i / columns),
-                     cardWidth, cardHeight });
+        cards.add ({ gridLeft + (cardWidth + cardGap) * (i % columns), gridTop + cardRowPitch * (i / columns), cardWidth, cardHeight });
     return cards;
 }
 
@@ -220,8 +226,7 @@ void ZentroAudioProcessorEditor::paint (juce::Graphics& g)
     drawProductBadge (g, { 16, 14, 32, headerHeight }, hub, 8.0f);
     const int titleHeight = juce::jmin (18, headerHeight);
     drawLine (g, textColour, boldFont (15.0f), "Veldra", { 56, 14, 128, titleHeight }, juce::Justification::centredLeft);
-    drawLine (g, mutedTextColour, plainFont (10.0f), "Plugin Manager",
-              { 56, 14 + titleHeight, 128, headerHeight - titleHeight }, juce::Justification::centredLeft);
+    drawLine (g, mutedTextColour, plainFont (10.0f), "Plugin Manager", { 56, 14 + titleHeight, 128, headerHeight - titleHeight }, juce::Justification::centredLeft);
 
     tabBounds = { juce::Rectangle<int> { 0, 90, sidebarWidth, 36 }, juce::Rectangle<int> { 0, 126, sidebarWidth, 36 } };
     paintTab (g, tabBounds[0], "Plugins", shownPage == Page::plugins);
@@ -236,13 +241,10 @@ void ZentroAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     const auto content = getContentBounds();
-    drawLine (g, textColour, boldFont (16.0f), "Veldra Library",
-              { content.getX() + 20, content.getY() + 10, 220, 22 }, juce::Justification::centredLeft);
-    drawLine (g, mutedTextColour, plainFont (11.0f), "Your installed plugins and their local status.",
-              { content.getX() + 20, content.getY() + 30, 320, 18 }, juce::Justification::centredLeft);
+    drawLine (g, textColour, boldFont (16.0f), "Veldra Library", { content.getX() + 20, content.getY() + 10, 220, 22 }, juce::Justification::centredLeft);
+    drawLine (g, mutedTextColour, plainFont (11.0f), "Your installed plugins and their local status.", { content.getX() + 20, content.getY() + 30, 320, 18 }, juce::Justification::centredLeft);
     g.setColour (borderColour);
-    g.drawLine ((float) content.getX(), (float) content.getY() + 78.0f,
-                (float) content.getRight(), (float) content.getY() + 78.0f, 1.0f);
+    g.drawLine ((float) content.getX(), (float) content.getY() + 78.0f, (float) content.getRight(), (float) content.getY() + 78.0f, 1.0f);
 
     const auto cards = getCardBounds();
     for (int i = 0; i < cards.size() && i < catalogue.size(); ++i)
@@ -266,8 +268,7 @@ void ZentroAudioProcessorEditor::paintCard (juce::Graphics& g, juce::Rectangle<i
     g.setColour (selected ? accent : borderColour);
     g.drawRoundedRectangle (x, y, w, h, 8.0f, selected ? 1.6f : 1.0f);
 
-    const juce::Rectangle<int> inner (bounds.getX() + 14, bounds.getY() + 14,
-                                      juce::jmax (bounds.getWidth() - 28, 0), juce::jmax (bounds.getHeight() - 28, 0));
+    const juce::Rectangle<int> inner (bounds.getX() + 14, bounds.getY() + 14, juce::jmax (bounds.getWidth() - 28, 0), juce::jmax (bounds.getHeight() - 28, 0));
     const juce::Rectangle<int> badge (inner.getX(), inner.getY(), juce::jmin (40, inner.getWidth()), juce::jmin (40, inner.getHeight()));
     drawProductBadge (g, badge, entry, 8.0f);
 
@@ -276,8 +277,7 @@ void ZentroAudioProcessorEditor::paintCard (juce::Graphics& g, juce::Rectangle<i
     const int textWidth = inner.getWidth() - badge.getWidth() - gap;
     const int nameHeight = juce::jmin (20, badge.getHeight());
     drawLine (g, textColour, boldFont (14.0f), entry.name, { textX, inner.getY(), textWidth, nameHeight }, juce::Justification::topLeft);
-    drawLine (g, mutedTextColour, plainFont (11.0f), entry.tagline,
-              { textX, inner.getY() + nameHeight, textWidth, badge.getHeight() - nameHeight }, juce::Justification::topLeft);
+    drawLine (g, mutedTextColour, plainFont (11.0f), entry.tagline, { textX, inner.getY() + nameHeight, textWidth, badge.getHeight() - nameHeight }, juce::Justification::topLeft);
 
     const int rowHeight = juce::jmin (20, inner.getHeight());
     const int rowY = inner.getBottom() - rowHeight;
@@ -285,8 +285,7 @@ void ZentroAudioProcessorEditor::paintCard (juce::Graphics& g, juce::Rectangle<i
     paintStatusPill (g, entry, { inner.getX(), rowY, pillWidth, rowHeight });
 
     const auto version = "v" + (entry.installed ? entry.installedVersion : entry.version);
-    drawLine (g, mutedTextColour, plainFont (10.0f), version,
-              { inner.getX() + pillWidth, rowY, inner.getWidth() - pillWidth, rowHeight }, juce::Justification::centredRight);
+    drawLine (g, mutedTextColour, plainFont (10.0f), version, { inner.getX() + pillWidth, rowY, inner.getWidth() - pillWidth, rowHeight }, juce::Justification::centredRight);
 }
 
 void ZentroAudioProcessorEditor::paintStatusPill (juce::Graphics& g, const PluginEntry& entry, juce::Rectangle<int> area)
@@ -310,8 +309,7 @@ void ZentroAudioProcessorEditor::paintTab (juce::Graphics& g, juce::Rectangle<in
         g.fillRect (textArea.removeFromLeft (juce::jmin (3, bounds.getWidth())));
     }
 
-    drawLine (g, selected ? textColour : mutedTextColour, selected ? boldFont (13.0f) : plainFont (13.0f),
-              "   " + label, textArea, juce::Justification::centredLeft);
+    drawLine (g, selected ? textColour : mutedTextColour, selected ? boldFont (13.0f) : plainFont (13.0f), "   " + label, textArea, juce::Justification::centredLeft);
 }
 
 void ZentroAudioProcessorEditor::paintDetailPanel (juce::Graphics& g)
@@ -350,8 +348,7 @@ void ZentroAudioProcessorEditor::paintDetailPanel (juce::Graphics& g)
         paintDetailRow (g, rows, label, value);
 }
 
-void ZentroAudioProcessorEditor::paintDetailRow (juce::Graphics& g, juce::Rectangle<int>& rowCursor,
-                                                 const juce::String& label, const juce::String& value)
+void ZentroAudioProcessorEditor::paintDetailRow (juce::Graphics& g, juce::Rectangle<int>& rowCursor, const juce::String& label, const juce::String& value)
 {
     auto row = rowCursor.removeFromTop (24);
     const auto font = plainFont (12.0f);
@@ -367,17 +364,14 @@ void ZentroAudioProcessorEditor::paintDetailRow (juce::Graphics& g, juce::Rectan
 void ZentroAudioProcessorEditor::paintSettingsPage (juce::Graphics& g)
 {
     const auto content = getContentBounds();
-    drawLine (g, textColour, boldFont (16.0f), "Settings",
-              { content.getX() + 20, content.getY() + 14, 200, 24 }, juce::Justification::centredLeft);
+    drawLine (g, textColour, boldFont (16.0f), "Settings", { content.getX() + 20, content.getY() + 14, 200, 24 }, juce::Justification::centredLeft);
 
     int y = content.getY() + 98;
-    paintSettingsCard (g, content, y, "Plugin installs",
-                       "Veldra installs to the standard Windows VST3 location. Use the Library page button to open the VST3 folder when needed.");
+    paintSettingsCard (g, content, y, "Plugin installs", "Veldra installs to the standard Windows VST3 location. Use the Library page button to open the VST3 folder when needed.");
     paintSettingsCard (g, content, y, "Version", "Zentro v1.0.0");
 }
 
-void ZentroAudioProcessorEditor::paintSettingsCard (juce::Graphics& g, juce::Rectangle<int> content, int& y,
-                                                    const juce::String& title, const juce::String& body)
+void ZentroAudioProcessorEditor::paintSettingsCard (juce::Graphics& g, juce::Rectangle<int> content, int& y, const juce::String& title, const juce::String& body)
 {
     const juce::Rectangle<float> card ((float) content.getX() + 20.0f, (float) y, (float) content.getWidth() - 40.0f, 70.0f);
     g.setColour (cardColour);
@@ -385,8 +379,7 @@ void ZentroAudioProcessorEditor::paintSettingsCard (juce::Graphics& g, juce::Rec
     g.setColour (borderColour.withAlpha ((juce::uint8) 0xa6));
     g.drawRoundedRectangle (card, 8.0f, 1.0f);
 
-    drawLine (g, textColour, boldFont (13.0f), title,
-              { content.getX() + 34, y + 10, juce::jmax (content.getWidth() - 68, 0), 20 }, juce::Justification::centredLeft);
+    drawLine (g, textColour, boldFont (13.0f), title, { content.getX() + 34, y + 10, juce::jmax (content.getWidth() - 68, 0), 20 }, juce::Justification::centredLeft);
 
     g.setColour (mutedTextColour);
     g.setFont (plainFont (12.0f));

@@ -14,7 +14,11 @@
 class ZentroAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    enum class Page { plugins, settings };
+    enum class Page
+    {
+        plugins,
+        settings
+    };
 
     struct StatusPill
     {

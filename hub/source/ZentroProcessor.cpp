@@ -12,7 +12,10 @@ ZentroAudioProcessor::ZentroAudioProcessor()
 
 ZentroAudioProcessor::~ZentroAudioProcessor() = default;
 
-const juce::String ZentroAudioProcessor::getName() const { return "Zentro"; }
+const juce::String ZentroAudioProcessor::getName() const
+{
+    return "Zentro";
+}
 
 void ZentroAudioProcessor::prepareToPlay (double, int) {}
 void ZentroAudioProcessor::releaseResources() {}
@@ -22,25 +25,55 @@ void ZentroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     buffer.clear();
 }
 
-double ZentroAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool ZentroAudioProcessor::acceptsMidi() const { return false; }
-bool ZentroAudioProcessor::producesMidi() const { return false; }
-bool ZentroAudioProcessor::isMidiEffect() const { return false; }
+double ZentroAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool ZentroAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool ZentroAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool ZentroAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
 
-juce::AudioProcessorEditor* ZentroAudioProcessor::createEditor() { return new ZentroAudioProcessorEditor (*this); }
-bool ZentroAudioProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* ZentroAudioProcessor::createEditor()
+{
+    return new ZentroAudioProcessorEditor (*this);
+}
+bool ZentroAudioProcessor::hasEditor() const
+{
+    return true;
+}
 
-int ZentroAudioProcessor::getNumPrograms() { return 1; }
-int ZentroAudioProcessor::getCurrentProgram() { return 0; }
+int ZentroAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int ZentroAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void ZentroAudioProcessor::setCurrentProgram (int) {}
-const juce::String ZentroAudioProcessor::getProgramName (int) { return {}; }
+const juce::String ZentroAudioProcessor::getProgramName (int)
+{
+    return {};
+}
 void ZentroAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 // The hub keeps no state: nothing is saved and whatever arrives is ignored.
 void ZentroAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
 void ZentroAudioProcessor::setStateInformation (const void*, int) {}
 
-bool ZentroAudioProcessor::isBusesLayoutSupported (const BusesLayout&) const { return true; }
+bool ZentroAudioProcessor::isBusesLayoutSupported (const BusesLayout&) const
+{
+    return true;
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -7,13 +7,13 @@
 
 namespace
 {
-    juce::PopupMenu::Options menuOptions (juce::Component* parent, juce::Rectangle<int> screenArea, int minimumWidth)
-    {
-        auto options = juce::PopupMenu::Options().withTargetScreenArea (screenArea).withMinimumWidth (minimumWidth);
-        if (parent != nullptr)
-            options = options.withParentComponent (parent);
-        return options;
-    }
+juce::PopupMenu::Options menuOptions (juce::Component* parent, juce::Rectangle<int> screenArea, int minimumWidth)
+{
+    auto options = juce::PopupMenu::Options().withTargetScreenArea (screenArea).withMinimumWidth (minimumWidth);
+    if (parent != nullptr)
+        options = options.withParentComponent (parent);
+    return options;
+}
 }
 
 juce::PopupMenu ModuleDisplay::buildBandMenu (int band) const
@@ -184,10 +184,22 @@ void ModuleDisplay::applySaturationSetup (int itemId)
         return;
 
     const std::pair<const char*, float> common[] = {
-        { "satBandCount", 1.0f }, { "satSlope", 2.0f }, { "satCross1", 250.0f }, { "satCross2", 4000.0f }, { "satOutput", 0.0f },
-        { "satB1Style", 5.0f }, { "satB1Mix", 50.0f }, { "satB1Feedback", 0.0f }, { "satB1FeedbackFreq", 250.0f },
-        { "satB1Dynamics", 0.055f }, { "satB1Drive", 19.1f }, { "satB1Level", 0.0f }, { "satB1Bass", 0.0f },
-        { "satB1Mid", 1.41f }, { "satB1Treble", 2.2f }, { "satB1Presence", 0.0f },
+        { "satBandCount", 1.0f },
+        { "satSlope", 2.0f },
+        { "satCross1", 250.0f },
+        { "satCross2", 4000.0f },
+        { "satOutput", 0.0f },
+        { "satB1Style", 5.0f },
+        { "satB1Mix", 50.0f },
+        { "satB1Feedback", 0.0f },
+        { "satB1FeedbackFreq", 250.0f },
+        { "satB1Dynamics", 0.055f },
+        { "satB1Drive", 19.1f },
+        { "satB1Level", 0.0f },
+        { "satB1Bass", 0.0f },
+        { "satB1Mid", 1.41f },
+        { "satB1Treble", 2.2f },
+        { "satB1Presence", 0.0f },
     };
     for (const auto& [id, value] : common)
         setParam (id, value);
@@ -196,9 +208,17 @@ void ModuleDisplay::applySaturationSetup (int itemId)
     {
         const auto prefix = "satB" + juce::String (band);
         const std::pair<const char*, float> fields[] = {
-            { "Style", 5.0f }, { "Drive", 0.0f }, { "Mix", 100.0f }, { "Level", 0.0f }, { "Feedback", 0.0f },
-            { "FeedbackFreq", band == 2 ? 4000.0f : 10000.0f }, { "Dynamics", 0.0f }, { "Bass", 0.0f }, { "Mid", 0.0f },
-            { "Treble", 0.0f }, { "Presence", 0.0f },
+            { "Style", 5.0f },
+            { "Drive", 0.0f },
+            { "Mix", 100.0f },
+            { "Level", 0.0f },
+            { "Feedback", 0.0f },
+            { "FeedbackFreq", band == 2 ? 4000.0f : 10000.0f },
+            { "Dynamics", 0.0f },
+            { "Bass", 0.0f },
+            { "Mid", 0.0f },
+            { "Treble", 0.0f },
+            { "Presence", 0.0f },
         };
         for (const auto& [field, value] : fields)
             setParam (prefix + field, value);

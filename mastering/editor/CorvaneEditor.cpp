@@ -8,23 +8,25 @@ std::uint32_t CorvaneAudioProcessorEditor::spectrumTickCounter = 0;
 
 namespace
 {
-    int roundHalfAway (double value) noexcept
-    {
-        return (int) std::lround (value);
-    }
+int roundHalfAway (double value) noexcept
+{
+    return (int) std::lround (value);
+}
 
-    const std::array<const char*, 9> attachedButtonIds { "bypass", "compIn", "compPeakClip", "compAutoRelease",
-                                                         "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
+const std::array<const char*, 9> attachedButtonIds { "bypass", "compIn", "compPeakClip", "compAutoRelease", "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
 }
 
 CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor& p)
-    : juce::AudioProcessorEditor (p),
-      audioProcessor (p),
-      moduleDisplay (p, ModuleDisplay::EditorServices {
-                            [this] (const juce::String& id, float value) { setParameterValue (id, value); },
-                            [this] (const juce::String& id) { return getParameterValue (id); },
-                            [this] { showPage (getCurrentPage()); },
-                            [this] { repaint(); } })
+    : juce::AudioProcessorEditor (p)
+    , audioProcessor (p)
+    , moduleDisplay (p, ModuleDisplay::EditorServices { [this] (const juce::String& id, float value)
+                                                        { setParameterValue (id, value); },
+                                                        [this] (const juce::String& id)
+                                                        { return getParameterValue (id); },
+                                                        [this]
+                                                        { showPage (getCurrentPage()); },
+                                                        [this]
+                                                        { repaint(); } })
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -55,7 +57,8 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
     }
 
     seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    seriesButton.onClick = [] { veldra::openMakerWebsite(); };
+    seriesButton.onClick = []
+    { veldra::openMakerWebsite(); };
     settingsButton.onClick = [this]
     {
         settingsShown = true;
@@ -68,23 +71,29 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
         resized();
         repaint();
     };
-    resetButton.onClick = [this] { resetAllParameters(); };
+    resetButton.onClick = [this]
+    { resetAllParameters(); };
     static constexpr std::array<float, 4> scales { 0.75f, 1.0f, 1.25f, 1.5f };
     for (size_t i = 0; i < scaleButtons.size(); ++i)
-        scaleButtons[i].onClick = [this, scale = scales[i]] { setUiScale (scale); };
+        scaleButtons[i].onClick = [this, scale = scales[i]]
+        { setUiScale (scale); };
     static constexpr std::array<int, 3> rates { 60, 120, 144 };
     for (size_t i = 0; i < fpsButtons.size(); ++i)
-        fpsButtons[i].onClick = [this, fps = rates[i]] { setAnalyserFps (fps); };
-    loadReferenceButton.onClick = [this] { openReferenceChooser(); };
+        fpsButtons[i].onClick = [this, fps = rates[i]]
+        { setAnalyserFps (fps); };
+    loadReferenceButton.onClick = [this]
+    { openReferenceChooser(); };
     autoMasterButton.onClick = [this]
     {
         audioProcessor.runAutoMaster();
         syncControlsFromParameters();
         repaint();
     };
-    eqRangeButton.onClick = [this] { moduleDisplay.showEqRangeMenu (eqRangeButton); };
+    eqRangeButton.onClick = [this]
+    { moduleDisplay.showEqRangeMenu (eqRangeButton); };
     for (int page = 0; page < numPages; ++page)
-        pageTabs[(size_t) page]->onClick = [this, page] { showPage (page); };
+        pageTabs[(size_t) page]->onClick = [this, page]
+        { showPage (page); };
 
     targetBox.addItemList ({ "Clean Master", "Streaming", "Club", "Loud DJ Master", "Radio" }, 1);
     addAndMakeVisible (targetBox);
@@ -93,14 +102,13 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
     satModeBox.addItem ("Master Set & Forget", 2);
     satModeBox.setSelectedId (1, juce::dontSendNotification);
     satModeBox.setLookAndFeel (&lookAndFeel);
-    satModeBox.onChange = [this] { moduleDisplay.applySaturationSetup (satModeBox.getSelectedId()); };
+    satModeBox.onChange = [this]
+    { moduleDisplay.applySaturationSetup (satModeBox.getSelectedId()); };
     addAndMakeVisible (satModeBox);
 
     auto& state = audioProcessor.parameters;
     targetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "target", targetBox);
-    const std::array<juce::Button*, 9> attachedButtons { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton,
-                                                         &moduleButtons[0], &moduleButtons[1], &moduleButtons[2],
-                                                         &moduleButtons[3], &moduleButtons[4] };
+    const std::array<juce::Button*, 9> attachedButtons { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton, &moduleButtons[0], &moduleButtons[1], &moduleButtons[2], &moduleButtons[3], &moduleButtons[4] };
     for (size_t i = 0; i < attachedButtons.size(); ++i)
         buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, attachedButtonIds[i], *attachedButtons[i]);
 
@@ -245,11 +253,7 @@ void CorvaneAudioProcessorEditor::layoutSettingsPage()
     for (auto& b : fpsButtons)
         b.toFront (false);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &targetCaptionLabel, &targetBox, &targetDescriptionLabel, &titleLabel,
-                                                             &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel,
-                                                             &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton,
-                                                             &autoMasterButton, &eqRangeButton, &satModeBox, &compInButton,
-                                                             &peakClipButton, &autoReleaseButton })
+    for (auto* c : std::initializer_list<juce::Component*> { &targetCaptionLabel, &targetBox, &targetDescriptionLabel, &titleLabel, &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel, &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton, &autoMasterButton, &eqRangeButton, &satModeBox, &compInButton, &peakClipButton, &autoReleaseButton })
         c->setVisible (false);
     for (auto& b : moduleButtons)
         b.setVisible (false);
@@ -277,11 +281,7 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
     for (auto& b : fpsButtons)
         b.setVisible (false);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &targetBox, &targetCaptionLabel, &targetDescriptionLabel, &titleLabel,
-                                                             &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel,
-                                                             &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton,
-                                                             &autoMasterButton, &eqRangeButton, &compInButton, &peakClipButton,
-                                                             &autoReleaseButton })
+    for (auto* c : std::initializer_list<juce::Component*> { &targetBox, &targetCaptionLabel, &targetDescriptionLabel, &titleLabel, &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel, &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton, &autoMasterButton, &eqRangeButton, &compInButton, &peakClipButton, &autoReleaseButton })
         c->setVisible (true);
     for (auto& b : moduleButtons)
         b.setVisible (true);
@@ -366,8 +366,7 @@ void CorvaneAudioProcessorEditor::layoutCompressorKnobs()
     const auto c = (area.getWidth() - 44.0) / 3.0;
     std::array<juce::Rectangle<int>, 3> columns;
     for (int i = 0; i < 3; ++i)
-        columns[(size_t) i] = { roundHalfAway (area.getX() + i * (c + 22.0)), roundHalfAway (area.getY()),
-                                roundHalfAway (c), roundHalfAway (area.getHeight()) };
+        columns[(size_t) i] = { roundHalfAway (area.getX() + i * (c + 22.0)), roundHalfAway (area.getY()), roundHalfAway (c), roundHalfAway (area.getHeight()) };
 
     struct Placement
     {
@@ -375,9 +374,7 @@ void CorvaneAudioProcessorEditor::layoutCompressorKnobs()
         double fx, fy;
         int size;
     };
-    static constexpr Placement placements[] { { 0, 0, 0.5, 0.34, 70 }, { 3, 0, 0.29, 0.73, 54 }, { 1, 1, 0.5, 0.34, 70 },
-                                              { 4, 1, 0.24, 0.73, 50 }, { 7, 1, 0.5, 0.73, 50 },  { 6, 1, 0.76, 0.73, 50 },
-                                              { 2, 2, 0.5, 0.34, 70 }, { 5, 2, 0.29, 0.73, 54 } };
+    static constexpr Placement placements[] { { 0, 0, 0.5, 0.34, 70 }, { 3, 0, 0.29, 0.73, 54 }, { 1, 1, 0.5, 0.34, 70 }, { 4, 1, 0.24, 0.73, 50 }, { 7, 1, 0.5, 0.73, 50 }, { 6, 1, 0.76, 0.73, 50 }, { 2, 2, 0.5, 0.34, 70 }, { 5, 2, 0.29, 0.73, 54 } };
     for (const auto& p : placements)
         placeKnob (p.knob, columns[(size_t) p.column], p.fx, p.fy, p.size);
 
@@ -442,7 +439,9 @@ void CorvaneAudioProcessorEditor::placeKnob (int index, juce::Rectangle<int> col
 void CorvaneAudioProcessorEditor::placeCentredButton (juce::Button& button, juce::Rectangle<int> column, double fx, double fy)
 {
     button.setBounds (column.getX() + roundHalfAway (column.getWidth() * fx) - 59,
-                      column.getY() + roundHalfAway (column.getHeight() * fy) - 15, 118, 31);
+                      column.getY() + roundHalfAway (column.getHeight() * fy) - 15,
+                      118,
+                      31);
     button.toFront (false);
 }
 

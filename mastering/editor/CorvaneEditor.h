@@ -14,9 +14,9 @@
 // and settings buttons, the target and reference area, five module pages with
 // their tabs, on/off toggles, module display and knobs, the input meters in the
 // footer, and a settings page with the GUI size and the analyser refresh rate.
-class CorvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                    public juce::FileDragAndDropTarget,
-                                    private juce::Timer
+class CorvaneAudioProcessorEditor : public juce::AudioProcessorEditor
+    , public juce::FileDragAndDropTarget
+    , private juce::Timer
 {
 public:
     static constexpr int designWidth = 1080;
@@ -182,13 +182,10 @@ private:
     juce::TextButton seriesButton { "VELDRA" }, resetButton { "RESET" }, bypassButton { "BYPASS" },
         settingsButton { "" }, backButton { "BACK" }, eqRangeButton { "12 dB" },
         compInButton { "COMP IN" }, peakClipButton { "PEAKCLIP" }, autoReleaseButton { "AUTO REL" };
-    std::array<juce::TextButton, 4> scaleButtons { juce::TextButton { "75%" }, juce::TextButton { "100%" },
-                                                   juce::TextButton { "125%" }, juce::TextButton { "150%" } };
-    std::array<juce::TextButton, 3> fpsButtons { juce::TextButton { "60 FPS" }, juce::TextButton { "120 FPS" },
-                                                 juce::TextButton { "MAX" } };
+    std::array<juce::TextButton, 4> scaleButtons { juce::TextButton { "75%" }, juce::TextButton { "100%" }, juce::TextButton { "125%" }, juce::TextButton { "150%" } };
+    std::array<juce::TextButton, 3> fpsButtons { juce::TextButton { "60 FPS" }, juce::TextButton { "120 FPS" }, juce::TextButton { "MAX" } };
     juce::TextButton loadReferenceButton { "LOAD REF" }, autoMasterButton { "AUTO-MASTER" };
-    std::array<juce::TextButton, 5> moduleButtons { juce::TextButton { "EQ" }, juce::TextButton { "COMP" }, juce::TextButton { "SAT" },
-                                                    juce::TextButton { "IMG" }, juce::TextButton { "LIM" } };
+    std::array<juce::TextButton, 5> moduleButtons { juce::TextButton { "EQ" }, juce::TextButton { "COMP" }, juce::TextButton { "SAT" }, juce::TextButton { "IMG" }, juce::TextButton { "LIM" } };
     juce::TextButton eqTab { "EQ" }, compressorTab { "COMPRESSOR" }, saturationTab { "SATURATION" },
         imagingTab { "IMAGING" }, limiterTab { "LIMITER" };
     std::array<juce::TextButton*, 5> pageTabs { &eqTab, &compressorTab, &saturationTab, &imagingTab, &limiterTab };

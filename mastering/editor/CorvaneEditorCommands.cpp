@@ -2,16 +2,16 @@
 
 namespace
 {
-    // A reference track's extension, taken from the file name only.
-    bool hasReferenceExtension (const juce::String& path)
-    {
-        const auto dot = path.lastIndexOfChar ('.');
-        const auto separator = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
-        if (dot < 0 || dot < separator)
-            return false;
-        const auto extension = path.substring (dot).toLowerCase();
-        return extension == ".wav" || extension == ".aiff" || extension == ".aif" || extension == ".flac" || extension == ".mp3";
-    }
+// A reference track's extension, taken from the file name only.
+bool hasReferenceExtension (const juce::String& path)
+{
+    const auto dot = path.lastIndexOfChar ('.');
+    const auto separator = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
+    if (dot < 0 || dot < separator)
+        return false;
+    const auto extension = path.substring (dot).toLowerCase();
+    return extension == ".wav" || extension == ".aiff" || extension == ".aif" || extension == ".flac" || extension == ".mp3";
+}
 }
 
 //==============================================================================
@@ -24,14 +24,12 @@ void CorvaneAudioProcessorEditor::resetAllParameters()
 
 void CorvaneAudioProcessorEditor::openReferenceChooser()
 {
-    referenceChooser = std::make_unique<juce::FileChooser> ("Load mastered reference", juce::File(),
-                                                            "*.wav;*.aiff;*.aif;*.flac;*.mp3", true);
+    referenceChooser = std::make_unique<juce::FileChooser> ("Load mastered reference", juce::File(), "*.wav;*.aiff;*.aif;*.flac;*.mp3", true);
     juce::Component::SafePointer<CorvaneAudioProcessorEditor> editor (this);
     dialogs.launchChooser (*referenceChooser, [editor] (const juce::FileChooser& chooser)
                            {
                                if (editor != nullptr)
-                                   editor->referenceChooserFinished (chooser.getResult());
-                           });
+                                   editor->referenceChooserFinished (chooser.getResult()); });
 }
 
 void CorvaneAudioProcessorEditor::referenceChooserFinished (const juce::File& result)

@@ -6,23 +6,23 @@
 
 namespace
 {
-    // Round half away from zero, as every index and position of the editor does.
-    int roundIndex (float value) noexcept
-    {
-        return (int) std::lround (value);
-    }
+// Round half away from zero, as every index and position of the editor does.
+int roundIndex (float value) noexcept
+{
+    return (int) std::lround (value);
+}
 
-    juce::String pickText (const juce::StringArray& texts, float value)
-    {
-        return texts[juce::jlimit (0, texts.size() - 1, roundIndex (value))];
-    }
+juce::String pickText (const juce::StringArray& texts, float value)
+{
+    return texts[juce::jlimit (0, texts.size() - 1, roundIndex (value))];
+}
 
-    juce::String hertzText (float v)
-    {
-        if (v >= 1000.0f)
-            return juce::String (v / 1000.0f, 2) + " kHz";
-        return juce::String (v, 0) + " Hz";
-    }
+juce::String hertzText (float v)
+{
+    if (v >= 1000.0f)
+        return juce::String (v / 1000.0f, 2) + " kHz";
+    return juce::String (v, 0) + " Hz";
+}
 }
 
 //==============================================================================
@@ -79,34 +79,24 @@ std::array<CorvaneAudioProcessorEditor::KnobSpec, CorvaneAudioProcessorEditor::n
         case 0:
         {
             const auto e = "eqB" + juce::String (juce::jlimit (0, 11, state.selectedEqBand) + 1);
-            rows = { { { e + "Freq", "FREQ", " Hz", 1 }, { e + "Gain", "GAIN", " dB", 1 }, { e + "Q", "Q", "", 2 },
-                       { e + "Type", "SHAPE", "", 0 }, { e + "Slope", "SLOPE", "", 0 } } };
+            rows = { { { e + "Freq", "FREQ", " Hz", 1 }, { e + "Gain", "GAIN", " dB", 1 }, { e + "Q", "Q", "", 2 }, { e + "Type", "SHAPE", "", 0 }, { e + "Slope", "SLOPE", "", 0 } } };
             break;
         }
         case 1:
-            rows = { { { "compThreshold", "THRESHOLD", " dB", 1 }, { "compRange", "RANGE", " dB", 1 },
-                       { "compMakeup", "MAKEUP", " dB", 1 }, { "compAttack", "ATTACK", "", 0 }, { "compRatio", "RATIO", "", 0 },
-                       { "compRelease", "RELEASE", "", 0 }, { "compMix", "MIX", "%", 0 }, { "compSidechainHP", "SC HP", " Hz", 0 } } };
+            rows = { { { "compThreshold", "THRESHOLD", " dB", 1 }, { "compRange", "RANGE", " dB", 1 }, { "compMakeup", "MAKEUP", " dB", 1 }, { "compAttack", "ATTACK", "", 0 }, { "compRatio", "RATIO", "", 0 }, { "compRelease", "RELEASE", "", 0 }, { "compMix", "MIX", "%", 0 }, { "compSidechainHP", "SC HP", " Hz", 0 } } };
             break;
         case 2:
         {
             const auto count = juce::jlimit (1, 3, audioProcessor.getSatBandCount());
             const auto s = "satB" + juce::String (juce::jlimit (0, count - 1, state.selectedSatBand) + 1);
-            rows = { { { s + "Mix", "MIX", "%", 0 }, { s + "Feedback", "FEEDBACK", "%", 0 }, { s + "FeedbackFreq", "FREQ", " Hz", 0 },
-                       { s + "Dynamics", "DYNAMICS", "", 3 }, { s + "Drive", "DRIVE", "%", 1 }, { s + "Bass", "BASS", " dB", 2 },
-                       { s + "Mid", "MID", " dB", 2 }, { s + "Treble", "TREBLE", " dB", 2 }, { s + "Presence", "PRESENCE", " dB", 2 },
-                       { "satOutput", "OUTPUT", " dB", 1 } } };
+            rows = { { { s + "Mix", "MIX", "%", 0 }, { s + "Feedback", "FEEDBACK", "%", 0 }, { s + "FeedbackFreq", "FREQ", " Hz", 0 }, { s + "Dynamics", "DYNAMICS", "", 3 }, { s + "Drive", "DRIVE", "%", 1 }, { s + "Bass", "BASS", " dB", 2 }, { s + "Mid", "MID", " dB", 2 }, { s + "Treble", "TREBLE", " dB", 2 }, { s + "Presence", "PRESENCE", " dB", 2 }, { "satOutput", "OUTPUT", " dB", 1 } } };
             break;
         }
         case 3:
-            rows = { { { "imageB1Width", "B1 WIDTH", "", 1 }, { "imageB2Width", "B2 WIDTH", "", 1 }, { "imageB3Width", "B3 WIDTH", "", 1 },
-                       { "imageB4Width", "B4 WIDTH", "", 1 }, { "imageCross1", "X1", " Hz", 0 }, { "imageCross2", "X2", " Hz", 0 },
-                       { "imageCross3", "X3", " Hz", 0 }, { "imageStereoize", "STEREOIZE", "%", 0 }, { "imageTrim", "TRIM", " dB", 1 } } };
+            rows = { { { "imageB1Width", "B1 WIDTH", "", 1 }, { "imageB2Width", "B2 WIDTH", "", 1 }, { "imageB3Width", "B3 WIDTH", "", 1 }, { "imageB4Width", "B4 WIDTH", "", 1 }, { "imageCross1", "X1", " Hz", 0 }, { "imageCross2", "X2", " Hz", 0 }, { "imageCross3", "X3", " Hz", 0 }, { "imageStereoize", "STEREOIZE", "%", 0 }, { "imageTrim", "TRIM", " dB", 1 } } };
             break;
         case 4:
-            rows = { { { "limiterStyle", "STYLE", "", 0 }, { "limiterLookahead", "LOOKAHEAD", " ms", 3 }, { "limiterAttack", "ATTACK", "", 0 },
-                       { "limiterRelease", "RELEASE", "", 0 }, { "limiterLinkTransients", "TRANSIENTS", "%", 0 },
-                       { "limiterLinkRelease", "REL LINK", "%", 0 }, { "ceiling", "CEILING", " dB", 1 }, { "output", "OUTPUT", " dB", 1 } } };
+            rows = { { { "limiterStyle", "STYLE", "", 0 }, { "limiterLookahead", "LOOKAHEAD", " ms", 3 }, { "limiterAttack", "ATTACK", "", 0 }, { "limiterRelease", "RELEASE", "", 0 }, { "limiterLinkTransients", "TRANSIENTS", "%", 0 }, { "limiterLinkRelease", "REL LINK", "%", 0 }, { "ceiling", "CEILING", " dB", 1 }, { "output", "OUTPUT", " dB", 1 } } };
             break;
         default:
             break;
@@ -141,7 +131,8 @@ void CorvaneAudioProcessorEditor::showPage (int page)
 
         if (row.parameterId.isNotEmpty())
             knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters,
-                                                                                                     row.parameterId, knob.slider);
+                                                                                                      row.parameterId,
+                                                                                                      knob.slider);
     }
 
     for (int p = 0; p < numPages; ++p)
@@ -238,11 +229,26 @@ juce::String CorvaneAudioProcessorEditor::formatKnobValue (const PageKnob& knob)
 }
 
 // The value texts that the module display draws too have one definition there.
-juce::String CorvaneAudioProcessorEditor::formatDb (float db) { return corvane::display::formatDb (db); }
-juce::String CorvaneAudioProcessorEditor::formatLevelNumber (float db) { return corvane::display::formatLevelNumber (db); }
-juce::String CorvaneAudioProcessorEditor::formatLimiterTime (float ms) { return corvane::display::formatLimiterTime (ms); }
-juce::String CorvaneAudioProcessorEditor::formatLookahead (float ms) { return corvane::display::formatLookahead (ms); }
-juce::String CorvaneAudioProcessorEditor::limiterStyleName (float index) { return corvane::display::limiterStyleName (index); }
+juce::String CorvaneAudioProcessorEditor::formatDb (float db)
+{
+    return corvane::display::formatDb (db);
+}
+juce::String CorvaneAudioProcessorEditor::formatLevelNumber (float db)
+{
+    return corvane::display::formatLevelNumber (db);
+}
+juce::String CorvaneAudioProcessorEditor::formatLimiterTime (float ms)
+{
+    return corvane::display::formatLimiterTime (ms);
+}
+juce::String CorvaneAudioProcessorEditor::formatLookahead (float ms)
+{
+    return corvane::display::formatLookahead (ms);
+}
+juce::String CorvaneAudioProcessorEditor::limiterStyleName (float index)
+{
+    return corvane::display::limiterStyleName (index);
+}
 
 juce::String CorvaneAudioProcessorEditor::compAttackText (float index)
 {

@@ -2,34 +2,34 @@
 
 namespace
 {
-    using corvane::palette::background;
-    using corvane::palette::frame;
-    using corvane::palette::outline;
-    using corvane::palette::panel;
+using corvane::palette::background;
+using corvane::palette::frame;
+using corvane::palette::outline;
+using corvane::palette::panel;
 
-    const juce::Colour tabStrip { 0xff1b1e1f };
-    const juce::Colour gradientTop { 0xff090a0b };
-    const juce::Colour gradientBottom { 0xff181a1b };
-    const juce::Colour frameLine { 0x12c4d3dc };
-    const juce::Colour hatch { 0x10c4d3dc };
-    const juce::Colour rmsBar { 0xff4e575c };
+const juce::Colour tabStrip { 0xff1b1e1f };
+const juce::Colour gradientTop { 0xff090a0b };
+const juce::Colour gradientBottom { 0xff181a1b };
+const juce::Colour frameLine { 0x12c4d3dc };
+const juce::Colour hatch { 0x10c4d3dc };
+const juce::Colour rmsBar { 0xff4e575c };
 
-    void panelWithOutline (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour fill, juce::Colour line, float corner, float thickness)
-    {
-        g.setColour (fill);
-        g.fillRoundedRectangle (r, corner);
-        g.setColour (line);
-        g.drawRoundedRectangle (r, corner, thickness);
-    }
+void panelWithOutline (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour fill, juce::Colour line, float corner, float thickness)
+{
+    g.setColour (fill);
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (line);
+    g.drawRoundedRectangle (r, corner, thickness);
+}
 
-    juce::Rectangle<int> unionSkippingEmpty (juce::Rectangle<int> a, juce::Rectangle<int> b)
-    {
-        if (b.getWidth() <= 0 || b.getHeight() <= 0)
-            return a;
-        if (a.getWidth() <= 0 || a.getHeight() <= 0)
-            return b;
-        return a.getUnion (b);
-    }
+juce::Rectangle<int> unionSkippingEmpty (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    if (b.getWidth() <= 0 || b.getHeight() <= 0)
+        return a;
+    if (a.getWidth() <= 0 || a.getHeight() <= 0)
+        return b;
+    return a.getUnion (b);
+}
 }
 
 void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
@@ -50,8 +50,7 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 
         g.setColour (corvane::palette::text);
         g.setFont (juce::Font (26.0f, juce::Font::bold));
-        g.drawFittedText ("CORVANE SETTINGS", 90, 100, juce::jmax (0, width - 180), juce::jmin (juce::jmax (0, height - 200), 75),
-                          juce::Justification::centred, 1);
+        g.drawFittedText ("CORVANE SETTINGS", 90, 100, juce::jmax (0, width - 180), juce::jmin (juce::jmax (0, height - 200), 75), juce::Justification::centred, 1);
 
         g.setColour (corvane::palette::dimText);
         g.setFont (juce::Font (14.0f, juce::Font::bold));

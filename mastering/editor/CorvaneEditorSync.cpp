@@ -4,29 +4,35 @@
 
 namespace
 {
-    int roundIndex (float value) noexcept
-    {
-        return (int) std::lround (value);
-    }
+int roundIndex (float value) noexcept
+{
+    return (int) std::lround (value);
+}
 
-    void setTextIfChanged (juce::Label& label, const juce::String& text)
-    {
-        if (label.getText() != text)
-            label.setText (text, juce::dontSendNotification);
-    }
+void setTextIfChanged (juce::Label& label, const juce::String& text)
+{
+    if (label.getText() != text)
+        label.setText (text, juce::dontSendNotification);
+}
 
-    juce::String targetDescription (int index)
+juce::String targetDescription (int index)
+{
+    switch (index)
     {
-        switch (index)
-        {
-            case 0: return "Clean, open finish. Minimal processing.";
-            case 1: return "Balanced streaming master. Safe ceiling.";
-            case 2: return "Club weight, punch and width.";
-            case 3: return "Loud DJ finish. Watch limiter GR.";
-            case 4: return "Bright, vocal-forward radio polish.";
-            default: return "Reference-based mastering assistant.";
-        }
+        case 0:
+            return "Clean, open finish. Minimal processing.";
+        case 1:
+            return "Balanced streaming master. Safe ceiling.";
+        case 2:
+            return "Club weight, punch and width.";
+        case 3:
+            return "Loud DJ finish. Watch limiter GR.";
+        case 4:
+            return "Bright, vocal-forward radio polish.";
+        default:
+            return "Reference-based mastering assistant.";
     }
+}
 }
 
 void CorvaneAudioProcessorEditor::syncControlsFromParameters()
@@ -77,7 +83,8 @@ void CorvaneAudioProcessorEditor::keepPageParametersLegal()
         if (std::abs (getParameterValue (id) - corrected) > tolerance)
             setParameterValue (id, corrected);
     };
-    const auto index = [this] (const char* id, int maximum) { return (float) roundedIndex (getParameterValue (id), maximum); };
+    const auto index = [this] (const char* id, int maximum)
+    { return (float) roundedIndex (getParameterValue (id), maximum); };
 
     switch (state.currentPage)
     {
@@ -129,8 +136,8 @@ void CorvaneAudioProcessorEditor::syncReferencePanel()
     {
         const auto loudness = reference.loudnessLufs > -90.0f ? reference.loudnessLufs : reference.rmsDb;
         summary = reference.name + "  |  LUFS " + juce::String (loudness, 1) + "  Peak " + formatDb (reference.peakDb)
-                + "  RMS " + formatDb (reference.rmsDb) + "  Width " + juce::String (reference.widthPercent, 0) + "%"
-                + "  Corr " + juce::String (reference.correlation, 2);
+                  + "  RMS " + formatDb (reference.rmsDb) + "  Width " + juce::String (reference.widthPercent, 0) + "%"
+                  + "  Corr " + juce::String (reference.correlation, 2);
         status = audioProcessor.buildReferencePanelText().replace ("\n", "  |  ") + "  |  CLICK FOR FULL REPORT";
     }
     if (status.length() > 126)

@@ -4,55 +4,54 @@
 
 namespace
 {
-    const juce::Colour menuBody { 0xff171a1c };
-    const juce::Colour menuHighlight { 0xff383e42 };
-    const juce::Colour buttonOn { 0xff40464a };
-    const juce::Colour buttonHover { 0xff2a2e31 };
-    const juce::Colour buttonIdle { 0xff16181a };
-    const juce::Colour buttonDown { 0xff4b5257 };
-    const juce::Colour linearTrack { 0xff0a0c0d };
-    const juce::Colour thumbOutline { 0xff0b0c0d };
-    const juce::Colour knobFace { 0xff080a0b };
-    const juce::Colour knobRim { 0xff30363a };
-    const juce::Colour knobTrack { 0xff2b3135 };
+const juce::Colour menuBody { 0xff171a1c };
+const juce::Colour menuHighlight { 0xff383e42 };
+const juce::Colour buttonOn { 0xff40464a };
+const juce::Colour buttonHover { 0xff2a2e31 };
+const juce::Colour buttonIdle { 0xff16181a };
+const juce::Colour buttonDown { 0xff4b5257 };
+const juce::Colour linearTrack { 0xff0a0c0d };
+const juce::Colour thumbOutline { 0xff0b0c0d };
+const juce::Colour knobFace { 0xff080a0b };
+const juce::Colour knobRim { 0xff30363a };
+const juce::Colour knobTrack { 0xff2b3135 };
 
-    const juce::String seriesCaption { "VELDRA" };
+const juce::String seriesCaption { "VELDRA" };
 
-    juce::Rectangle<float> insetByOne (int width, int height)
-    {
-        return { 1.0f, 1.0f, (float) juce::jmax (width - 2, 0), (float) juce::jmax (height - 2, 0) };
-    }
-
-    void drawGear (juce::Graphics& g, int width, int height, bool highlighted)
-    {
-        const auto w = (float) juce::jmax (width - 16, 0);
-        const auto h = (float) juce::jmax (height - 16, 0);
-        const auto cx = 8.0f + w / 2.0f;
-        const auto cy = 8.0f + h / 2.0f;
-        const auto r = 0.22f * juce::jmin (w, h);
-
-        g.setColour (corvane::palette::text.withAlpha ((juce::uint8) (highlighted ? 255 : 235)));
-        for (int k = 0; k < 8; ++k)
-        {
-            const auto angle = (float) k * juce::MathConstants<float>::pi / 4.0f;
-            const auto dx = std::cos (angle);
-            const auto dy = std::sin (angle);
-            g.drawLine (cx + (r + 4.0f) * dx, cy + (r + 4.0f) * dy, cx + (r + 8.0f) * dx, cy + (r + 8.0f) * dy, 1.7f);
-        }
-        g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 1.8f);
-        g.fillEllipse (cx - 2.4f, cy - 2.4f, 4.8f, 4.8f);
-    }
-
-    void strokeArc (juce::Graphics& g, float cx, float cy, float radius, float from, float to)
-    {
-        juce::Path arc;
-        arc.addCentredArc (cx, cy, radius, radius, 0.0f, from, to, true);
-        g.strokePath (arc, juce::PathStrokeType (5.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+juce::Rectangle<float> insetByOne (int width, int height)
+{
+    return { 1.0f, 1.0f, (float) juce::jmax (width - 2, 0), (float) juce::jmax (height - 2, 0) };
 }
 
-void CorvaneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                               bool highlighted, bool down)
+void drawGear (juce::Graphics& g, int width, int height, bool highlighted)
+{
+    const auto w = (float) juce::jmax (width - 16, 0);
+    const auto h = (float) juce::jmax (height - 16, 0);
+    const auto cx = 8.0f + w / 2.0f;
+    const auto cy = 8.0f + h / 2.0f;
+    const auto r = 0.22f * juce::jmin (w, h);
+
+    g.setColour (corvane::palette::text.withAlpha ((juce::uint8) (highlighted ? 255 : 235)));
+    for (int k = 0; k < 8; ++k)
+    {
+        const auto angle = (float) k * juce::MathConstants<float>::pi / 4.0f;
+        const auto dx = std::cos (angle);
+        const auto dy = std::sin (angle);
+        g.drawLine (cx + (r + 4.0f) * dx, cy + (r + 4.0f) * dy, cx + (r + 8.0f) * dx, cy + (r + 8.0f) * dy, 1.7f);
+    }
+    g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 1.8f);
+    g.fillEllipse (cx - 2.4f, cy - 2.4f, 4.8f, 4.8f);
+}
+
+void strokeArc (juce::Graphics& g, float cx, float cy, float radius, float from, float to)
+{
+    juce::Path arc;
+    arc.addCentredArc (cx, cy, radius, radius, 0.0f, from, to, true);
+    g.strokePath (arc, juce::PathStrokeType (5.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+}
+
+void CorvaneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
 {
     if (button.getButtonText() == seriesCaption)
         return;
@@ -103,9 +102,7 @@ void CorvaneLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     g.drawRoundedRectangle (bounds, 8.0f, 1.0f);
 }
 
-void CorvaneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                                            const juce::String&, const juce::Drawable*, const juce::Colour*)
+void CorvaneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String&, const juce::Drawable*, const juce::Colour*)
 {
     if (isSeparator)
     {
@@ -122,15 +119,13 @@ void CorvaneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     if (isHighlighted && isActive)
     {
         g.setColour (menuHighlight);
-        g.fillRoundedRectangle ((float) (area.getX() + 6), (float) (area.getY() + 1),
-                                (float) juce::jmax (area.getWidth() - 12, 0), (float) juce::jmax (area.getHeight() - 2, 0), 6.0f);
+        g.fillRoundedRectangle ((float) (area.getX() + 6), (float) (area.getY() + 1), (float) juce::jmax (area.getWidth() - 12, 0), (float) juce::jmax (area.getHeight() - 2, 0), 6.0f);
     }
 
     const auto inactive = corvane::palette::dimText.withAlpha ((juce::uint8) 140);
     g.setColour (isActive ? corvane::palette::text : inactive);
     g.setFont (getPopupMenuFont());
-    g.drawFittedText (text, area.getX() + 28, area.getY(), juce::jmax (area.getWidth() - 56, 0), area.getHeight(),
-                      juce::Justification::centredLeft, 1);
+    g.drawFittedText (text, area.getX() + 28, area.getY(), juce::jmax (area.getWidth() - 56, 0), area.getHeight(), juce::Justification::centredLeft, 1);
 
     if (isTicked)
     {
@@ -183,8 +178,7 @@ void CorvaneLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label&
     label.setColour (juce::Label::textColourId, corvane::palette::text);
 }
 
-void CorvaneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float, float,
-                                           juce::Slider::SliderStyle, juce::Slider&)
+void CorvaneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float, float, juce::Slider::SliderStyle, juce::Slider&)
 {
     const auto left = (float) x + 4.0f;
     const auto trackWidth = (float) juce::jmax (width - 8, 0);
@@ -207,8 +201,7 @@ void CorvaneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int 
     g.drawRoundedRectangle (thumb, 5.0f, 1.0f);
 }
 
-void CorvaneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
-                                           float startAngle, float endAngle, juce::Slider& slider)
+void CorvaneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position, float startAngle, float endAngle, juce::Slider& slider)
 {
     const auto w = (float) juce::jmax (width - 10, 0);
     const auto h = (float) juce::jmax (height - 10, 0);
@@ -247,6 +240,5 @@ void CorvaneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     const auto inner = 0.18f * radius;
     const auto outer = 0.68f * radius;
     g.setColour (corvane::palette::text);
-    g.drawLine (cx + inner * std::sin (angle), cy - inner * std::cos (angle),
-                cx + outer * std::sin (angle), cy - outer * std::cos (angle), 3.7f);
+    g.drawLine (cx + inner * std::sin (angle), cy - inner * std::cos (angle), cx + outer * std::sin (angle), cy - outer * std::cos (angle), 3.7f);
 }

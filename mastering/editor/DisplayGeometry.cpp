@@ -132,23 +132,23 @@ juce::Rectangle<float> ModuleDisplay::satBandAreaBounds() const
 
 namespace
 {
-    struct ImagerRows
-    {
-        juce::Rectangle<float> inner, strip, lower;
-    };
+struct ImagerRows
+{
+    juce::Rectangle<float> inner, strip, lower;
+};
 
-    ImagerRows imagerRows (juce::Rectangle<int> displayBounds)
-    {
-        ImagerRows rows;
-        rows.inner = displayBounds.toFloat().reduced (14.0f, 12.0f);
-        rows.inner.removeFromTop (2.0f);
-        auto rest = rows.inner;
-        const auto stripHeight = std::floor (0.42f * rest.getHeight());
-        rows.strip = rest.removeFromTop (stripHeight);
-        rest.removeFromTop (8.0f);
-        rows.lower = rest;
-        return rows;
-    }
+ImagerRows imagerRows (juce::Rectangle<int> displayBounds)
+{
+    ImagerRows rows;
+    rows.inner = displayBounds.toFloat().reduced (14.0f, 12.0f);
+    rows.inner.removeFromTop (2.0f);
+    auto rest = rows.inner;
+    const auto stripHeight = std::floor (0.42f * rest.getHeight());
+    rows.strip = rest.removeFromTop (stripHeight);
+    rest.removeFromTop (8.0f);
+    rows.lower = rest;
+    return rows;
+}
 }
 
 juce::Rectangle<float> ModuleDisplay::imagerBandStripBounds() const
@@ -174,13 +174,13 @@ juce::Rectangle<float> ModuleDisplay::vectorscopeBounds() const
 
 namespace
 {
-    juce::Rectangle<float> limiterInner (juce::Rectangle<int> displayBounds)
-    {
-        auto inner = displayBounds.toFloat().reduced (22.0f, 16.0f);
-        inner.removeFromTop (38.0f);
-        inner.removeFromBottom (14.0f);
-        return inner;
-    }
+juce::Rectangle<float> limiterInner (juce::Rectangle<int> displayBounds)
+{
+    auto inner = displayBounds.toFloat().reduced (22.0f, 16.0f);
+    inner.removeFromTop (38.0f);
+    inner.removeFromBottom (14.0f);
+    return inner;
+}
 }
 
 juce::Rectangle<float> ModuleDisplay::limiterGainBounds() const

@@ -8,59 +8,59 @@
 
 namespace
 {
-    juce::String bandId (int band, const char* field)
-    {
-        return "eqB" + juce::String (band + 1) + field;
-    }
+juce::String bandId (int band, const char* field)
+{
+    return "eqB" + juce::String (band + 1) + field;
+}
 
-    float satLevelHandleTop (juce::Rectangle<float> area, float level)
-    {
-        return area.getY() + area.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, level)) / 24.0f - 14.0f;
-    }
+float satLevelHandleTop (juce::Rectangle<float> area, float level)
+{
+    return area.getY() + area.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, level)) / 24.0f - 14.0f;
+}
 
-    // The span of saturation band k inside the band area.
-    juce::Range<float> satBandSpan (juce::Rectangle<float> area, int count, int k, float x1, float x2)
-    {
-        if (count <= 1)
-            return { area.getX(), area.getRight() };
-        if (k == 0)
-            return { area.getX(), x1 };
-        if (k == 1)
-            return { x1, count == 3 ? x2 : area.getRight() };
-        return { x2, area.getRight() };
-    }
+// The span of saturation band k inside the band area.
+juce::Range<float> satBandSpan (juce::Rectangle<float> area, int count, int k, float x1, float x2)
+{
+    if (count <= 1)
+        return { area.getX(), area.getRight() };
+    if (k == 0)
+        return { area.getX(), x1 };
+    if (k == 1)
+        return { x1, count == 3 ? x2 : area.getRight() };
+    return { x2, area.getRight() };
+}
 
-    int bandUnderX (float x, float x1, float x2, float x3)
-    {
-        return x < x1 ? 0 : (x < x2 ? 1 : (x < x3 ? 2 : 3));
-    }
+int bandUnderX (float x, float x1, float x2, float x3)
+{
+    return x < x1 ? 0 : (x < x2 ? 1 : (x < x3 ? 2 : 3));
+}
 
-    struct WidthPanelLayout
-    {
-        juce::Rectangle<float> columns, row;
-        juce::Point<float> knobCentre;
-        juce::Rectangle<float> slider;
-    };
+struct WidthPanelLayout
+{
+    juce::Rectangle<float> columns, row;
+    juce::Point<float> knobCentre;
+    juce::Rectangle<float> slider;
+};
 
-    WidthPanelLayout widthPanelLayout (juce::Rectangle<float> panel)
-    {
-        WidthPanelLayout layout;
-        auto c = panel.reduced (14.0f, 10.0f);
-        c.removeFromTop (24.0f);
-        layout.row = c.removeFromBottom (38.0f);
-        c.removeFromBottom (6.0f);
-        layout.columns = c;
-        layout.knobCentre = { layout.row.getX() + 16.0f, layout.row.getY() + 0.45f * layout.row.getHeight() };
-        layout.slider = { layout.row.getX() + 94.0f, layout.knobCentre.y - 10.0f, layout.row.getWidth() - 130.0f, 20.0f };
-        return layout;
-    }
+WidthPanelLayout widthPanelLayout (juce::Rectangle<float> panel)
+{
+    WidthPanelLayout layout;
+    auto c = panel.reduced (14.0f, 10.0f);
+    c.removeFromTop (24.0f);
+    layout.row = c.removeFromBottom (38.0f);
+    c.removeFromBottom (6.0f);
+    layout.columns = c;
+    layout.knobCentre = { layout.row.getX() + 16.0f, layout.row.getY() + 0.45f * layout.row.getHeight() };
+    layout.slider = { layout.row.getX() + 94.0f, layout.knobCentre.y - 10.0f, layout.row.getWidth() - 130.0f, 20.0f };
+    return layout;
+}
 
-    juce::Rectangle<float> widthColumn (juce::Rectangle<float> columns, int k)
-    {
-        return juce::Rectangle<float> (columns.getX() + (float) k * columns.getWidth() / 4.0f, columns.getY(), columns.getWidth() / 4.0f, columns.getHeight())
-            .reduced (8.0f, 0.0f)
-            .expanded (4.0f, 2.0f);
-    }
+juce::Rectangle<float> widthColumn (juce::Rectangle<float> columns, int k)
+{
+    return juce::Rectangle<float> (columns.getX() + (float) k * columns.getWidth() / 4.0f, columns.getY(), columns.getWidth() / 4.0f, columns.getHeight())
+        .reduced (8.0f, 0.0f)
+        .expanded (4.0f, 2.0f);
+}
 }
 
 void ModuleDisplay::setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor)
@@ -361,7 +361,8 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
         return true;
     }
 
-    const auto countBox = [&a] (float x) { return juce::Rectangle<float> (x, a.getY() + 6.0f, 20.0f, 20.0f); };
+    const auto countBox = [&a] (float x)
+    { return juce::Rectangle<float> (x, a.getY() + 6.0f, 20.0f, 20.0f); };
     const auto changeCount = [&] (int newCount, int largestSelection)
     {
         setParam ("satBandCount", (float) newCount);
@@ -434,8 +435,7 @@ bool ModuleDisplay::pressOnImagingPage (const juce::MouseEvent& e, juce::Point<f
     const auto strip = imagerBandStripBounds();
     if (strip.contains (p))
     {
-        const float xs[] = { strip.getX(), frequencyToX (strip, param ("imageCross1")), frequencyToX (strip, param ("imageCross2")),
-                             frequencyToX (strip, param ("imageCross3")) };
+        const float xs[] = { strip.getX(), frequencyToX (strip, param ("imageCross1")), frequencyToX (strip, param ("imageCross2")), frequencyToX (strip, param ("imageCross3")) };
 
         bool handled = false;
         for (int k = 0; k < 4 && ! handled; ++k)

@@ -69,12 +69,12 @@ void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<floa
 
 namespace
 {
-    constexpr juce::uint32 satBandColours[] = { 0xFF486EA0, 0xFFA06030, 0xFF488C5A };
+constexpr juce::uint32 satBandColours[] = { 0xFF486EA0, 0xFFA06030, 0xFF488C5A };
 
-    float satLevelY (juce::Rectangle<float> lane, float db)
-    {
-        return lane.getY() + lane.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, db)) / 24.0f;
-    }
+float satLevelY (juce::Rectangle<float> lane, float db)
+{
+    return lane.getY() + lane.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, db)) / 24.0f;
+}
 }
 
 void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
@@ -162,8 +162,7 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
             g.setColour (colourAt (palette::white, v == 0 ? 0.22f : 0.07f));
             g.fillRect (juce::Rectangle<float> (lane.getX(), (float) juce::roundToInt (y), lane.getWidth(), 1.0f));
             g.setColour (colourAt (palette::dimText, v == 0 ? 0.55f : 0.34f));
-            drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (lane.getRight() - 34.0f, y - 7.0f, 30.0f, 14.0f),
-                      juce::Justification::centredRight);
+            drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (lane.getRight() - 34.0f, y - 7.0f, 30.0f, 14.0f), juce::Justification::centredRight);
         }
 
         const auto n = processor.getNumSpectrumBins();
@@ -245,15 +244,13 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
 
         g.setColour (active ? colour.withAlpha (0.92f) : colourAt (palette::dimText, 0.5f));
         g.setFont (font (9.5f, true));
-        drawText (g, "BAND " + juce::String (i + 1), juce::Rectangle<float> (rect.getCentreX() - 38.0f, lane.getY() + 6.0f, 76.0f, 13.0f),
-                  juce::Justification::centred);
+        drawText (g, "BAND " + juce::String (i + 1), juce::Rectangle<float> (rect.getCentreX() - 38.0f, lane.getY() + 6.0f, 76.0f, 13.0f), juce::Justification::centred);
 
         if (active || i == state.draggedSatLevelBand)
         {
             g.setColour (colourAt (palette::text, 0.9f));
             g.setFont (font (10.0f, true));
-            drawText (g, (level >= 0.0f ? "+" : "") + fixedNumber (level, 1) + " dB",
-                      juce::Rectangle<float> (handle.getCentreX() - 38.0f, handle.getBottom() + 5.0f, 76.0f, 14.0f), juce::Justification::centred);
+            drawText (g, (level >= 0.0f ? "+" : "") + fixedNumber (level, 1) + " dB", juce::Rectangle<float> (handle.getCentreX() - 38.0f, handle.getBottom() + 5.0f, 76.0f, 14.0f), juce::Justification::centred);
         }
     }
 
@@ -283,9 +280,12 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
     // Read-outs of the selected band.
     {
         const auto prefix = "satB" + juce::String (sel + 1);
-        const auto value = [this, &prefix] (const char* field) { return param (prefix + field); };
-        const auto toneText = [] (float v) { return (v >= 0.0f ? "+" : "") + fixedNumber (v, 2) + " dB"; };
-        const auto toneFraction = [] (float v) { return (juce::jlimit (-12.0f, 12.0f, v) + 12.0f) / 24.0f; };
+        const auto value = [this, &prefix] (const char* field)
+        { return param (prefix + field); };
+        const auto toneText = [] (float v)
+        { return (v >= 0.0f ? "+" : "") + fixedNumber (v, 2) + " dB"; };
+        const auto toneFraction = [] (float v)
+        { return (juce::jlimit (-12.0f, 12.0f, v) + 12.0f) / 24.0f; };
 
         struct Column
         {
@@ -302,8 +302,7 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
         const Column columns[] = {
             { "MIX", plainNumber (mix) + "%", mix / 100.0f, false },
             { "FEEDBACK", plainNumber (feedback) + "%", feedback / 100.0f, false },
-            { "FREQ", freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 2) + " kHz" : plainNumber (freq) + " Hz",
-              std::log (juce::jlimit (20.0f, 20000.0f, freq) / 20.0f) / std::log (1000.0f), false },
+            { "FREQ", freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 2) + " kHz" : plainNumber (freq) + " Hz", std::log (juce::jlimit (20.0f, 20000.0f, freq) / 20.0f) / std::log (1000.0f), false },
             { "DYNAMICS", fixedNumber (dynamics, 3), (dynamics + 1.0f) * 0.5f, true },
             { "DRIVE", fixedNumber (drive, 1) + "%", drive / 100.0f, false },
             { "BASS", toneText (bass), toneFraction (bass), true },

@@ -44,18 +44,25 @@ void ModuleDisplay::paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot,
         std::vector<int> values;
         switch (state.eqDisplayRangeDb)
         {
-            case 3: values = { 3, 2, 1, 0, -1, -2, -3 }; break;
-            case 6: values = { 6, 3, 0, -3, -6 }; break;
-            case 30: values = { 30, 15, 6, 0, -6, -15, -30 }; break;
-            default: values = { 12, 6, 3, 0, -3, -6, -12 }; break;
+            case 3:
+                values = { 3, 2, 1, 0, -1, -2, -3 };
+                break;
+            case 6:
+                values = { 6, 3, 0, -3, -6 };
+                break;
+            case 30:
+                values = { 30, 15, 6, 0, -6, -15, -30 };
+                break;
+            default:
+                values = { 12, 6, 3, 0, -3, -6, -12 };
+                break;
         }
         g.setFont (font (10.5f, true));
         for (const auto v : values)
         {
             const auto y = cy - plot.getHeight() * 0.44f * (float) v / range;
             g.setColour (v == 0 ? colourAt (palette::accent, 0.85f) : colourAt (palette::dimText, 0.75f));
-            drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (plot.getRight() - 42.0f, y - 8.0f, 36.0f, 16.0f),
-                      juce::Justification::centredRight);
+            drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (plot.getRight() - 42.0f, y - 8.0f, 36.0f, 16.0f), juce::Justification::centredRight);
         }
     }
 

@@ -8,27 +8,28 @@ using namespace corvane::display;
 
 namespace
 {
-    constexpr juce::uint32 imagerBandColours[] = { 0xFFB167CC, 0xFF4D8BDE, 0xFFEC5067, 0xFF67D6DE };
+constexpr juce::uint32 imagerBandColours[] = { 0xFFB167CC, 0xFF4D8BDE, 0xFFEC5067, 0xFF67D6DE };
 
-    // The solo switch and band the vectorscope saw last, shared by every editor of the module.
-    struct ScopeSoloMemory
-    {
-        bool known = false;
-        bool soloOn = false;
-        int soloBand = 0;
-    };
+// The solo switch and band the vectorscope saw last, shared by every editor of the module.
+struct ScopeSoloMemory
+{
+    bool known = false;
+    bool soloOn = false;
+    int soloBand = 0;
+};
 
-    ScopeSoloMemory& scopeSoloMemory()
-    {
-        static ScopeSoloMemory memory;
-        return memory;
-    }
+ScopeSoloMemory& scopeSoloMemory()
+{
+    static ScopeSoloMemory memory;
+    return memory;
+}
 
-    juce::Colour rgbaColour (float red, float green, float blue, float alpha)
-    {
-        const auto byte = [] (float x) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (x * 255.0f)); };
-        return juce::Colour (byte (red), byte (green), byte (blue), byte (alpha));
-    }
+juce::Colour rgbaColour (float red, float green, float blue, float alpha)
+{
+    const auto byte = [] (float x)
+    { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (x * 255.0f)); };
+    return juce::Colour (byte (red), byte (green), byte (blue), byte (alpha));
+}
 }
 
 void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
@@ -41,7 +42,8 @@ void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
     const auto soloBand = juce::jlimit (0, 3, (int) std::lround (param ("imageSoloBand")));
     const auto width = enabled ? juce::jlimit (0.0f, 200.0f, processor.getStereoWidthPercent()) : 0.0f;
     const auto corr = enabled ? juce::jlimit (-1.0f, 1.0f, processor.getCorrelation()) : 0.0f;
-    const auto isHot = [this] (int k) { return k == state.selectedImagerBand || k == state.hoveredImagerBand; };
+    const auto isHot = [this] (int k)
+    { return k == state.selectedImagerBand || k == state.hoveredImagerBand; };
 
     // Band strip.
     {
@@ -49,8 +51,7 @@ void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
         const auto top = strip.getY() + 20.0f;
         const auto bottom = strip.getBottom() - 2.0f;
         const auto h = bottom - top;
-        const float edges[] = { strip.getX(), frequencyToX (strip, crossovers[0]), frequencyToX (strip, crossovers[1]),
-                                frequencyToX (strip, crossovers[2]), strip.getRight() };
+        const float edges[] = { strip.getX(), frequencyToX (strip, crossovers[0]), frequencyToX (strip, crossovers[1]), frequencyToX (strip, crossovers[2]), strip.getRight() };
 
         g.setColour (juce::Colour (0xFF0C1013u));
         g.fillRoundedRectangle (strip, 4.0f);
@@ -291,8 +292,7 @@ void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
         drawText (g, "Vectorscope", titleRow, juce::Justification::centredLeft);
         g.setColour (colourAt (palette::text, 0.8f));
         g.setFont (font (10.0f, true));
-        drawText (g, "WIDTH " + juce::String ((int) (width + 0.5f)) + "%  |  CORR " + fixedNumber (corr, 2), titleRow.withTrimmedRight (48.0f),
-                  juce::Justification::centredRight);
+        drawText (g, "WIDTH " + juce::String ((int) (width + 0.5f)) + "%  |  CORR " + fixedNumber (corr, 2), titleRow.withTrimmedRight (48.0f), juce::Justification::centredRight);
 
         auto q = panel.reduced (10.0f, 28.0f);
         q.removeFromBottom (8.0f);
@@ -346,7 +346,8 @@ void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
         const auto spread = mono ? 1.0f : (1.0f - k) * 1.35f + 1.05f;
         const auto threshold = std::max ({ 0.00001f, rms * 0.018f, peakAbs * 0.0012f });
 
-        const auto scopeToPixel = [cx, cy, r] (float side, float mid) { return juce::Point<float> (cx + r * side, cy - r * mid); };
+        const auto scopeToPixel = [cx, cy, r] (float side, float mid)
+        { return juce::Point<float> (cx + r * side, cy - r * mid); };
         const auto vectorscopePoint = [&] (float l, float rr)
         {
             auto side = mono ? 0.0f : std::tanh ((l - rr) * 0.70711f * zoom * spread * 0.92f);
@@ -421,7 +422,8 @@ void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
 
             if (signal && r > 8.0f && n > 0)
             {
-                const auto kept = [&] (int i) { return std::max (std::abs (scopeLeft[(size_t) i]), std::abs (scopeRight[(size_t) i])) >= threshold; };
+                const auto kept = [&] (int i)
+                { return std::max (std::abs (scopeLeft[(size_t) i]), std::abs (scopeRight[(size_t) i])) >= threshold; };
 
                 for (int i = 0; i < n; i += std::max (1, n / 850))
                 {

@@ -26,8 +26,7 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
         drawText (g, "STAVEN", nameBox, juce::Justification::centredLeft);
         g.setColour (colourAt (palette::dimText, 0.82f));
         g.setFont (font (10.0f, true));
-        drawText (g, "TRUE-PEAK STYLE LIMITING  |  LOOKAHEAD  |  PROGRAMME RELEASE  |  CHANNEL LINKING", row,
-                  juce::Justification::centredLeft);
+        drawText (g, "TRUE-PEAK STYLE LIMITING  |  LOOKAHEAD  |  PROGRAMME RELEASE  |  CHANNEL LINKING", row, juce::Justification::centredLeft);
     }
 
     // Gain fader.
@@ -125,8 +124,7 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
             drawText (g, label, juce::Rectangle<float> (box.getX(), box.getY() + 11.0f, box.getWidth(), 18.0f), juce::Justification::centred);
             g.setColour (colour);
             g.setFont (font (18.0f, true));
-            drawText (g, value, juce::Rectangle<float> (box.getX(), box.getY() + 31.0f, box.getWidth(), std::max (0.0f, box.getHeight() - 31.0f)),
-                      juce::Justification::centred);
+            drawText (g, value, juce::Rectangle<float> (box.getX(), box.getY() + 31.0f, box.getWidth(), std::max (0.0f, box.getHeight() - 31.0f)), juce::Justification::centred);
         };
 
         drawReadoutBox ({ a.getX(), by, bw, 64.0f }, "GAIN", gainText + " dB", juce::Colour (palette::text));
@@ -167,7 +165,8 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
 
         const juce::Rectangle<float> L (i.getCentreX() - 44.0f, i.getY(), 36.0f, i.getHeight());
         const juce::Rectangle<float> G (L.getRight() + 16.0f, i.getY(), 36.0f, i.getHeight());
-        const auto levelY = [&L] (float db) { return L.getY() + L.getHeight() * (6.0f - juce::jlimit (-60.0f, 6.0f, db)) / 66.0f; };
+        const auto levelY = [&L] (float db)
+        { return L.getY() + L.getHeight() * (6.0f - juce::jlimit (-60.0f, 6.0f, db)) / 66.0f; };
         const auto segment = std::max (0.8f, (L.getHeight() - 78.75f) / 64.0f);
 
         // Output level, -60 to +6 dB from the bottom.
@@ -209,13 +208,10 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
         {
             g.setColour (juce::Colour (palette::dimText).withAlpha ((juce::uint8) 189));
             g.setFont (font (8.6f, true));
-            drawText (g, label, juce::Rectangle<int> (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY()), juce::roundToInt (meter.getWidth() + 16.0f), 13),
-                      juce::Justification::centred);
+            drawText (g, label, juce::Rectangle<int> (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY()), juce::roundToInt (meter.getWidth() + 16.0f), 13), juce::Justification::centred);
             g.setColour (colour);
             g.setFont (font (9.8f, true));
-            drawText (g, value, juce::Rectangle<int> (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY() + 14.0f), juce::roundToInt (meter.getWidth() + 16.0f),
-                                                      juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f))),
-                      juce::Justification::centred);
+            drawText (g, value, juce::Rectangle<int> (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY() + 14.0f), juce::roundToInt (meter.getWidth() + 16.0f), juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f))), juce::Justification::centred);
         };
         drawMeterCaption (L, "OUT", formatDb (outPeak), juce::Colour (palette::text));
         drawMeterCaption (G, "GR", grText, juce::Colour (0xFFFF6056u));
@@ -226,8 +222,7 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
             const auto y = levelY ((float) v);
             g.setColour (colourAt (palette::dimText, v == 0 ? 0.72f : 0.54f));
             g.drawLine (G.getRight() + 6.0f, y, column.getX() + 12.0f, y, 1.0f);
-            drawText (g, juce::String (v), juce::Rectangle<float> (column.getX() + 15.0f, y - 6.0f, column.getWidth() - 15.0f, 12.0f),
-                      juce::Justification::centredLeft);
+            drawText (g, juce::String (v), juce::Rectangle<float> (column.getX() + 15.0f, y - 6.0f, column.getWidth() - 15.0f, 12.0f), juce::Justification::centredLeft);
         }
 
         g.setColour (juce::Colour (palette::text));
@@ -239,8 +234,7 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
 
         g.setColour (colourAt (palette::dimText, 0.7f));
         g.setFont (font (8.4f, true));
-        drawText (g, "OUT " + formatDb (outPeak) + "   GR -" + fixedNumber (gr, 1) + " dB   RMS " + formatDb (outRms), detail,
-                  juce::Justification::centred);
+        drawText (g, "OUT " + formatDb (outPeak) + "   GR -" + fixedNumber (gr, 1) + " dB   RMS " + formatDb (outRms), detail, juce::Justification::centred);
     }
 
     // Style line.

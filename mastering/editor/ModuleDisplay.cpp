@@ -5,7 +5,8 @@
 using namespace corvane::display;
 
 ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, EditorServices s)
-    : processor (p), services (std::move (s))
+    : processor (p)
+    , services (std::move (s))
 {
 }
 
@@ -51,12 +52,18 @@ juce::String ModuleDisplay::moduleTitle (int page)
 {
     switch (page)
     {
-        case 0: return "PRYNE - parametric mastering EQ";
-        case 1: return "MORRAN - stereo bus compressor";
-        case 2: return "TESSEL - multiband saturation";
-        case 3: return "LUMAR - four-band stereo imaging";
-        case 4: return "STAVEN - final loudness control";
-        default: return {};
+        case 0:
+            return "PRYNE - parametric mastering EQ";
+        case 1:
+            return "MORRAN - stereo bus compressor";
+        case 2:
+            return "TESSEL - multiband saturation";
+        case 3:
+            return "LUMAR - four-band stereo imaging";
+        case 4:
+            return "STAVEN - final loudness control";
+        default:
+            return {};
     }
 }
 
@@ -64,12 +71,18 @@ juce::String ModuleDisplay::moduleHelp (int page)
 {
     switch (page)
     {
-        case 0: return "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.";
-        case 1: return "Stepped attack, ratio and release. Enable COMP IN, aim for 1-4 dB GR.";
-        case 2: return "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.";
-        case 3: return "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize.";
-        case 4: return "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.";
-        default: return {};
+        case 0:
+            return "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.";
+        case 1:
+            return "Stepped attack, ratio and release. Enable COMP IN, aim for 1-4 dB GR.";
+        case 2:
+            return "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.";
+        case 3:
+            return "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize.";
+        case 4:
+            return "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.";
+        default:
+            return {};
     }
 }
 

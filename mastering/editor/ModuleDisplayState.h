@@ -8,7 +8,7 @@
 // afresh with every editor.
 struct ModuleDisplayState
 {
-    int currentPage = 0;   // 0 EQ, 1 COMPRESSOR, 2 SATURATION, 3 IMAGING, 4 LIMITER
+    int currentPage = 0; // 0 EQ, 1 COMPRESSOR, 2 SATURATION, 3 IMAGING, 4 LIMITER
 
     // Pointer interaction.
     int draggedBand = -1;

@@ -13,7 +13,7 @@ struct PageKnob
     juce::Label captionLabel;
     juce::Label valueLabel;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment; // null while unbound
-    juce::String parameterId;                                                          // empty: no binding on this page
+    juce::String parameterId; // empty: no binding on this page
     juce::String caption;
     juce::String unitSuffix;
     int decimals = 1;

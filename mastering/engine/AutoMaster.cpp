@@ -333,7 +333,7 @@ namespace
             case club:
                 w.setEqBandParameters (1, true, lowShelfType, 95.0f, 0.5f, 0.7f);
                 w.setEqBandParameters (6, true, highShelfType, 8500.0f, 0.6f, 0.7f);
-                w.setCompressor (Comp{ 10.0f, 5.0f, 0.0f, 5.0f, 5.0f, 100.0f, 16.0f });
+                w.setCompressor (Comp { 10.0f, 5.0f, 0.0f, 5.0f, 5.0f, 100.0f, 16.0f });
                 w.setSatBandParameters (2, { 2, 5.0f, 100.0f, 0.0f, 0.0f, 0.2f, 0.3f, 0.0f, 0.08f });
                 w.setParameterById ("imageB1Width", -4.0f);
                 w.setParameterById ("imageB3Width", 6.0f);
@@ -344,7 +344,7 @@ namespace
             case loudDjMaster:
                 w.setEqBandParameters (1, true, lowShelfType, 95.0f, 0.4f, 0.7f);
                 w.setEqBandParameters (6, true, highShelfType, 9000.0f, 0.8f, 0.7f);
-                w.setCompressor (Comp{ 11.0f, 6.0f, 1.0f, 5.0f, 5.0f, 120.0f, 18.0f });
+                w.setCompressor (Comp { 11.0f, 6.0f, 1.0f, 5.0f, 5.0f, 120.0f, 18.0f });
                 w.setSatBandParameters (2, { 2, 6.0f, 100.0f, 0.0f, 0.0f, 0.3f, 0.5f, 0.1f, 0.1f });
                 w.setSatBandParameters (3, { 1, 4.0f, 100.0f, -0.2f, 0.0f, 0.0f, 0.5f, 0.2f, 0.05f });
                 w.setParameterById ("imageB1Width", -6.0f);
@@ -356,14 +356,14 @@ namespace
             case radio:
                 w.setEqBandParameters (5, true, bellType, 2500.0f, 0.5f, 1.0f);
                 w.setEqBandParameters (6, true, highShelfType, 8500.0f, 1.0f, 0.7f);
-                w.setCompressor (Comp{ 9.0f, 4.0f, 0.0f, 4.0f, 5.0f, 100.0f, 14.0f });
+                w.setCompressor (Comp { 9.0f, 4.0f, 0.0f, 4.0f, 5.0f, 100.0f, 14.0f });
                 w.setSatBandParameters (3, { 1, 4.0f, 100.0f, 0.0f, 0.0f, 0.0f, 0.6f, 0.3f, 0.05f });
                 w.setParameterById ("limiterGain", 2.7f);
                 return;
 
             default: // Streaming, and any index the list does not name
                 w.setEqBandParameters (6, true, highShelfType, 8500.0f, 0.5f, 0.7f);
-                w.setCompressor (Comp{ 9.0f, 4.0f, 0.0f, 5.0f, 5.0f, 100.0f, 12.0f });
+                w.setCompressor (Comp { 9.0f, 4.0f, 0.0f, 5.0f, 5.0f, 100.0f, 12.0f });
                 w.setSatBandParameters (2, { 5, 3.5f, 100.0f, 0.0f, 0.0f, 0.1f, 0.2f, 0.0f, 0.04f });
                 w.setParameterById ("limiterGain", 2.2f);
                 return;
@@ -400,7 +400,7 @@ AutoMasterPlan planAutoMaster (const TrackAnalysis& masterIn, const TrackAnalysi
     w.resetAutoMasterParameters();
     w.setParameterById ("ceiling", targetCeiling (targetIndex));
 
-    if (!reference.valid)
+    if (! reference.valid)
     {
         plan.path = AutoMasterPath::preset;
         w.enableAllModules();

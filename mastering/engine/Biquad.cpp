@@ -10,10 +10,10 @@ BiquadSection designBiquad (int shape, float frequencyHz, float gainDb, float q,
 {
     const double fs = std::max (sampleRate, 1.0);
     float f = frequencyHz < 10.0f ? 10.0f : std::min (frequencyHz, (float) (0.49 * fs));
-    if (!std::isfinite (f))
+    if (! std::isfinite (f))
         f = 1000.0f;
     q = std::clamp (q, 0.1f, 24.0f);
-    if (!std::isfinite (gainDb))
+    if (! std::isfinite (gainDb))
         gainDb = 0.0f;
 
     const float w0 = (float) (2.0 * 3.14159265358979323846 * (double) f / fs);

@@ -172,7 +172,7 @@ corvane::EqBandArray CorvaneAudioProcessor::readEqBands() const noexcept
         const auto& p = values.eq[b];
         auto& band = bands[b];
         band.on = read (p.on) >= 0.5f;
-        if (!band.on)
+        if (! band.on)
             continue; // nothing of a band that is off is used
         band.type = corvane::roundHalfAwayFromZero (read (p.type));
         band.slope = corvane::roundHalfAwayFromZero (read (p.slope));
@@ -188,7 +188,7 @@ bool CorvaneAudioProcessor::hasActiveEqBand() const noexcept
 {
     for (const auto& p : values.eq)
     {
-        if (!(read (p.on) >= 0.5f))
+        if (! (read (p.on) >= 0.5f))
             continue;
         switch (corvane::roundHalfAwayFromZero (read (p.type)))
         {
@@ -296,13 +296,13 @@ void CorvaneAudioProcessor::updateDspFromParameters()
 
     // The coefficients are derived again only when one of their inputs moved;
     // the result is the same as deriving them every block.
-    const DerivedInputs inputs{ read (values.compAttack),
-                                read (values.compRelease),
-                                read (values.compSidechainHP),
-                                read (values.limiterLookahead),
-                                read (values.limiterAttack),
-                                read (values.limiterRelease),
-                                fs };
+    const DerivedInputs inputs { read (values.compAttack),
+                                 read (values.compRelease),
+                                 read (values.compSidechainHP),
+                                 read (values.limiterLookahead),
+                                 read (values.limiterAttack),
+                                 read (values.limiterRelease),
+                                 fs };
     if (inputs == derivedInputs)
         return;
     derivedInputs = inputs;
@@ -472,7 +472,7 @@ void CorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     const bool feedScope = isOn (read (values.imgEnabled));
 
-    if (isOn (read (values.bypass)) || !hasActiveProcessing())
+    if (isOn (read (values.bypass)) || ! hasActiveProcessing())
     {
         compGainReductionDb.exchange (0.0f);
         limiterGainReductionDb.exchange (0.0f);
@@ -766,21 +766,21 @@ float CorvaneAudioProcessor::getSatCrossoverFreq (bool second) const
 
 int CorvaneAudioProcessor::getSatBandStyle (int bandIndex) const
 {
-    if (!juce::isPositiveAndBelow (bandIndex, 3))
+    if (! juce::isPositiveAndBelow (bandIndex, 3))
         return 2;
     return juce::jlimit (0, 5, (int) values.sat[(size_t) bandIndex].style->load());
 }
 
 float CorvaneAudioProcessor::getSatBandDrive (int bandIndex) const
 {
-    if (!juce::isPositiveAndBelow (bandIndex, 3))
+    if (! juce::isPositiveAndBelow (bandIndex, 3))
         return 0.0f;
     return values.sat[(size_t) bandIndex].drive->load();
 }
 
 float CorvaneAudioProcessor::getSatBandLevel (int bandIndex) const
 {
-    if (!juce::isPositiveAndBelow (bandIndex, 3))
+    if (! juce::isPositiveAndBelow (bandIndex, 3))
         return 0.0f;
     return values.sat[(size_t) bandIndex].level->load();
 }

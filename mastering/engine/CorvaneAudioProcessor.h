@@ -3,13 +3,13 @@
 #include "AutoMasterSnapshots.h"
 #include "Biquad.h"
 #include "Equaliser.h"
+#include "FrequencyAnalyser.h"
 #include "GlueCompressor.h"
 #include "LiveAnalysis.h"
 #include "LookaheadLimiter.h"
 #include "Metering.h"
 #include "MultibandSaturation.h"
 #include "ScopeHistory.h"
-#include "FrequencyAnalyser.h"
 #include "StereoImager.h"
 #include "TrackAnalysis.h"
 
@@ -224,13 +224,12 @@ private:
     // Writes a plain value through the parameter's host-notifying setter (snapped
     // to its range and step); unknown ids and values that are not finite are skipped.
     void setParameterById (const juce::String& id, float value);
-    void storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before,
-                                const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master);
+    void storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before, const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master);
 
-    ParameterValues values{};
+    ParameterValues values {};
 
     double currentSampleRate = 44100.0;
-    std::atomic<double> publishedSampleRate{ 44100.0 }; // the same, for the message thread
+    std::atomic<double> publishedSampleRate { 44100.0 }; // the same, for the message thread
     int currentBlockSize = 512;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inputGainSmoother;
     DerivedValues derived;
@@ -244,18 +243,18 @@ private:
     DerivedInputs derivedInputs;
 
     static constexpr std::size_t saturationInputCount = 5 + 3 * 11;
-    std::array<float, saturationInputCount> saturationInputs{};
+    std::array<float, saturationInputCount> saturationInputs {};
     double saturationRate = 0.0;
     corvane::MultibandSaturation::Settings saturationSettings;
 
-    std::atomic<float> inputPeak{ 0.0f }, outputPeak{ 0.0f }, inputRms{ 0.0f }, outputRms{ 0.0f };
-    std::atomic<float> inputLeftPeak{ 0.0f }, inputRightPeak{ 0.0f }, inputLeftRms{ 0.0f }, inputRightRms{ 0.0f };
-    std::atomic<float> compGainReductionDb{ 0.0f };
-    std::atomic<float> limiterGainReductionDb{ 0.0f };
+    std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f }, inputRms { 0.0f }, outputRms { 0.0f };
+    std::atomic<float> inputLeftPeak { 0.0f }, inputRightPeak { 0.0f }, inputLeftRms { 0.0f }, inputRightRms { 0.0f };
+    std::atomic<float> compGainReductionDb { 0.0f };
+    std::atomic<float> limiterGainReductionDb { 0.0f };
     corvane::LiveAnalysis liveAnalysis;
     corvane::FrequencyAnalyser spectrumAnalyser;
 
-    corvane::EqBandArray eqBands{};
+    corvane::EqBandArray eqBands {};
     corvane::Equaliser equaliser;
     corvane::GlueCompressor compressor;
     corvane::MultibandSaturation saturation;

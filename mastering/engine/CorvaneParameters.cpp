@@ -8,22 +8,22 @@ namespace
 
     void addFloat (Layout& layout, const juce::String& id, const juce::String& name, float minimum, float maximum, float step, float skew, float defaultValue)
     {
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ id, 0 }, name, juce::NormalisableRange<float> (minimum, maximum, step, skew), defaultValue));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, juce::NormalisableRange<float> (minimum, maximum, step, skew), defaultValue));
     }
 
     void addBool (Layout& layout, const juce::String& id, const juce::String& name, bool defaultValue)
     {
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ id, 0 }, name, defaultValue));
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 0 }, name, defaultValue));
     }
 
     void addChoice (Layout& layout, const juce::String& id, const juce::String& name, const juce::StringArray& choices, int defaultIndex)
     {
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{ id, 0 }, name, choices, defaultIndex));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 0 }, name, choices, defaultIndex));
     }
 
     void addInt (Layout& layout, const juce::String& id, const juce::String& name, int minimum, int maximum, int defaultValue)
     {
-        layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID{ id, 0 }, name, minimum, maximum, defaultValue));
+        layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { id, 0 }, name, minimum, maximum, defaultValue));
     }
 
     juce::String bandName (const char* prefix, int band, const char* word)

@@ -35,7 +35,7 @@ float CorvaneAudioProcessor::getSpectrumBinDb (int bin) const noexcept
 bool CorvaneAudioProcessor::loadReferenceTrack (const juce::File& file)
 {
     const auto result = corvane::loadReferenceFile (file);
-    if (!result.analysis.valid)
+    if (! result.analysis.valid)
     {
         const juce::ScopedLock lock (referenceLock);
         referenceError = result.error;
@@ -115,7 +115,7 @@ float CorvaneAudioProcessor::snapshotValue (const std::vector<corvane::Parameter
 
 void CorvaneAudioProcessor::setParameterById (const juce::String& id, float value)
 {
-    if (!std::isfinite (value))
+    if (! std::isfinite (value))
         return;
     if (auto* parameter = parameters.getParameter (id))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));

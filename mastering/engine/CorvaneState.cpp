@@ -8,7 +8,7 @@ namespace corvane
 {
 const std::array<ForcedValue, 19>& forcedRestoreValues()
 {
-    static const std::array<ForcedValue, 19> values{ {
+    static const std::array<ForcedValue, 19> values { {
         { "eqSoloOn", 0.0f },
         { "imageWidth", 50.0f },
         { "imageLowMono", 120.0f },

@@ -11,7 +11,7 @@ constexpr float pi = 3.14159265358979323846f;
 // Linear to dB: -100 for 0, a negative value or NaN, else 20 log10 (x) floored at -100.
 inline float gainToDb (float linear) noexcept
 {
-    if (!(linear > 0.0f))
+    if (! (linear > 0.0f))
         return -100.0f;
     return std::max (20.0f * std::log10 (linear), -100.0f);
 }
@@ -68,7 +68,7 @@ inline float fastTanh (float x) noexcept
 // Rounds half away from zero.
 inline int roundHalfAwayFromZero (float value) noexcept
 {
-    if (!std::isfinite (value))
+    if (! std::isfinite (value))
         return 0;
     value = std::clamp (value, -1.0e6f, 1.0e6f);
     int whole = (int) value;

@@ -32,8 +32,8 @@ Equaliser::Equaliser()
 void Equaliser::prepare (int numChannels)
 {
     channels = std::max (numChannels, 0);
-    bandState.assign ((size_t) numBands * maxStages * (size_t) channels, State{});
-    soloState.assign ((size_t) maxStages * (size_t) channels, State{});
+    bandState.assign ((size_t) numBands * maxStages * (size_t) channels, State {});
+    soloState.assign ((size_t) maxStages * (size_t) channels, State {});
 
     for (auto& band : bandCoefficients)
         for (auto& stage : band)
@@ -58,9 +58,9 @@ void Equaliser::updateDesigns (const EqBandArray& bands, int soloBand, double sa
     for (size_t i = 0; i < (size_t) numBands; ++i)
     {
         const auto& band = bands[i];
-        if (!band.on)
+        if (! band.on)
             continue;
-        DesignKey key{ band.type, sectionsForBand (band), band.frequencyHz, band.gainDb, band.q, sampleRate, true };
+        DesignKey key { band.type, sectionsForBand (band), band.frequencyHz, band.gainDb, band.q, sampleRate, true };
         if (key.matches (bandKeys[i]))
             continue;
 
@@ -79,7 +79,7 @@ void Equaliser::updateDesigns (const EqBandArray& bands, int soloBand, double sa
     // The solo monitor: a cut band through its complementary filter, a shelf
     // through a steep filter on its own side of the corner, every other shape
     // through four band-pass sections at its frequency.
-    if (!designSolo)
+    if (! designSolo)
         return;
 
     const auto& band = bands[(size_t) std::clamp (soloBand, 0, numBands - 1)];
@@ -120,8 +120,8 @@ void Equaliser::updateDesigns (const EqBandArray& bands, int soloBand, double sa
             break;
     }
 
-    DesignKey key{ filter * 100 + (butterworth ? 1 : 0), sections, band.frequencyHz, 0.0f, sectionQ, sampleRate, true };
-    if (!key.matches (soloKey))
+    DesignKey key { filter * 100 + (butterworth ? 1 : 0), sections, band.frequencyHz, 0.0f, sectionQ, sampleRate, true };
+    if (! key.matches (soloKey))
     {
         soloStageCount = std::min (sections, maxStages);
         for (int k = 0; k < maxStages; ++k)
@@ -164,7 +164,7 @@ void Equaliser::process (float* const* channelData, int numChannels, int numSamp
     for (int i = 0; i < numBands; ++i)
     {
         const auto& band = bands[(size_t) i];
-        if (!band.on)
+        if (! band.on)
             continue;
         const int mode = numChannels >= 2 ? band.stereoMode : 0;
         active[(size_t) numActive++] = { bandCoefficients[(size_t) i].data(), bandStates (i, 0), sectionsForBand (band), mode };
@@ -293,7 +293,7 @@ void Equaliser::processGeneric (float* const* channelData, int numChannels, int 
     for (int i = 0; i < numBands; ++i)
     {
         const auto& band = bands[(size_t) i];
-        if (!band.on)
+        if (! band.on)
             continue;
 
         const int sections = sectionsForBand (band);
@@ -338,15 +338,15 @@ void Equaliser::resetStatesIfNotFinite (const EqBandArray& bands) noexcept
     // them so that the following blocks sound again.
     for (int i = 0; i < numBands; ++i)
     {
-        if (!bands[(size_t) i].on)
+        if (! bands[(size_t) i].on)
             continue;
         State* states = bandStates (i, 0);
         const int count = sectionsForBand (bands[(size_t) i]) * channels;
         float sum = 0.0f;
         for (int s = 0; s < count; ++s)
             sum += states[s].z1 + states[s].z2;
-        if (!std::isfinite (sum))
-            std::fill (states, states + maxStages * channels, State{});
+        if (! std::isfinite (sum))
+            std::fill (states, states + maxStages * channels, State {});
     }
 }
 
@@ -382,8 +382,8 @@ void Equaliser::processSolo (float* const* channelData, int numChannels, int num
     float sum = 0.0f;
     for (const auto& s : soloState)
         sum += s.z1 + s.z2;
-    if (!std::isfinite (sum))
-        std::fill (soloState.begin(), soloState.end(), State{});
+    if (! std::isfinite (sum))
+        std::fill (soloState.begin(), soloState.end(), State {});
 }
 
 float Equaliser::runBiquadCascade (float x, int channel) noexcept
@@ -402,7 +402,7 @@ float Equaliser::responseDb (const EqBandArray& bands, float frequencyHz, double
     double product = 1.0;
     for (const auto& band : bands)
     {
-        if (!band.on)
+        if (! band.on)
             continue;
         const int sections = sectionsForBand (band);
         const bool cut = isCutShape (band.type);
@@ -413,7 +413,7 @@ float Equaliser::responseDb (const EqBandArray& bands, float frequencyHz, double
         }
     }
 
-    if (!(product > 0.0))
+    if (! (product > 0.0))
         return -100.0f;
     return std::max ((float) (20.0 * std::log10 (product)), -100.0f);
 }

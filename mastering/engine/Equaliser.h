@@ -108,7 +108,7 @@ private:
     {
         float b0[4], b1[4], b2[4], a1[4], a2[4], z1[4], z2[4];
     };
-    std::array<VectorSection, (std::size_t) numBands * maxStages> vectorSections{};
+    std::array<VectorSection, (std::size_t) numBands * maxStages> vectorSections {};
 
     std::vector<State> bandState;
     std::vector<State> soloState;

@@ -59,7 +59,7 @@ void FrequencyAnalyser::pushBlock (const float* const* channels, int numChannels
         for (int c = 0; c < numChannels; ++c)
             sum += channels[c][n];
         float mono = sum * scale;
-        if (!std::isfinite (mono))
+        if (! std::isfinite (mono))
             mono = 0.0f;
 
         monoSquares += (double) mono * (double) mono;
@@ -135,7 +135,7 @@ void FrequencyAnalyser::computeSpectrum (double sampleRate) noexcept
 
     for (int first = 0; first < numBins; first += lanes)
     {
-        double g[lanes], s1[lanes]{}, s2[lanes]{};
+        double g[lanes], s1[lanes] {}, s2[lanes] {};
         for (int k = 0; k < lanes; ++k)
             g[k] = goertzel[(size_t) (first + k)];
 

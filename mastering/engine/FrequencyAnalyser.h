@@ -47,16 +47,16 @@ private:
     std::array<std::atomic<float>, ringSize> ring;
     int writePos = 0;
     int fillCount = 0;
-    std::atomic<int> publishedPos{ 0 }, publishedCount{ 0 };
+    std::atomic<int> publishedPos { 0 }, publishedCount { 0 };
     std::array<std::atomic<float>, numBins> bins;
 
     // Message-thread scratch: the windowed samples, the Hann window of the
     // last length and the Goertzel terms of the last sample rate.
-    std::array<float, maxWindow> windowed{};
-    std::array<float, maxWindow> hann{};
+    std::array<float, maxWindow> windowed {};
+    std::array<float, maxWindow> hann {};
     int hannLength = 0;
-    std::array<double, numBins> goertzel{};
-    std::array<float, numBins> tilt{};
+    std::array<double, numBins> goertzel {};
+    std::array<float, numBins> tilt {};
     double coefficientRate = -1.0;
 };
 } // namespace corvane

@@ -77,7 +77,7 @@ GlueCompressor::Settings GlueCompressor::makeSettings (bool enabled,
 
 float GlueCompressor::process (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
 {
-    if (!settings.active)
+    if (! settings.active)
     {
         envelope *= 0.98f;
         gain += (1.0f - gain) * 0.08f;
@@ -152,7 +152,7 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
     float stateSum = envelope + gain;
     for (size_t c = 0; c < previousInput.size(); ++c)
         stateSum += previousInput[c] + previousOutput[c];
-    if (!std::isfinite (stateSum))
+    if (! std::isfinite (stateSum))
         prepare ((int) previousInput.size());
 
     // The lowest gain in dB is a monotonic function of the lowest linear gain.

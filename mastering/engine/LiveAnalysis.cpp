@@ -53,7 +53,7 @@ void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, 
             frameSquares += (double) x * (double) x;
             frameLargest = std::max (frameLargest, std::abs (x));
         }
-        if (!std::isfinite (sum) || !std::isfinite (frameSquares))
+        if (! std::isfinite (sum) || ! std::isfinite (frameSquares))
             continue;
 
         ++frames;
@@ -120,7 +120,7 @@ void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, 
         {
             // A frame left out above is left out of the loudness too.
             const float x = data[n];
-            if (!std::isfinite (x) || (stereo && !std::isfinite (channels[1 - c][n])))
+            if (! std::isfinite (x) || (stereo && ! std::isfinite (channels[1 - c][n])))
                 continue;
             const float y = filter.process (x);
             power += (double) y * (double) y;

@@ -29,9 +29,9 @@ public:
     // Sample frames holding a value that is not finite are left out.
     void analyseBlock (const float* const* channels, int numChannels, int numSamples) noexcept;
 
-    std::atomic<float> lowLevel{ 0.0f }, midLevel{ 0.0f }, highLevel{ 0.0f };
-    std::atomic<float> widthPercent{ 0.0f }, correlation{ 0.0f };
-    std::atomic<float> loudnessLufs{ 0.0f };
+    std::atomic<float> lowLevel { 0.0f }, midLevel { 0.0f }, highLevel { 0.0f };
+    std::atomic<float> widthPercent { 0.0f }, correlation { 0.0f };
+    std::atomic<float> loudnessLufs { 0.0f };
 
     float getLoudnessMeanSquare() const noexcept { return loudnessMeanSquare; }
 
@@ -39,7 +39,7 @@ private:
     double sampleRate = 44100.0;
     float coefLow = 0.0f, coefHigh = 0.0f;
     float lowpass160 = 0.0f, lowpass5500 = 0.0f;
-    std::array<KWeightingFilter, 2> kWeighting{};
+    std::array<KWeightingFilter, 2> kWeighting {};
     float loudnessMeanSquare = 0.0f;
 };
 } // namespace corvane

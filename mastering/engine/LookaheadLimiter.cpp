@@ -69,7 +69,7 @@ float LookaheadLimiter::softSaturate (float x, float amount, float threshold, fl
 
 float LookaheadLimiter::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
 {
-    if (!settings.isActive())
+    if (! settings.isActive())
     {
         currentGain = 1.0f;
         holdCounter = 0.0f;
@@ -79,7 +79,7 @@ float LookaheadLimiter::process (float* left, float* right, int numSamples, cons
 
     // Coming back after a block in which the stage did not run: what the lines
     // hold is from before the gap and must not come out again.
-    if (!ranLastBlock)
+    if (! ranLastBlock)
     {
         lineLeft.fill (0.0f);
         lineRight.fill (0.0f);
@@ -190,7 +190,7 @@ float LookaheadLimiter::process (float* left, float* right, int numSamples, cons
         const float g = std::min (safety, currentGain);
 
         left[i] = g * dL;
-        if (!mono)
+        if (! mono)
             right[i] = g * dR;
         lowestGain = std::min (lowestGain, g);
 
@@ -199,7 +199,7 @@ float LookaheadLimiter::process (float* left, float* right, int numSamples, cons
     }
 
     // A non-finite sample leaves the envelope and gain non-finite; start afresh.
-    if (!std::isfinite (envelope + currentGain + holdCounter))
+    if (! std::isfinite (envelope + currentGain + holdCounter))
     {
         reset();
         ranLastBlock = true;

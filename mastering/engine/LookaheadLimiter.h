@@ -31,7 +31,7 @@ public:
         double sampleRate = 44100.0;
 
         // On when the gain or the ceiling asks for limiting and the stage is enabled.
-        bool isActive() const noexcept { return enabled && !(gainDb < 0.001f && ceilingDb > -0.001f); }
+        bool isActive() const noexcept { return enabled && ! (gainDb < 0.001f && ceilingDb > -0.001f); }
     };
 
     struct Style
@@ -72,7 +72,7 @@ public:
     float getEnvelope() const noexcept { return envelope; }
 
 private:
-    std::array<float, lineSize> lineLeft{}, lineRight{};
+    std::array<float, lineSize> lineLeft {}, lineRight {};
     int writePos = 0;
     float envelope = 0.0f;
     float currentGain = 1.0f;

@@ -16,7 +16,7 @@ LevelMeasurement measureSamples (const float* data, int numSamples) noexcept
 {
     // Four partial sums keep the double-precision additions from waiting on each other.
     float peak = 0.0f;
-    double sums[4]{};
+    double sums[4] {};
     int n = 0;
     for (; n + 4 <= numSamples; n += 4)
         for (int k = 0; k < 4; ++k)
@@ -32,7 +32,7 @@ LevelMeasurement measureSamples (const float* data, int numSamples) noexcept
     }
     double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
 
-    if (!std::isfinite (sum))
+    if (! std::isfinite (sum))
     {
         // The rare path: measure again without the non-finite samples.
         peak = 0.0f;

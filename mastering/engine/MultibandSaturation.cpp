@@ -85,7 +85,7 @@ float MultibandSaturation::runOnePoleCascade (float x, float coefficient, int se
 
 float MultibandSaturation::shapeSaturation (float e, const SatBandSettings& band, const Coefficients& coefficients, float& tapeState) noexcept
 {
-    if (!(band.drive > 0.0001f))
+    if (! (band.drive > 0.0001f))
         return e;
 
     const float f = e * band.preGain;
@@ -222,7 +222,7 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
         float sum = 0.0f;
         for (int i = 0; i < statesPerChannel; ++i)
             sum += s[i];
-        if (!std::isfinite (sum))
+        if (! std::isfinite (sum))
             std::fill (s, s + statesPerChannel, 0.0f);
     }
 }

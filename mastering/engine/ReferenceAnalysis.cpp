@@ -23,7 +23,7 @@ namespace
         const auto format = reader.getFormatName();
         const bool uncompressed = format == "WAV file" || format == "AIFF file";
         const int bytesPerFrame = (int) reader.numChannels * (int) (reader.bitsPerSample / 8);
-        if (!uncompressed || reader.input == nullptr || bytesPerFrame <= 0)
+        if (! uncompressed || reader.input == nullptr || bytesPerFrame <= 0)
             return std::numeric_limits<juce::int64>::max();
 
         const auto total = reader.input->getTotalLength();
@@ -54,7 +54,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
 
     const int channels = (int) std::min (reader.numChannels, 2u);
     const double sampleRate = reader.sampleRate;
-    if (channels <= 0 || reader.lengthInSamples <= 0 || !std::isfinite (sampleRate) || sampleRate <= 0.0)
+    if (channels <= 0 || reader.lengthInSamples <= 0 || ! std::isfinite (sampleRate) || sampleRate <= 0.0)
         return result;
 
     const double countingRate = std::min (sampleRate, highestReferenceSampleRate);
@@ -65,7 +65,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
     const float coefLow = onePoleCoefficient (160.0f, sampleRate);
     const float coefHigh = onePoleCoefficient (5500.0f, sampleRate);
     float split160 = 0.0f, split5500 = 0.0f;
-    std::array<KWeightingFilter, 2> kWeighting{};
+    std::array<KWeightingFilter, 2> kWeighting {};
 
     juce::AudioBuffer<float> buffer (channels, blockLength);
     std::vector<ReferenceBlockStats> blocks;
@@ -78,7 +78,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
     {
         const int length = (int) std::min ((juce::int64) blockLength, total - position);
         buffer.clear();
-        if (!reader.read (&buffer, 0, length, position, true, true))
+        if (! reader.read (&buffer, 0, length, position, true, true))
             break;
 
         const float* left = buffer.getReadPointer (0);
@@ -88,7 +88,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
         for (int n = 0; n < length; ++n)
         {
             const float l = left[n], r = right[n];
-            if (!std::isfinite (l) || !std::isfinite (r))
+            if (! std::isfinite (l) || ! std::isfinite (r))
                 continue;
 
             block.peak = std::max ({ block.peak, std::abs (l), std::abs (r) });
@@ -167,7 +167,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
 ReferenceLoadResult loadReferenceFile (const juce::File& file)
 {
     ReferenceLoadResult result;
-    if (!file.existsAsFile())
+    if (! file.existsAsFile())
     {
         result.error = referenceErrors::notFound;
         return result;
@@ -183,7 +183,7 @@ ReferenceLoadResult loadReferenceFile (const juce::File& file)
     }
 
     result.analysis = analyseReferenceTrack (*reader, file.getFileNameWithoutExtension());
-    if (!result.analysis.valid)
+    if (! result.analysis.valid)
         result.error = referenceErrors::noAudio;
     return result;
 }

@@ -47,9 +47,9 @@ juce::String tonePhrase (float gap, const juce::String& unit)
 
 ReferenceTextState referenceTextState (const TrackAnalysis& reference, bool autoMasterApplied, const TrackAnalysis& autoMasterReference)
 {
-    if (!reference.valid)
+    if (! reference.valid)
         return ReferenceTextState::noReference;
-    if (!autoMasterApplied || !autoMasterReference.valid || autoMasterReference.name != reference.name)
+    if (! autoMasterApplied || ! autoMasterReference.valid || autoMasterReference.name != reference.name)
         return ReferenceTextState::referenceLoaded;
     return ReferenceTextState::analysed;
 }

@@ -30,8 +30,8 @@ public:
     int getFillCount() const noexcept { return fillCount.load (std::memory_order_acquire); }
 
 private:
-    std::array<std::atomic<float>, size> ringLeft{}, ringRight{};
-    std::atomic<int> writePos{ 0 };
-    std::atomic<int> fillCount{ 0 };
+    std::array<std::atomic<float>, size> ringLeft {}, ringRight {};
+    std::atomic<int> writePos { 0 };
+    std::atomic<int> fillCount { 0 };
 };
 } // namespace corvane

@@ -54,7 +54,7 @@ void StereoImager::reset() noexcept
     for (auto* set : { &midCrossovers, &sideCrossovers })
         for (auto& cascade : *set)
             for (auto& section : cascade)
-                section = BiquadSection{};
+                section = BiquadSection {};
     designedHz = { -1.0f, -1.0f, -1.0f };
     designedRate = 0.0;
     ring.fill (0.0f);
@@ -106,7 +106,7 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
     designCrossovers (settings);
 
     const bool stereoize = settings.amount > 0.0001f;
-    if (settings.neutralWidths && !stereoize && !settings.solo && std::abs (settings.trim - 1.0f) <= 0.0001f)
+    if (settings.neutralWidths && ! stereoize && ! settings.solo && std::abs (settings.trim - 1.0f) <= 0.0001f)
         return;
 
     const float targetDepth = std::sqrt (settings.amount);
@@ -175,7 +175,7 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
         for (const auto& cascade : *set)
             for (const auto& section : cascade)
                 sum += section.z1 + section.z2;
-    if (!std::isfinite (sum))
+    if (! std::isfinite (sum))
     {
         for (auto* set : { &midCrossovers, &sideCrossovers })
             for (auto& cascade : *set)

@@ -20,8 +20,8 @@ public:
     {
         float trim = 1.0f;
         float amount = 0.0f;
-        std::array<float, 3> crossoverHz{ 140.0f, 2000.0f, 10000.0f };
-        std::array<float, 4> width{ 1.0f, 1.0f, 1.0f, 1.0f };
+        std::array<float, 3> crossoverHz { 140.0f, 2000.0f, 10000.0f };
+        std::array<float, 4> width { 1.0f, 1.0f, 1.0f, 1.0f };
         bool neutralWidths = true; // every width parameter within 0.0001 of 0
         bool solo = false;
         int soloBand = 0;
@@ -62,10 +62,10 @@ private:
     static float runCascade (Cascade& cascade, float x) noexcept;
 
     std::array<Cascade, 3> midCrossovers, sideCrossovers;
-    std::array<float, 3> designedHz{ -1.0f, -1.0f, -1.0f };
+    std::array<float, 3> designedHz { -1.0f, -1.0f, -1.0f };
     double designedRate = 0.0;
 
-    std::array<float, ringSize> ring{};
+    std::array<float, ringSize> ring {};
     int writePos = 0;
     float lowpass = 0.0f;
     float allpassIn = 0.0f;

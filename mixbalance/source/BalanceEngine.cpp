@@ -24,7 +24,10 @@ namespace
     constexpr float smallestWrittenChangeDb = 0.05f;
     constexpr double oldScanSeconds = 120.0;
 
-    bool is (const ApplyRow& row, ChannelRole role) { return row.rowRole == toIndex (role); }
+    bool is (const ApplyRow& row, ChannelRole role)
+    {
+        return row.rowRole == toIndex (role);
+    }
 
     bool isKickAnchorBySound (const ApplyRow& row)
     {
@@ -51,7 +54,10 @@ namespace
         return anchor;
     }
 
-    juce::String oneDecimal (float value) { return juce::String ((double) value, 1); }
+    juce::String oneDecimal (float value)
+    {
+        return juce::String ((double) value, 1);
+    }
 }
 
 RoleOffset roleTargetOffsetDb (const ApplyRow& row)
@@ -94,8 +100,7 @@ bool isUsableRow (const ChannelSnapshot& snapshot)
     return snapshot.active && snapshot.rmsDb > usableRmsDb;
 }
 
-BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<ChannelSnapshot>& masterRow,
-                         const BalanceSettings& settings)
+BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<ChannelSnapshot>& masterRow, const BalanceSettings& settings)
 {
     BalancePlan plan;
 
@@ -289,7 +294,8 @@ void BrevantAudioProcessor::applyBalance()
         return;
     }
 
-    if (std::none_of (rows.begin(), rows.end(), [] (const auto& row) { return brevant::isUsableRow (row.snapshot); }))
+    if (std::none_of (rows.begin(), rows.end(), [] (const auto& row)
+                      { return brevant::isUsableRow (row.snapshot); }))
     {
         setStatusText ("SCAN AGAIN - NO ACTIVE AUDIO WAS CAPTURED");
         return;

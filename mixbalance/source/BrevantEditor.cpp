@@ -8,54 +8,67 @@
 
 namespace
 {
-    namespace frameNames = veldra::frameButtonNames;
+namespace frameNames = veldra::frameButtonNames;
 
-    constexpr juce::uint32 cream = BrevantPalette::softAccent;
-    constexpr juce::uint32 gold = BrevantPalette::accent;
-    constexpr juce::uint32 muted = BrevantPalette::mutedText;
+constexpr juce::uint32 cream = BrevantPalette::softAccent;
+constexpr juce::uint32 gold = BrevantPalette::accent;
+constexpr juce::uint32 muted = BrevantPalette::mutedText;
 
-    // Painting colours.
-    constexpr juce::uint32 windowFill = 0xFF030303;
-    constexpr juce::uint32 gradientTop = 0xFF050505;
-    constexpr juce::uint32 gradientBottomHub = 0xFF241600;
-    constexpr juce::uint32 gradientBottomChannel = 0xFF071016;
-    constexpr juce::uint32 frameFill = 0xFF080808;
-    constexpr juce::uint32 slate = 0xFF6F7782;
-    constexpr juce::uint32 silver = 0xFFC7D0DC;
-    constexpr juce::uint32 panelFill = 0xF510100D;
-    constexpr juce::uint32 channelBadgeFill = 0xFF232A31;
-    constexpr juce::uint32 channelBadgeText = 0xFFD3D8DF;
-    constexpr juce::uint32 reportBackdrop = 0xFF080805;
+// Painting colours.
+constexpr juce::uint32 windowFill = 0xFF030303;
+constexpr juce::uint32 gradientTop = 0xFF050505;
+constexpr juce::uint32 gradientBottomHub = 0xFF241600;
+constexpr juce::uint32 gradientBottomChannel = 0xFF071016;
+constexpr juce::uint32 frameFill = 0xFF080808;
+constexpr juce::uint32 slate = 0xFF6F7782;
+constexpr juce::uint32 silver = 0xFFC7D0DC;
+constexpr juce::uint32 panelFill = 0xF510100D;
+constexpr juce::uint32 channelBadgeFill = 0xFF232A31;
+constexpr juce::uint32 channelBadgeText = 0xFFD3D8DF;
+constexpr juce::uint32 reportBackdrop = 0xFF080805;
 
-    // Control colours.
-    constexpr juce::uint32 comboText = 0xFFFFEFC8;
-    constexpr juce::uint32 reportBackground = 0xFF0A0A08;
+// Control colours.
+constexpr juce::uint32 comboText = 0xFFFFEFC8;
+constexpr juce::uint32 reportBackground = 0xFF0A0A08;
 
-    constexpr float defaultBalancePercent = 65.0f;
-    constexpr int autoRefreshChoice = 0;
+constexpr float defaultBalancePercent = 65.0f;
+constexpr int autoRefreshChoice = 0;
 
-    juce::Colour colour (juce::uint32 argb) { return juce::Colour (argb); }
-    juce::Colour colour (juce::uint32 argb, float alpha) { return juce::Colour (argb).withAlpha (alpha); }
-    juce::Colour white (float alpha) { return juce::Colours::white.withAlpha (alpha); }
-    juce::Colour black (float alpha) { return juce::Colours::black.withAlpha (alpha); }
+juce::Colour colour (juce::uint32 argb)
+{
+    return juce::Colour (argb);
+}
+juce::Colour colour (juce::uint32 argb, float alpha)
+{
+    return juce::Colour (argb).withAlpha (alpha);
+}
+juce::Colour white (float alpha)
+{
+    return juce::Colours::white.withAlpha (alpha);
+}
+juce::Colour black (float alpha)
+{
+    return juce::Colours::black.withAlpha (alpha);
+}
 
-    void drawText (juce::Graphics& g, const juce::String& text, juce::uint32 argb, float height, bool bold, int x, int y, int w, int h)
-    {
-        drawBrevantText (g, text, { x, y, w, h }, colour (argb), height, bold);
-    }
+void drawText (juce::Graphics& g, const juce::String& text, juce::uint32 argb, float height, bool bold, int x, int y, int w, int h)
+{
+    drawBrevantText (g, text, { x, y, w, h }, colour (argb), height, bold);
+}
 
-    BrevantAudioProcessorEditor::MonitorRateQuery& monitorRateQuery()
-    {
-        static BrevantAudioProcessorEditor::MonitorRateQuery query;
-        return query;
-    }
+BrevantAudioProcessorEditor::MonitorRateQuery& monitorRateQuery()
+{
+    static BrevantAudioProcessorEditor::MonitorRateQuery query;
+    return query;
+}
 
-    const juce::Rectangle<int> parked { 0, 0, 1, 1 };
+const juce::Rectangle<int> parked { 0, 0, 1, 1 };
 }
 
 //==============================================================================
 BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor& p)
-    : AudioProcessorEditor (p), processorRef (p)
+    : AudioProcessorEditor (p)
+    , processorRef (p)
 {
     rowLevelDb.fill (-100.0f);
     rowMeterFill.fill (0.0f);
@@ -67,16 +80,19 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
     seriesButton.setButtonText ("VELDRA");
     seriesButton.setTooltip ("Veldra plugins by Vask");
     seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    seriesButton.onClick = [] { veldra::openMakerWebsite(); };
+    seriesButton.onClick = []
+    { veldra::openMakerWebsite(); };
     addAndMakeVisible (seriesButton);
 
     settingsButton.setName (frameNames::settings);
     settingsButton.setTooltip ("Open settings.");
     settingsButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    settingsButton.onClick = [this] { showSettingsPage(); };
+    settingsButton.onClick = [this]
+    { showSettingsPage(); };
     addAndMakeVisible (settingsButton);
 
-    setupActionButton (backButton, frameNames::back, "BACK", "Return to BREVANT.", [this] { showMainPage(); });
+    setupActionButton (backButton, frameNames::back, "BACK", "Return to BREVANT.", [this]
+                       { showMainPage(); });
 
     const std::array<const char*, 4> scaleCaptions { "90%", "100%", "125%", "150%" };
     for (size_t i = 0; i < scaleButtons.size(); ++i)
@@ -85,30 +101,26 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
     addMeterRefreshButton (meterRefreshButtons[0], "AUTO", "Follow the monitor refresh rate.", 0);
     const std::array<const char*, 3> lockedRates { "60", "120", "240" };
     for (int i = 0; i < 3; ++i)
-        addMeterRefreshButton (meterRefreshButtons[(size_t) i + 1], lockedRates[(size_t) i],
-                               "Lock BREVANT meters to " + juce::String (lockedRates[(size_t) i]) + " Hz.", i + 1);
+        addMeterRefreshButton (meterRefreshButtons[(size_t) i + 1], lockedRates[(size_t) i], "Lock BREVANT meters to " + juce::String (lockedRates[(size_t) i]) + " Hz.", i + 1);
 
-    setupActionButton (resetButton, brevantButtonNames::reset, "RESET", "Reset BREVANT gain and hub moves.", [this] { resetGains(); });
+    setupActionButton (resetButton, brevantButtonNames::reset, "RESET", "Reset BREVANT gain and hub moves.", [this]
+                       { resetGains(); });
     resetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
     setupActionButton (scanButton, brevantButtonNames::ghost, "SCAN MIX", "Read all connected BREVANT channel instances.", [this]
                        {
                            processorRef.scanMix();
-                           showProcessorTexts();
-                       });
-    setupActionButton (applyButton, brevantButtonNames::primary, "APPLY BALANCE",
-                       "Apply the selected mix target plus safe role-based gain moves. DNA is bypassed in v5.0.", [this]
+                           showProcessorTexts(); });
+    setupActionButton (applyButton, brevantButtonNames::primary, "APPLY BALANCE", "Apply the selected mix target plus safe role-based gain moves. DNA is bypassed in v5.0.", [this]
                        {
                            processorRef.applyBalance();
-                           showProcessorTexts();
-                       });
+                           showProcessorTexts(); });
     setupActionButton (undoButton, brevantButtonNames::ghost, "UNDO", "Undo the last Apply Balance, Reset, or manual Mix Gain move.", [this]
                        {
                            processorRef.undoLastMove();
-                           showProcessorTexts();
-                       });
-    setupActionButton (reportButton, brevantButtonNames::ghost, "FULL REPORT", "Open the full structured BREVANT scan report.",
-                       [this] { toggleReport(); });
+                           showProcessorTexts(); });
+    setupActionButton (reportButton, brevantButtonNames::ghost, "FULL REPORT", "Open the full structured BREVANT scan report.", [this]
+                       { toggleReport(); });
 
     setupComboBox (modeBox, brevant::modeNames());
     setupComboBox (roleBox, brevant::roleNames());
@@ -154,7 +166,8 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
     bindKnob ("finish", balanceKnob, balanceAttachment);
 
     // The hub's UNDO can then give back the gains from before the drag.
-    mixGainKnob.onDragStart = [this] { processorRef.captureUndo (brevant::manualUndoLabel); };
+    mixGainKnob.onDragStart = [this]
+    { processorRef.captureUndo (brevant::manualUndoLabel); };
 
     showMainPage();
     setUiScale (1.0f);
@@ -177,8 +190,7 @@ BrevantAudioProcessorEditor::~BrevantAudioProcessorEditor()
 }
 
 //==============================================================================
-void BrevantAudioProcessorEditor::setupActionButton (juce::TextButton& button, const char* name, const juce::String& text,
-                                                     const juce::String& tooltip, std::function<void()> action)
+void BrevantAudioProcessorEditor::setupActionButton (juce::TextButton& button, const char* name, const juce::String& text, const juce::String& tooltip, std::function<void()> action)
 {
     button.setName (name);
     button.setButtonText (text);
@@ -187,14 +199,14 @@ void BrevantAudioProcessorEditor::setupActionButton (juce::TextButton& button, c
     addAndMakeVisible (button);
 }
 
-void BrevantAudioProcessorEditor::addMeterRefreshButton (juce::TextButton& button, const juce::String& text,
-                                                         const juce::String& tooltip, int choice)
+void BrevantAudioProcessorEditor::addMeterRefreshButton (juce::TextButton& button, const juce::String& text, const juce::String& tooltip, int choice)
 {
     button.setName (frameNames::scale);
     button.setButtonText (text);
     button.setClickingTogglesState (false);
     button.setTooltip (tooltip);
-    button.onClick = [this, choice] { setMeterRefreshChoice (choice); };
+    button.onClick = [this, choice]
+    { setMeterRefreshChoice (choice); };
     addAndMakeVisible (button);
 }
 
@@ -328,8 +340,7 @@ void BrevantAudioProcessorEditor::updateControlVisibility()
     roleBox.setEnabled (! hub);
 
     using Components = std::initializer_list<juce::Component*>;
-    for (auto* c : Components { &targetCaption, &targetBox, &targetDescriptionLabel, &targetStageCaption, &targetStageLabel,
-                                &balanceCaption, &balanceKnob, &balanceLabel, &hubCountLabel, &pageLabel })
+    for (auto* c : Components { &targetCaption, &targetBox, &targetDescriptionLabel, &targetStageCaption, &targetStageLabel, &balanceCaption, &balanceKnob, &balanceLabel, &hubCountLabel, &pageLabel })
         c->setVisible (hubForm);
     targetBox.setEnabled (hub);
 
@@ -357,12 +368,7 @@ void BrevantAudioProcessorEditor::updateControlVisibility()
 //==============================================================================
 std::vector<juce::Component*> BrevantAudioProcessorEditor::mainPageControls()
 {
-    std::vector<juce::Component*> controls { &settingsButton, &resetButton, &modeBox, &roleBox, &targetBox,
-                                             &modeCaption, &roleCaption, &targetCaption, &targetStageCaption,
-                                             &mixGainCaption, &balanceCaption, &mixGainKnob, &balanceKnob,
-                                             &targetDescriptionLabel, &targetStageLabel, &mixGainLabel, &balanceLabel,
-                                             &levelLabel, &syncLabel, &scanButton, &applyButton, &undoButton, &reportButton,
-                                             &statusLabel, &hubCountLabel, &pageLabel };
+    std::vector<juce::Component*> controls { &settingsButton, &resetButton, &modeBox, &roleBox, &targetBox, &modeCaption, &roleCaption, &targetCaption, &targetStageCaption, &mixGainCaption, &balanceCaption, &mixGainKnob, &balanceKnob, &targetDescriptionLabel, &targetStageLabel, &mixGainLabel, &balanceLabel, &levelLabel, &syncLabel, &scanButton, &applyButton, &undoButton, &reportButton, &statusLabel, &hubCountLabel, &pageLabel };
     for (size_t i = 0; i < (size_t) numTableRows; ++i)
         controls.insert (controls.end(), { &rowNameLabels[i], &rowLevelLabels[i], &rowGainSliders[i], &rowGainLabels[i] });
     return controls;
@@ -475,10 +481,14 @@ int BrevantAudioProcessorEditor::meterRefreshRate() const
 {
     switch (meterRefreshChoice)
     {
-        case 1: return 60;
-        case 2: return 120;
-        case 3: return 240;
-        default: return detectMonitorRefreshRate();
+        case 1:
+            return 60;
+        case 2:
+            return 120;
+        case 3:
+            return 240;
+        default:
+            return detectMonitorRefreshRate();
     }
 }
 
@@ -542,8 +552,7 @@ juce::String BrevantAudioProcessorEditor::formatLevelDb (float levelDb)
 //==============================================================================
 juce::Rectangle<int> BrevantAudioProcessorEditor::scaled (int x, int y, int width, int height) const
 {
-    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale),
-             juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
+    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale), juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
 }
 
 void BrevantAudioProcessorEditor::resized()
@@ -574,8 +583,10 @@ void BrevantAudioProcessorEditor::resized()
     statusLabel.setBounds (scaled (646, 628, 242, 28));
 
     // Controls the current form does not use are parked.
-    const auto hubOnly = [this, hub] (juce::Component& c, int x, int y, int w, int h) { c.setBounds (hub ? scaled (x, y, w, h) : parked); };
-    const auto channelOnly = [this, hub] (juce::Component& c, int x, int y, int w, int h) { c.setBounds (hub ? parked : scaled (x, y, w, h)); };
+    const auto hubOnly = [this, hub] (juce::Component& c, int x, int y, int w, int h)
+    { c.setBounds (hub ? scaled (x, y, w, h) : parked); };
+    const auto channelOnly = [this, hub] (juce::Component& c, int x, int y, int w, int h)
+    { c.setBounds (hub ? parked : scaled (x, y, w, h)); };
 
     modeCaption.setBounds (hub ? scaled (164, 292, 110, 16) : scaled (100, 304, 108, 16));
     modeBox.setBounds (hub ? scaled (164, 310, 112, 32) : scaled (100, 322, 108, 32));
@@ -612,8 +623,7 @@ void BrevantAudioProcessorEditor::paint (juce::Graphics& g)
 
     const bool hub = processorRef.isHubInstance();
 
-    g.setGradientFill (juce::ColourGradient (colour (gradientTop), 490.0f, 0.0f,
-                                             colour (hub ? gradientBottomHub : gradientBottomChannel), 490.0f, 720.0f, false));
+    g.setGradientFill (juce::ColourGradient (colour (gradientTop), 490.0f, 0.0f, colour (hub ? gradientBottomHub : gradientBottomChannel), 490.0f, 720.0f, false));
     g.fillRect (0.0f, 0.0f, (float) designWidth, (float) designHeight);
 
     g.setColour (colour (frameFill));
@@ -642,22 +652,18 @@ void BrevantAudioProcessorEditor::paintSettingsPage (juce::Graphics& g) const
     drawText (g, "GUI SIZE", cream, 15.0f, true, 0, 250, 980, 24);
     drawText (g, "Choose how large BREVANT appears in your DAW.", muted, 12.0f, true, 0, 286, 980, 20);
     drawText (g, "METER REFRESH", cream, 15.0f, true, 0, 394, 980, 24);
-    drawText (g, "Auto follows your monitor. Lower values make meters calmer on busy sessions. Current: "
-                     + juce::String (meterRefreshHz) + " Hz",
-              muted, 12.0f, true, 0, 430, 980, 20);
+    drawText (g, "Auto follows your monitor. Lower values make meters calmer on busy sessions. Current: " + juce::String (meterRefreshHz) + " Hz", muted, 12.0f, true, 0, 430, 980, 20);
     drawText (g, "VELDRA - BY VASK", muted, 11.0f, true, 0, 676, 980, 18);
 }
 
 void BrevantAudioProcessorEditor::paintMainPage (juce::Graphics& g, bool hub) const
 {
     drawText (g, hub ? "BREVANT HUB" : "BREVANT CHANNEL", 0xFFFFFFFF, 48.0f, true, 0, 116, 980, 58);
-    drawText (g, hub ? "MASTER CONTROL - FULL MIX COMMAND" : "CHANNEL INSTANCE - CONTROLLED BY THE HUB",
-              hub ? cream : silver, 13.0f, true, 0, 178, 980, 22);
+    drawText (g, hub ? "MASTER CONTROL - FULL MIX COMMAND" : "CHANNEL INSTANCE - CONTROLLED BY THE HUB", hub ? cream : silver, 13.0f, true, 0, 178, 980, 22);
 
     g.setColour (hub ? colour (gold, 0.92f) : colour (channelBadgeFill, 0.88f));
     g.fillRoundedRectangle (404.0f, 204.0f, 172.0f, 24.0f, 12.0f);
-    drawBrevantText (g, hub ? "MASTER HUB" : "CHANNEL", { 404, 204, 172, 24 },
-                     hub ? black (0.86f) : colour (channelBadgeText), 11.0f, true);
+    drawBrevantText (g, hub ? "MASTER HUB" : "CHANNEL", { 404, 204, 172, 24 }, hub ? black (0.86f) : colour (channelBadgeText), 11.0f, true);
 
     drawBrevantText (g, "TRANSPARENT PATH: ANALYSIS + GAIN ONLY", { 0, 232, 980, 14 }, white (0.42f), 9.5f, true);
 
@@ -666,8 +672,7 @@ void BrevantAudioProcessorEditor::paintMainPage (juce::Graphics& g, bool hub) co
         drawPanel (g, 72.0f, 258.0f, 836.0f, 348.0f);
         drawPanel (g, 72.0f, 616.0f, 836.0f, 50.0f);
         drawText (g, "FULL MIX REPORT", cream, 16.0f, true, 94, 278, 792, 24);
-        drawBrevantText (g, "Structured scan feedback with named tracks, confidence levels, and honest checks",
-                         { 94, 304, 792, 18 }, white (0.45f), 10.5f, true);
+        drawBrevantText (g, "Structured scan feedback with named tracks, confidence levels, and honest checks", { 94, 304, 792, 18 }, white (0.45f), 10.5f, true);
 
         g.setColour (black (0.22f));
         g.fillRoundedRectangle (88.0f, 322.0f, 804.0f, 266.0f, 15.0f);

@@ -15,8 +15,8 @@
 // Which of the two it shows is decided again on every refresh. Everything runs
 // on the message thread; the editor holds no lock of its own, and the
 // processor calls it makes take theirs in the subsystem's lock order.
-class BrevantAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                    public juce::Timer
+class BrevantAudioProcessorEditor : public juce::AudioProcessorEditor
+    , public juce::Timer
 {
 public:
     static constexpr int designWidth = 980;
@@ -70,8 +70,7 @@ private:
     void styleValueLabel (juce::Label& label);
     void setupComboBox (juce::ComboBox& box, const juce::StringArray& items);
     void setupKnob (juce::Slider& knob);
-    void setupActionButton (juce::TextButton& button, const char* name, const juce::String& text,
-                            const juce::String& tooltip, std::function<void()> action);
+    void setupActionButton (juce::TextButton& button, const char* name, const juce::String& text, const juce::String& tooltip, std::function<void()> action);
     void addMeterRefreshButton (juce::TextButton& button, const juce::String& text, const juce::String& tooltip, int choice);
     void setupReportView();
     void updateMeterRefreshButtons();

@@ -10,7 +10,8 @@ namespace brevant::hubtable
 std::vector<ChannelSnapshot> channelRows (const BrevantAudioProcessor& hub)
 {
     auto rows = collectChannelSnapshots (hub);
-    rows.erase (std::remove_if (rows.begin(), rows.end(), [] (const ChannelSnapshot& row) { return row.isSelf || ! row.isChannel; }),
+    rows.erase (std::remove_if (rows.begin(), rows.end(), [] (const ChannelSnapshot& row)
+                                { return row.isSelf || ! row.isChannel; }),
                 rows.end());
     return rows;
 }
@@ -45,21 +46,24 @@ ScrollThumb scrollThumb (int scrollOffset, int numRows)
 
 namespace
 {
-    namespace table = brevant::hubtable;
+namespace table = brevant::hubtable;
 
-    constexpr juce::uint32 cream = BrevantPalette::softAccent;
-    constexpr juce::uint32 gold = BrevantPalette::accent;
+constexpr juce::uint32 cream = BrevantPalette::softAccent;
+constexpr juce::uint32 gold = BrevantPalette::accent;
 
-    juce::Colour colour (juce::uint32 argb, float alpha) { return juce::Colour (argb).withAlpha (alpha); }
+juce::Colour colour (juce::uint32 argb, float alpha)
+{
+    return juce::Colour (argb).withAlpha (alpha);
+}
 
-    // A slider the user is dragging is never moved from under the mouse.
-    bool isHeldByAnyMouse (const juce::Component& component)
-    {
-        for (const auto& source : juce::Desktop::getInstance().getMouseSources())
-            if (source.getComponentUnderMouse() == &component && source.getCurrentModifiers().isAnyMouseButtonDown())
-                return true;
-        return false;
-    }
+// A slider the user is dragging is never moved from under the mouse.
+bool isHeldByAnyMouse (const juce::Component& component)
+{
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.getComponentUnderMouse() == &component && source.getCurrentModifiers().isAnyMouseButtonDown())
+            return true;
+    return false;
+}
 }
 
 //==============================================================================
@@ -91,8 +95,10 @@ void BrevantAudioProcessorEditor::setupRowSlider (juce::Slider& slider, int slot
     // A wheel turned over a row reaches the editor and scrolls the table.
     slider.setScrollWheelEnabled (false);
     slider.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    slider.onDragStart = [this, slot] { rowGainDragStarted (slot); };
-    slider.onValueChange = [this, slot] { rowGainChanged (slot); };
+    slider.onDragStart = [this, slot]
+    { rowGainDragStarted (slot); };
+    slider.onValueChange = [this, slot]
+    { rowGainChanged (slot); };
 }
 
 void BrevantAudioProcessorEditor::layoutHubRows()
@@ -116,7 +122,8 @@ void BrevantAudioProcessorEditor::updateHubRows()
 
     const auto rows = table::channelRows (processorRef);
     const int n = (int) rows.size();
-    const int active = (int) std::count_if (rows.begin(), rows.end(), [] (const brevant::ChannelSnapshot& row) { return row.active; });
+    const int active = (int) std::count_if (rows.begin(), rows.end(), [] (const brevant::ChannelSnapshot& row)
+                                            { return row.active; });
 
     scrollOffset = juce::jlimit (0, std::max (0, n - numTableRows), scrollOffset);
 
@@ -202,7 +209,8 @@ void BrevantAudioProcessorEditor::rowGainChanged (int slot)
 //==============================================================================
 void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g, bool hub) const
 {
-    const auto white = [] (float alpha) { return juce::Colours::white.withAlpha (alpha); };
+    const auto white = [] (float alpha)
+    { return juce::Colours::white.withAlpha (alpha); };
 
     if (! hub)
     {
@@ -213,8 +221,7 @@ void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g, boo
         g.setColour (colour (0xFF6F7782, 0.28f));
         g.drawRoundedRectangle (486.0f, 350.0f, 322.0f, 124.0f, 16.0f, 1.0f);
         drawBrevantText (g, "Synced with the master Hub", { 486, 374, 322, 24 }, juce::Colour (BrevantPalette::mutedText), 14.0f, true);
-        drawBrevantText (g, "This Mix Gain knob mirrors the same Mix Gain row on the master Hub.", { 514, 412, 266, 44 },
-                         white (0.44f), 11.5f, true, juce::Justification::centred, 2);
+        drawBrevantText (g, "This Mix Gain knob mirrors the same Mix Gain row on the master Hub.", { 514, 412, 266, 44 }, white (0.44f), 11.5f, true, juce::Justification::centred, 2);
         return;
     }
 
@@ -230,8 +237,7 @@ void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g, boo
         g.setColour (colour (gold, 0.3f));
         g.drawRoundedRectangle (476.0f, 344.0f, 342.0f, 148.0f, 16.0f, 1.1f);
         drawBrevantText (g, "No channel instances connected", { 476, 372, 342, 26 }, juce::Colour (cream), 15.0f, true);
-        drawBrevantText (g, "Put BREVANT on tracks, then set those instances to CHANNEL.", { 504, 416, 286, 46 },
-                         white (0.54f), 11.5f, true, juce::Justification::centred, 2);
+        drawBrevantText (g, "Put BREVANT on tracks, then set those instances to CHANNEL.", { 504, 416, 286, 46 }, white (0.54f), 11.5f, true, juce::Justification::centred, 2);
         return;
     }
 

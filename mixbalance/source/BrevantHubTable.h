@@ -10,28 +10,28 @@
 // pieces that need no editor.
 namespace brevant::hubtable
 {
-    inline constexpr int visibleRows = 10;
-    inline constexpr int longestShownName = 18;
+inline constexpr int visibleRows = 10;
+inline constexpr int longestShownName = 18;
 
-    // The right-hand panel in design units, bounds included: the wheel scrolls the table there.
-    inline constexpr int panelLeft = 386, panelRight = 908, panelTop = 258, panelBottom = 606;
+// The right-hand panel in design units, bounds included: the wheel scrolls the table there.
+inline constexpr int panelLeft = 386, panelRight = 908, panelTop = 258, panelBottom = 606;
 
-    // The rows of the table: every channel instance but the caller, by ascending id.
-    std::vector<ChannelSnapshot> channelRows (const BrevantAudioProcessor& hub);
+// The rows of the table: every channel instance but the caller, by ascending id.
+std::vector<ChannelSnapshot> channelRows (const BrevantAudioProcessor& hub);
 
-    // A name of more than 18 characters becomes its first 17 and "...".
-    juce::String shownTrackName (const juce::String& displayName);
+// A name of more than 18 characters becomes its first 17 and "...".
+juce::String shownTrackName (const juce::String& displayName);
 
-    // "12 CONNECTED  /  9 ACTIVE".
-    juce::String countLine (int connected, int active);
+// "12 CONNECTED  /  9 ACTIVE".
+juce::String countLine (int connected, int active);
 
-    // "1-10 OF 14", or empty when there is no row.
-    juce::String rangeLine (int scrollOffset, int numRows);
+// "1-10 OF 14", or empty when there is no row.
+juce::String rangeLine (int scrollOffset, int numRows);
 
-    // Position of the scroll bar's thumb along its 217-unit track from y 348.
-    struct ScrollThumb
-    {
-        float top = 0.0f, length = 0.0f;
-    };
-    ScrollThumb scrollThumb (int scrollOffset, int numRows);
+// Position of the scroll bar's thumb along its 217-unit track from y 348.
+struct ScrollThumb
+{
+    float top = 0.0f, length = 0.0f;
+};
+ScrollThumb scrollThumb (int scrollOffset, int numRows);
 }

@@ -6,71 +6,76 @@
 
 namespace
 {
-    namespace frameNames = veldra::frameButtonNames;
-    using Colours = BrevantLookAndFeel::Colours;
+namespace frameNames = veldra::frameButtonNames;
+using Colours = BrevantLookAndFeel::Colours;
 
-    juce::Colour colour (juce::uint32 argb) { return juce::Colour (argb); }
-
-    juce::Font boldFont (float height) { return juce::Font (height, juce::Font::bold); }
-
-    void drawGear (juce::Graphics& g, float w, float h, bool highlighted)
-    {
-        const juce::Point<float> centre (1.0f + w / 2.0f, 1.0f + h / 2.0f);
-        const float radius = 0.34f * std::min (w, h);
-
-        if (highlighted)
-        {
-            g.setColour (colour (BrevantPalette::accent).withAlpha ((juce::uint8) 41));
-            g.fillEllipse (-2.0f, -2.0f, w + 6.0f, h + 6.0f);
-        }
-
-        g.setColour (colour (highlighted ? BrevantPalette::softAccent : BrevantPalette::mutedText));
-        for (int k = 0; k < 8; ++k)
-        {
-            const float angle = (float) k * juce::MathConstants<float>::twoPi / 8.0f;
-            const juce::Point<float> direction (std::cos (angle), std::sin (angle));
-            g.drawLine ({ centre + direction * (radius - 1.5f), centre + direction * (radius + 2.5f) }, 1.6f);
-        }
-
-        g.drawEllipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre), 1.7f);
-
-        const float hub = 0.42f * radius;
-        g.fillEllipse (juce::Rectangle<float> (hub * 2.0f, hub * 2.0f).withCentre (centre));
-    }
-
-    struct ButtonColours
-    {
-        juce::Colour body, outline;
-    };
-
-    ButtonColours buttonColours (const juce::String& name, bool on, bool highlighted)
-    {
-        const auto hoverOr = [highlighted] (juce::uint32 argb) { return colour (highlighted ? BrevantPalette::softAccent : argb); };
-
-        if (name == brevantButtonNames::primary)
-            return { colour (on ? Colours::primaryOnBody : Colours::primaryOffBody), hoverOr (BrevantPalette::accent) };
-
-        if (name == brevantButtonNames::ghost || name == frameNames::back || name == brevantButtonNames::reset)
-            return { colour (BrevantPalette::deepFill), hoverOr (Colours::idleOutline) };
-
-        // Every other button, the GUI-size and meter-rate buttons among them: a
-        // toggled one looks like a pressed one, and hovering changes nothing.
-        if (on)
-            return { colour (Colours::activeButtonBody), colour (BrevantPalette::accent) };
-        return { colour (BrevantPalette::fill), colour (Colours::idleOutline) };
-    }
+juce::Colour colour (juce::uint32 argb)
+{
+    return juce::Colour (argb);
 }
 
-void drawBrevantText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour textColour,
-                      float height, bool bold, juce::Justification justification, int maxLines)
+juce::Font boldFont (float height)
+{
+    return juce::Font (height, juce::Font::bold);
+}
+
+void drawGear (juce::Graphics& g, float w, float h, bool highlighted)
+{
+    const juce::Point<float> centre (1.0f + w / 2.0f, 1.0f + h / 2.0f);
+    const float radius = 0.34f * std::min (w, h);
+
+    if (highlighted)
+    {
+        g.setColour (colour (BrevantPalette::accent).withAlpha ((juce::uint8) 41));
+        g.fillEllipse (-2.0f, -2.0f, w + 6.0f, h + 6.0f);
+    }
+
+    g.setColour (colour (highlighted ? BrevantPalette::softAccent : BrevantPalette::mutedText));
+    for (int k = 0; k < 8; ++k)
+    {
+        const float angle = (float) k * juce::MathConstants<float>::twoPi / 8.0f;
+        const juce::Point<float> direction (std::cos (angle), std::sin (angle));
+        g.drawLine ({ centre + direction * (radius - 1.5f), centre + direction * (radius + 2.5f) }, 1.6f);
+    }
+
+    g.drawEllipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre), 1.7f);
+
+    const float hub = 0.42f * radius;
+    g.fillEllipse (juce::Rectangle<float> (hub * 2.0f, hub * 2.0f).withCentre (centre));
+}
+
+struct ButtonColours
+{
+    juce::Colour body, outline;
+};
+
+ButtonColours buttonColours (const juce::String& name, bool on, bool highlighted)
+{
+    const auto hoverOr = [highlighted] (juce::uint32 argb)
+    { return colour (highlighted ? BrevantPalette::softAccent : argb); };
+
+    if (name == brevantButtonNames::primary)
+        return { colour (on ? Colours::primaryOnBody : Colours::primaryOffBody), hoverOr (BrevantPalette::accent) };
+
+    if (name == brevantButtonNames::ghost || name == frameNames::back || name == brevantButtonNames::reset)
+        return { colour (BrevantPalette::deepFill), hoverOr (Colours::idleOutline) };
+
+    // Every other button, the GUI-size and meter-rate buttons among them: a
+    // toggled one looks like a pressed one, and hovering changes nothing.
+    if (on)
+        return { colour (Colours::activeButtonBody), colour (BrevantPalette::accent) };
+    return { colour (BrevantPalette::fill), colour (Colours::idleOutline) };
+}
+}
+
+void drawBrevantText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour textColour, float height, bool bold, juce::Justification justification, int maxLines)
 {
     g.setColour (textColour);
     g.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
     g.drawFittedText (text, area, justification, maxLines);
 }
 
-void BrevantLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                               bool highlighted, bool down)
+void BrevantLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
 {
     const auto& name = button.getName();
     if (name == frameNames::series)
@@ -128,8 +133,7 @@ void BrevantLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
     g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 1);
 }
 
-void BrevantLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool,
-                                       int, int, int, int, juce::ComboBox&)
+void BrevantLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox&)
 {
     const float w = (float) std::max (width - 2, 0);
     const float h = (float) std::max (height - 2, 0);
@@ -170,8 +174,7 @@ void BrevantLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label&
         label.setJustificationType (juce::Justification::centredLeft);
 }
 
-void BrevantLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
-                                           float sliderPos, float, float, juce::Slider::SliderStyle, juce::Slider&)
+void BrevantLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float, float, juce::Slider::SliderStyle, juce::Slider&)
 {
     const float left = (float) x;
     const float cy = (float) y + (float) height / 2.0f;
@@ -200,8 +203,7 @@ void BrevantLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int 
     g.drawEllipse (thumb, 1.0f);
 }
 
-void BrevantLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                                           float position, float startAngle, float endAngle, juce::Slider&)
+void BrevantLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position, float startAngle, float endAngle, juce::Slider&)
 {
     const float w = (float) std::max (width - 16, 0);
     const float h = (float) std::max (height - 16, 0);
@@ -224,8 +226,7 @@ void BrevantLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     const juce::Rectangle<float> body ((float) x + 25.0f, (float) y + 25.0f, std::max (w - 34.0f, 0.0f), std::max (h - 34.0f, 0.0f));
     if (! body.isEmpty()) // a gradient between two equal points is undefined
     {
-        g.setGradientFill (juce::ColourGradient (colour (Colours::knobBodyTop), body.getCentreX(), body.getY(),
-                                                 colour (Colours::knobBodyBottom), body.getCentreX(), body.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (colour (Colours::knobBodyTop), body.getCentreX(), body.getY(), colour (Colours::knobBodyBottom), body.getCentreX(), body.getBottom(), false));
         g.fillEllipse (body);
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 26));
         g.drawEllipse (body, 1.0f);

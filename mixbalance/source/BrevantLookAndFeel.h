@@ -10,21 +10,20 @@ struct BrevantPalette
     static constexpr juce::uint32 deepFill = 0xFF080808;
     static constexpr juce::uint32 mutedText = 0xFF9B9077;
     static constexpr juce::uint32 softAccent = 0xFFFFE08A; // cream
-    static constexpr juce::uint32 accent = 0xFFFFC233;     // amber
+    static constexpr juce::uint32 accent = 0xFFFFC233; // amber
 };
 
 // The names of BREVANT's own button styles; the frame's names are in EditorFrame.h.
 namespace brevantButtonNames
 {
-    inline constexpr const char* primary = "primary";
-    inline constexpr const char* ghost = "ghost";
-    inline constexpr const char* reset = "reset";
+inline constexpr const char* primary = "primary";
+inline constexpr const char* ghost = "ghost";
+inline constexpr const char* reset = "reset";
 }
 
 // Text as BREVANT's painting draws it: the default typeface, fitted into the
 // area on at most maxLines lines.
-void drawBrevantText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,
-                      float height, bool bold, juce::Justification justification = juce::Justification::centred, int maxLines = 1);
+void drawBrevantText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour, float height, bool bold, juce::Justification justification = juce::Justification::centred, int maxLines = 1);
 
 // The dark panel look of BREVANT's editor with amber and cream accents. The
 // framework's colour scheme stays; buttons are drawn by their component names
@@ -45,24 +44,17 @@ public:
         static constexpr juce::uint32 buttonText = 0xFFF0E2BD;
     };
 
-    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
-                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    void drawButtonText (juce::Graphics& g, juce::TextButton& button,
-                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
-                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
+    void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
 
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
 
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 
-    void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
-                           float sliderPos, float minSliderPos, float maxSliderPos,
-                           juce::Slider::SliderStyle style, juce::Slider& slider) override;
+    void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider) override;
 
-    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                           float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
-                           juce::Slider& slider) override;
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 };

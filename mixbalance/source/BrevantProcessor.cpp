@@ -31,41 +31,41 @@ int choiceIndexFromRaw (const std::atomic<float>* raw, int highest, int fallback
 
 namespace
 {
-    constexpr int highestModeIndex = 1;
-    constexpr int highestRoleIndex = 7;
-    constexpr float defaultFinishPercent = 65.0f;
+constexpr int highestModeIndex = 1;
+constexpr int highestRoleIndex = 7;
+constexpr float defaultFinishPercent = 65.0f;
 
-    // A raw value that is missing or not finite (a damaged state chunk) reads as the fallback.
-    float rawOr (const std::atomic<float>* raw, float fallback) noexcept
-    {
-        if (raw == nullptr)
-            return fallback;
-        const auto value = raw->load (std::memory_order_relaxed);
-        return std::isfinite (value) ? value : fallback;
-    }
+// A raw value that is missing or not finite (a damaged state chunk) reads as the fallback.
+float rawOr (const std::atomic<float>* raw, float fallback) noexcept
+{
+    if (raw == nullptr)
+        return fallback;
+    const auto value = raw->load (std::memory_order_relaxed);
+    return std::isfinite (value) ? value : fallback;
+}
 
-    void setClampedGain (juce::RangedAudioParameter* parameter, float gainDb)
-    {
-        if (parameter == nullptr || ! std::isfinite (gainDb))
-            return;
-        const auto limited = juce::jlimit (-brevant::gainLimitDb, brevant::gainLimitDb, gainDb);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (limited));
-    }
+void setClampedGain (juce::RangedAudioParameter* parameter, float gainDb)
+{
+    if (parameter == nullptr || ! std::isfinite (gainDb))
+        return;
+    const auto limited = juce::jlimit (-brevant::gainLimitDb, brevant::gainLimitDb, gainDb);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (limited));
+}
 
-    std::unique_ptr<juce::AudioParameterFloat> makeGainParameter (const juce::String& id, const juce::String& name)
-    {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name,
-                                                            juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f), 0.0f);
-    }
+std::unique_ptr<juce::AudioParameterFloat> makeGainParameter (const juce::String& id, const juce::String& name)
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name, juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f), 0.0f);
+}
 }
 
 BrevantAudioProcessor::BrevantAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout()),
-      instanceId (brevant::InstanceRegistry::takeNextInstanceId()),
-      clock ([] { return veldra::platform::counterMilliseconds(); })
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+    , instanceId (brevant::InstanceRegistry::takeNextInstanceId())
+    , clock ([]
+             { return veldra::platform::counterMilliseconds(); })
 {
     modeValue = parameters.getRawParameterValue ("instanceMode");
     roleValue = parameters.getRawParameterValue ("role");
@@ -91,22 +91,20 @@ juce::AudioProcessorValueTreeState::ParameterLayout BrevantAudioProcessor::creat
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass" }, "Bypass", false));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "instanceMode" }, "Mode",
-                                                              brevant::modeNames(), brevant::toIndex (brevant::InstanceMode::channel)));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "role" }, "Role",
-                                                              brevant::roleNames(), brevant::toIndex (brevant::ChannelRole::other)));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "instanceMode" }, "Mode", brevant::modeNames(), brevant::toIndex (brevant::InstanceMode::channel)));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "role" }, "Role", brevant::roleNames(), brevant::toIndex (brevant::ChannelRole::other)));
     layout.add (makeGainParameter ("gain", "Mix Gain"));
     layout.add (makeGainParameter ("hubGain", "Hub Mix Gain"));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "finish" }, "Balance",
-                                                             juce::NormalisableRange<float> (0.0f, 100.0f, 0.01f), defaultFinishPercent));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "targetProfile" }, "Mix Target",
-                                                              brevant::mixTargetNames(), 0));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "dnaProfile" }, "Reference DNA",
-                                                              brevant::dnaProfileNames(), 0));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "finish" }, "Balance", juce::NormalisableRange<float> (0.0f, 100.0f, 0.01f), defaultFinishPercent));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "targetProfile" }, "Mix Target", brevant::mixTargetNames(), 0));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "dnaProfile" }, "Reference DNA", brevant::dnaProfileNames(), 0));
     return layout;
 }
 
-const juce::String BrevantAudioProcessor::getName() const { return "BREVANT"; }
+const juce::String BrevantAudioProcessor::getName() const
+{
+    return "BREVANT";
+}
 
 //==============================================================================
 void BrevantAudioProcessor::prepareToPlay (double sampleRate, int)
@@ -154,22 +152,46 @@ void BrevantAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 }
 
 //==============================================================================
-double BrevantAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool BrevantAudioProcessor::acceptsMidi() const { return false; }
-bool BrevantAudioProcessor::producesMidi() const { return false; }
-bool BrevantAudioProcessor::isMidiEffect() const { return false; }
+double BrevantAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool BrevantAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool BrevantAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool BrevantAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
 
 juce::AudioProcessorEditor* BrevantAudioProcessor::createEditor()
 {
     return new BrevantAudioProcessorEditor (*this);
 }
 
-bool BrevantAudioProcessor::hasEditor() const { return true; }
+bool BrevantAudioProcessor::hasEditor() const
+{
+    return true;
+}
 
-int BrevantAudioProcessor::getNumPrograms() { return 1; }
-int BrevantAudioProcessor::getCurrentProgram() { return 0; }
+int BrevantAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int BrevantAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void BrevantAudioProcessor::setCurrentProgram (int) {}
-const juce::String BrevantAudioProcessor::getProgramName (int) { return {}; }
+const juce::String BrevantAudioProcessor::getProgramName (int)
+{
+    return {};
+}
 void BrevantAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void BrevantAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -205,30 +227,63 @@ int BrevantAudioProcessor::getModeIndex() const noexcept
     return brevant::choiceIndexFromRaw (modeValue, highestModeIndex, brevant::toIndex (brevant::InstanceMode::channel));
 }
 
-bool BrevantAudioProcessor::isChannelInstance() const noexcept { return getModeIndex() == brevant::toIndex (brevant::InstanceMode::channel); }
-bool BrevantAudioProcessor::isHubInstance() const noexcept { return getModeIndex() == brevant::toIndex (brevant::InstanceMode::hub); }
-juce::String BrevantAudioProcessor::getModeName() const { return brevant::modeName (getModeIndex()); }
+bool BrevantAudioProcessor::isChannelInstance() const noexcept
+{
+    return getModeIndex() == brevant::toIndex (brevant::InstanceMode::channel);
+}
+bool BrevantAudioProcessor::isHubInstance() const noexcept
+{
+    return getModeIndex() == brevant::toIndex (brevant::InstanceMode::hub);
+}
+juce::String BrevantAudioProcessor::getModeName() const
+{
+    return brevant::modeName (getModeIndex());
+}
 
 int BrevantAudioProcessor::getRoleIndex() const noexcept
 {
     return brevant::choiceIndexFromRaw (roleValue, highestRoleIndex, brevant::toIndex (brevant::ChannelRole::other));
 }
 
-juce::String BrevantAudioProcessor::getRoleName() const { return brevant::roleName (getRoleIndex()); }
+juce::String BrevantAudioProcessor::getRoleName() const
+{
+    return brevant::roleName (getRoleIndex());
+}
 
 int BrevantAudioProcessor::getTargetProfileIndex() const noexcept
 {
     return brevant::choiceIndexFromRaw (targetValue, brevant::numMixTargets - 1, 0);
 }
 
-bool BrevantAudioProcessor::isK12Target() const noexcept { return getTargetProfileIndex() == brevant::k12TargetIndex; }
-float BrevantAudioProcessor::getTargetRmsDb() const noexcept { return brevant::k12RmsTargetForProfile (getTargetProfileIndex()); }
-float BrevantAudioProcessor::getTargetPeakDb() const noexcept { return brevant::peakTargetForProfile (getTargetProfileIndex()); }
-juce::String BrevantAudioProcessor::getTargetName() const { return brevant::mixTargetName (getTargetProfileIndex()); }
-juce::String BrevantAudioProcessor::getTargetDescription() const { return brevant::mixTargetDescription (getTargetProfileIndex()); }
+bool BrevantAudioProcessor::isK12Target() const noexcept
+{
+    return getTargetProfileIndex() == brevant::k12TargetIndex;
+}
+float BrevantAudioProcessor::getTargetRmsDb() const noexcept
+{
+    return brevant::k12RmsTargetForProfile (getTargetProfileIndex());
+}
+float BrevantAudioProcessor::getTargetPeakDb() const noexcept
+{
+    return brevant::peakTargetForProfile (getTargetProfileIndex());
+}
+juce::String BrevantAudioProcessor::getTargetName() const
+{
+    return brevant::mixTargetName (getTargetProfileIndex());
+}
+juce::String BrevantAudioProcessor::getTargetDescription() const
+{
+    return brevant::mixTargetDescription (getTargetProfileIndex());
+}
 
-float BrevantAudioProcessor::getGain() const noexcept { return rawOr (gainValue, 0.0f); }
-float BrevantAudioProcessor::getHubGain() const noexcept { return rawOr (hubGainValue, 0.0f); }
+float BrevantAudioProcessor::getGain() const noexcept
+{
+    return rawOr (gainValue, 0.0f);
+}
+float BrevantAudioProcessor::getHubGain() const noexcept
+{
+    return rawOr (hubGainValue, 0.0f);
+}
 
 float BrevantAudioProcessor::getFinishPercent() const noexcept
 {
@@ -241,8 +296,14 @@ float BrevantAudioProcessor::effectiveGainDb() const noexcept
     return juce::jlimit (-48.0f, 48.0f, gainDb);
 }
 
-void BrevantAudioProcessor::setGain (float gainDb) { setClampedGain (gainParameter, gainDb); }
-void BrevantAudioProcessor::setHubGain (float gainDb) { setClampedGain (hubGainParameter, gainDb); }
+void BrevantAudioProcessor::setGain (float gainDb)
+{
+    setClampedGain (gainParameter, gainDb);
+}
+void BrevantAudioProcessor::setHubGain (float gainDb)
+{
+    setClampedGain (hubGainParameter, gainDb);
+}
 
 juce::String BrevantAudioProcessor::getTrackName() const
 {
@@ -293,7 +354,8 @@ std::vector<brevant::ChannelSnapshot> BrevantAudioProcessor::getLastScanRows() c
 
 void BrevantAudioProcessor::setClockForTesting (Clock newClock)
 {
-    clock = newClock != nullptr ? std::move (newClock) : Clock ([] { return veldra::platform::counterMilliseconds(); });
+    clock = newClock != nullptr ? std::move (newClock) : Clock ([]
+                                                                { return veldra::platform::counterMilliseconds(); });
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -15,9 +15,15 @@ namespace
     std::atomic<juce::uint64> instanceIdCounter { 1 };
 }
 
-juce::CriticalSection& InstanceRegistry::getLock() noexcept { return registryLock; }
+juce::CriticalSection& InstanceRegistry::getLock() noexcept
+{
+    return registryLock;
+}
 
-const std::vector<BrevantAudioProcessor*>& InstanceRegistry::getEntries() noexcept { return registryEntries; }
+const std::vector<BrevantAudioProcessor*>& InstanceRegistry::getEntries() noexcept
+{
+    return registryEntries;
+}
 
 BrevantAudioProcessor* InstanceRegistry::findById (juce::uint64 instanceId) noexcept
 {

@@ -29,7 +29,10 @@ namespace
     constexpr std::array<const char*, 2> modeTexts { "CHANNEL", "HUB" };
     constexpr std::array<const char*, 4> dnaTexts { "AUTO", "COMMERCIAL DANCE", "PIANO HOUSE", "TECH HOUSE" };
 
-    bool isTargetIndex (int index) noexcept { return index >= 0 && index < numMixTargets; }
+    bool isTargetIndex (int index) noexcept
+    {
+        return index >= 0 && index < numMixTargets;
+    }
 
     const MixTargetRow& targetRowOrFirst (int index) noexcept
     {
@@ -46,8 +49,14 @@ namespace
     }
 }
 
-juce::String mixTargetName (int targetIndex) { return targetRowOrFirst (targetIndex).name; }
-juce::String mixTargetDescription (int targetIndex) { return targetRowOrFirst (targetIndex).description; }
+juce::String mixTargetName (int targetIndex)
+{
+    return targetRowOrFirst (targetIndex).name;
+}
+juce::String mixTargetDescription (int targetIndex)
+{
+    return targetRowOrFirst (targetIndex).description;
+}
 
 float peakTargetForProfile (int targetIndex)
 {
@@ -86,7 +95,16 @@ juce::StringArray mixTargetNames()
     return names;
 }
 
-juce::StringArray roleNames() { return toStringArray (roleTexts); }
-juce::StringArray modeNames() { return toStringArray (modeTexts); }
-juce::StringArray dnaProfileNames() { return toStringArray (dnaTexts); }
+juce::StringArray roleNames()
+{
+    return toStringArray (roleTexts);
+}
+juce::StringArray modeNames()
+{
+    return toStringArray (modeTexts);
+}
+juce::StringArray dnaProfileNames()
+{
+    return toStringArray (dnaTexts);
+}
 }

@@ -10,24 +10,88 @@ namespace
 {
     namespace keywords
     {
-        const juce::StringArray& inferKick() { static const juce::StringArray list { "kick", "bd" }; return list; }
-        const juce::StringArray& inferBass() { static const juce::StringArray list { "bass", "sub", "808", "donk", "reece" }; return list; }
-        const juce::StringArray& inferVocal() { static const juce::StringArray list { "vocal", "vox", "acapella", "acap", "voice", "lead vox", "lead vocal" }; return list; }
-        const juce::StringArray& inferDrums() { static const juce::StringArray list { "hat", "hats", "clap", "snare", "perc", "percussion", "top loop", "drum", "drums" }; return list; }
-        const juce::StringArray& inferMusic() { static const juce::StringArray list { "music", "piano", "keys", "key", "arp", "synth", "chord", "chords", "organ", "lead", "pad", "pluck", "stab" }; return list; }
-        const juce::StringArray& inferFx() { static const juce::StringArray list { "fx", "riser", "uplifter", "downlifter", "sweep", "impact", "noise" }; return list; }
+        const juce::StringArray& inferKick()
+        {
+            static const juce::StringArray list { "kick", "bd" };
+            return list;
+        }
+        const juce::StringArray& inferBass()
+        {
+            static const juce::StringArray list { "bass", "sub", "808", "donk", "reece" };
+            return list;
+        }
+        const juce::StringArray& inferVocal()
+        {
+            static const juce::StringArray list { "vocal", "vox", "acapella", "acap", "voice", "lead vox", "lead vocal" };
+            return list;
+        }
+        const juce::StringArray& inferDrums()
+        {
+            static const juce::StringArray list { "hat", "hats", "clap", "snare", "perc", "percussion", "top loop", "drum", "drums" };
+            return list;
+        }
+        const juce::StringArray& inferMusic()
+        {
+            static const juce::StringArray list { "music", "piano", "keys", "key", "arp", "synth", "chord", "chords", "organ", "lead", "pad", "pluck", "stab" };
+            return list;
+        }
+        const juce::StringArray& inferFx()
+        {
+            static const juce::StringArray list { "fx", "riser", "uplifter", "downlifter", "sweep", "impact", "noise" };
+            return list;
+        }
 
-        const juce::StringArray& bassMaterial() { static const juce::StringArray list { "bass", "sub", "808", "donk", "reece" }; return list; }
-        const juce::StringArray& clapSnareMaterial() { static const juce::StringArray list { "clap", "snare" }; return list; }
-        const juce::StringArray& hatsMaterial() { static const juce::StringArray list { "hat", "hats", "ride", "crash", "top" }; return list; }
+        const juce::StringArray& bassMaterial()
+        {
+            static const juce::StringArray list { "bass", "sub", "808", "donk", "reece" };
+            return list;
+        }
+        const juce::StringArray& clapSnareMaterial()
+        {
+            static const juce::StringArray list { "clap", "snare" };
+            return list;
+        }
+        const juce::StringArray& hatsMaterial()
+        {
+            static const juce::StringArray list { "hat", "hats", "ride", "crash", "top" };
+            return list;
+        }
 
-        const juce::StringArray& reportKick() { static const juce::StringArray list { "kick", "bd" }; return list; }
-        const juce::StringArray& reportBass() { static const juce::StringArray list { "bass", "sub", "808" }; return list; }
-        const juce::StringArray& reportVocal() { static const juce::StringArray list { "vocal", "vox", "acap", "acapella", "voice" }; return list; }
-        const juce::StringArray& reportMusic() { static const juce::StringArray list { "music", "piano", "keys", "arp", "synth", "chord", "chords", "organ", "lead", "pad", "pluck", "stab" }; return list; }
-        const juce::StringArray& reportDrums() { static const juce::StringArray list { "hat", "hats", "clap", "snare", "perc", "percussion", "top", "ride", "crash" }; return list; }
-        const juce::StringArray& reportLowEnd() { static const juce::StringArray list { "kick", "bd", "bass", "sub", "808" }; return list; }
-        const juce::StringArray& reportMidContent() { static const juce::StringArray list { "vocal", "vox", "acap", "music", "piano", "keys", "arp", "synth", "chord", "organ", "lead", "pad", "pluck", "fx" }; return list; }
+        const juce::StringArray& reportKick()
+        {
+            static const juce::StringArray list { "kick", "bd" };
+            return list;
+        }
+        const juce::StringArray& reportBass()
+        {
+            static const juce::StringArray list { "bass", "sub", "808" };
+            return list;
+        }
+        const juce::StringArray& reportVocal()
+        {
+            static const juce::StringArray list { "vocal", "vox", "acap", "acapella", "voice" };
+            return list;
+        }
+        const juce::StringArray& reportMusic()
+        {
+            static const juce::StringArray list { "music", "piano", "keys", "arp", "synth", "chord", "chords", "organ", "lead", "pad", "pluck", "stab" };
+            return list;
+        }
+        const juce::StringArray& reportDrums()
+        {
+            static const juce::StringArray list { "hat", "hats", "clap", "snare", "perc", "percussion", "top", "ride", "crash" };
+            return list;
+        }
+        const juce::StringArray& reportLowEnd()
+        {
+            static const juce::StringArray list { "kick", "bd", "bass", "sub", "808" };
+            return list;
+        }
+        const juce::StringArray& reportMidContent()
+        {
+            static const juce::StringArray list { "vocal", "vox", "acap", "music", "piano", "keys", "arp", "synth", "chord", "organ", "lead", "pad", "pluck", "fx" };
+            return list;
+        }
     }
 
     bool roleTextIs (const ChannelSnapshot& snapshot, ChannelRole role)
@@ -96,24 +160,64 @@ bool isBassMaterial (const ChannelSnapshot& snapshot, int roleIndex)
     return roleIndex == toIndex (ChannelRole::bass) || containsAnyKeyword (roleMatchText (snapshot), keywords::bassMaterial());
 }
 
-bool isClapSnareMaterial (const ChannelSnapshot& snapshot) { return containsAnyKeyword (roleMatchText (snapshot), keywords::clapSnareMaterial()); }
-bool isHatsMaterial (const ChannelSnapshot& snapshot) { return containsAnyKeyword (roleMatchText (snapshot), keywords::hatsMaterial()); }
+bool isClapSnareMaterial (const ChannelSnapshot& snapshot)
+{
+    return containsAnyKeyword (roleMatchText (snapshot), keywords::clapSnareMaterial());
+}
+bool isHatsMaterial (const ChannelSnapshot& snapshot)
+{
+    return containsAnyKeyword (roleMatchText (snapshot), keywords::hatsMaterial());
+}
 
-bool isKickRow (const ChannelSnapshot& snapshot) { return rowTest (snapshot, { ChannelRole::kick }, keywords::reportKick()); }
-bool isBassRow (const ChannelSnapshot& snapshot) { return rowTest (snapshot, { ChannelRole::bass }, keywords::reportBass()); }
-bool isVocalRow (const ChannelSnapshot& snapshot) { return rowTest (snapshot, { ChannelRole::vocal }, keywords::reportVocal()); }
-bool isMusicRow (const ChannelSnapshot& snapshot) { return rowTest (snapshot, { ChannelRole::music }, keywords::reportMusic()); }
-bool isDrumsRow (const ChannelSnapshot& snapshot) { return rowTest (snapshot, { ChannelRole::drums }, keywords::reportDrums()); }
-bool isLowEndRow (const ChannelSnapshot& snapshot) { return rowTest (snapshot, { ChannelRole::kick, ChannelRole::bass }, keywords::reportLowEnd()); }
-bool isMidContentRow (const ChannelSnapshot& snapshot) { return rowTest (snapshot, { ChannelRole::vocal, ChannelRole::music, ChannelRole::fx }, keywords::reportMidContent()); }
+bool isKickRow (const ChannelSnapshot& snapshot)
+{
+    return rowTest (snapshot, { ChannelRole::kick }, keywords::reportKick());
+}
+bool isBassRow (const ChannelSnapshot& snapshot)
+{
+    return rowTest (snapshot, { ChannelRole::bass }, keywords::reportBass());
+}
+bool isVocalRow (const ChannelSnapshot& snapshot)
+{
+    return rowTest (snapshot, { ChannelRole::vocal }, keywords::reportVocal());
+}
+bool isMusicRow (const ChannelSnapshot& snapshot)
+{
+    return rowTest (snapshot, { ChannelRole::music }, keywords::reportMusic());
+}
+bool isDrumsRow (const ChannelSnapshot& snapshot)
+{
+    return rowTest (snapshot, { ChannelRole::drums }, keywords::reportDrums());
+}
+bool isLowEndRow (const ChannelSnapshot& snapshot)
+{
+    return rowTest (snapshot, { ChannelRole::kick, ChannelRole::bass }, keywords::reportLowEnd());
+}
+bool isMidContentRow (const ChannelSnapshot& snapshot)
+{
+    return rowTest (snapshot, { ChannelRole::vocal, ChannelRole::music, ChannelRole::fx }, keywords::reportMidContent());
+}
 
-RowRef findFirstKickRow (const std::vector<ChannelSnapshot>& rows) { return findFirstActive (rows, isKickRow); }
-RowRef findFirstBassRow (const std::vector<ChannelSnapshot>& rows) { return findFirstActive (rows, isBassRow); }
-RowRef findFirstVocalRow (const std::vector<ChannelSnapshot>& rows) { return findFirstActive (rows, isVocalRow); }
-RowRef findFirstMusicRow (const std::vector<ChannelSnapshot>& rows) { return findFirstActive (rows, isMusicRow); }
+RowRef findFirstKickRow (const std::vector<ChannelSnapshot>& rows)
+{
+    return findFirstActive (rows, isKickRow);
+}
+RowRef findFirstBassRow (const std::vector<ChannelSnapshot>& rows)
+{
+    return findFirstActive (rows, isBassRow);
+}
+RowRef findFirstVocalRow (const std::vector<ChannelSnapshot>& rows)
+{
+    return findFirstActive (rows, isVocalRow);
+}
+RowRef findFirstMusicRow (const std::vector<ChannelSnapshot>& rows)
+{
+    return findFirstActive (rows, isMusicRow);
+}
 
 void sortByLoudness (std::vector<ChannelSnapshot>& rows)
 {
-    std::sort (rows.begin(), rows.end(), [] (const ChannelSnapshot& a, const ChannelSnapshot& b) { return a.rmsDb > b.rmsDb; });
+    std::sort (rows.begin(), rows.end(), [] (const ChannelSnapshot& a, const ChannelSnapshot& b)
+               { return a.rmsDb > b.rmsDb; });
 }
 }

@@ -82,10 +82,22 @@ namespace
         return "Use the issue list first, then treat check items as listening prompts rather than automatic fixes.";
     }
 
-    bool hasLowBuildUp (const ChannelSnapshot& row) { return ! isLowEndRow (row) && row.rmsDb > -60.0f && row.lowRatio > 0.44f; }
-    bool hasWideLowEnd (const ChannelSnapshot& row) { return isLowEndRow (row) && row.lowRatio > 0.34f && row.stereoWidth > 0.4f; }
-    bool isTooCloseToFullScale (const ChannelSnapshot& row) { return row.clip || row.peakDb > -0.15f; }
-    bool isProtectedTransient (const ChannelSnapshot& row) { return isDrumsRow (row) && ! row.clip && row.peakDb <= -0.15f; }
+    bool hasLowBuildUp (const ChannelSnapshot& row)
+    {
+        return ! isLowEndRow (row) && row.rmsDb > -60.0f && row.lowRatio > 0.44f;
+    }
+    bool hasWideLowEnd (const ChannelSnapshot& row)
+    {
+        return isLowEndRow (row) && row.lowRatio > 0.34f && row.stereoWidth > 0.4f;
+    }
+    bool isTooCloseToFullScale (const ChannelSnapshot& row)
+    {
+        return row.clip || row.peakDb > -0.15f;
+    }
+    bool isProtectedTransient (const ChannelSnapshot& row)
+    {
+        return isDrumsRow (row) && ! row.clip && row.peakDb <= -0.15f;
+    }
 
     juce::String snapshotFlags (const ChannelSnapshot& row)
     {
@@ -112,56 +124,34 @@ namespace
 
         if (isTooCloseToFullScale (row))
         {
-            addReportItem (result.fixFirstItems, name, "Clipping / too close to 0 dBFS",
-                           "Peak measured " + formatDbOrSilent (row.peakDb) + ". This is a real technical warning, not a taste call.",
-                           "Pull this track or the overall mix down before chasing loudness.", 2);
-            addReportItem (result.applyItems, name, "Reduce clipping risk",
-                           "This is objective: the channel peaked too close to digital full scale.",
-                           "Try -0.8 to -1.5 dB Mix Gain on this track, then scan again.", 2);
+            addReportItem (result.fixFirstItems, name, "Clipping / too close to 0 dBFS", "Peak measured " + formatDbOrSilent (row.peakDb) + ". This is a real technical warning, not a taste call.", "Pull this track or the overall mix down before chasing loudness.", 2);
+            addReportItem (result.applyItems, name, "Reduce clipping risk", "This is objective: the channel peaked too close to digital full scale.", "Try -0.8 to -1.5 dB Mix Gain on this track, then scan again.", 2);
         }
 
         if (hasLowBuildUp (row))
         {
-            addReportItem (result.fixFirstItems, name, "Unexpected low-end build-up",
-                           "Low energy is dominating this non-bass track. Low ratio: " + fixed (row.lowRatio, 2)
-                               + ", low band: " + formatDbOrSilent (row.bandDb[0]) + ".",
-                           "Check for rumble, low notes, reverb low-end, or unnecessary sub/low-mids on this channel.", 2);
-            addReportItem (result.applyItems, name, "Clean low-end before gain moves",
-                           "This is probably not meant to carry the sub/low-end, but it measured low-heavy.",
-                           "Check rumble/low notes/reverb lows. BREVANT will not auto-EQ this yet because that would change tone.", 2);
+            addReportItem (result.fixFirstItems, name, "Unexpected low-end build-up", "Low energy is dominating this non-bass track. Low ratio: " + fixed (row.lowRatio, 2) + ", low band: " + formatDbOrSilent (row.bandDb[0]) + ".", "Check for rumble, low notes, reverb low-end, or unnecessary sub/low-mids on this channel.", 2);
+            addReportItem (result.applyItems, name, "Clean low-end before gain moves", "This is probably not meant to carry the sub/low-end, but it measured low-heavy.", "Check rumble/low notes/reverb lows. BREVANT will not auto-EQ this yet because that would change tone.", 2);
         }
 
         if (hasWideLowEnd (row))
         {
-            addReportItem (result.fixFirstItems, name, "Low-end source looks very wide",
-                           "This track is identified as kick/bass/sub material and has strong stereo width. Width: "
-                               + fixed (row.stereoWidth, 2) + ", low ratio: " + fixed (row.lowRatio, 2) + ".",
-                           "Check mono compatibility and keep the true sub/low-end centred where possible.", 2);
-            addReportItem (result.applyItems, name, "Check mono low-end",
-                           "Kick/bass material measured wide. That can weaken club translation.",
-                           "For now this is a listening/mono-check recommendation. Auto mono-low processing comes later.", 2);
+            addReportItem (result.fixFirstItems, name, "Low-end source looks very wide", "This track is identified as kick/bass/sub material and has strong stereo width. Width: " + fixed (row.stereoWidth, 2) + ", low ratio: " + fixed (row.lowRatio, 2) + ".", "Check mono compatibility and keep the true sub/low-end centred where possible.", 2);
+            addReportItem (result.applyItems, name, "Check mono low-end", "Kick/bass material measured wide. That can weaken club translation.", "For now this is a listening/mono-check recommendation. Auto mono-low processing comes later.", 2);
         }
 
         if (isMidContentRow (row) && ! isDrumsRow (row) && row.highRatio > 0.48f && row.bandDb[3] > -50.0f)
-            addReportItem (result.listeningChecks, name, "Very bright top-end",
-                           "High-frequency energy is unusually dominant for a music/vocal-style channel. High ratio: "
-                               + fixed (row.highRatio, 2) + ".",
-                           "Listen for harshness or brittle top-end. Do not fix it if it sounds intentional and clean.", 1);
+            addReportItem (result.listeningChecks, name, "Very bright top-end", "High-frequency energy is unusually dominant for a music/vocal-style channel. High ratio: " + fixed (row.highRatio, 2) + ".", "Listen for harshness or brittle top-end. Do not fix it if it sounds intentional and clean.", 1);
 
         if (! isLowEndRow (row) && row.stereoWidth > 0.55f)
-            addReportItem (result.listeningChecks, name, "Very wide stereo image",
-                           "Width measured " + fixed (row.stereoWidth, 2) + ". Wide is not automatically wrong, but it can weaken mono translation.",
-                           "Check the channel in mono, especially if it is important to the hook or groove.", 1);
+            addReportItem (result.listeningChecks, name, "Very wide stereo image", "Width measured " + fixed (row.stereoWidth, 2) + ". Wide is not automatically wrong, but it can weaken mono translation.", "Check the channel in mono, especially if it is important to the hook or groove.", 1);
 
         if (row.crest < 2.2f && row.rmsDb > -40.0f)
-            addReportItem (result.listeningChecks, name, "Low punch / flattened dynamics",
-                           "Crest factor measured " + fixed (row.crest, 1) + ". This can mean the channel is already heavily compressed or clipped.",
-                           "Check whether the sound still has enough transient impact before adding more processing.", 1);
+            addReportItem (result.listeningChecks, name, "Low punch / flattened dynamics", "Crest factor measured " + fixed (row.crest, 1) + ". This can mean the channel is already heavily compressed or clipped.", "Check whether the sound still has enough transient impact before adding more processing.", 1);
     }
 
     // Penalty by the first threshold that the distance passes.
-    void addTieredPenalty (int& score, juce::StringArray& reasons, float distance,
-                           std::array<float, 3> thresholds, std::array<int, 3> penalties, std::array<const char*, 3> texts)
+    void addTieredPenalty (int& score, juce::StringArray& reasons, float distance, std::array<float, 3> thresholds, std::array<int, 3> penalties, std::array<const char*, 3> texts)
     {
         for (size_t i = 0; i < 3; ++i)
         {
@@ -182,8 +172,7 @@ void addReadinessPenalty (int& score, juce::StringArray& reasons, int penalty, c
     reasons.add ("-" + juce::String (penalty) + "% " + reason);
 }
 
-void addReportItem (std::vector<ReportItem>& items, const juce::String& name, const juce::String& title,
-                    const juce::String& why, const juce::String& action, int severity)
+void addReportItem (std::vector<ReportItem>& items, const juce::String& name, const juce::String& title, const juce::String& why, const juce::String& action, int severity)
 {
     items.push_back ({ name, title, why, action, severity });
 }
@@ -242,10 +231,26 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
             continue;
 
         ++result.activeCount;
-        if (row.rmsDb > loudestRms) { loudestRms = row.rmsDb; loudest = &row; }
-        if (row.lowRatio > greatestLow) { greatestLow = row.lowRatio; lowEndSource = &row; }
-        if (row.highRatio > greatestHigh) { greatestHigh = row.highRatio; brightest = &row; }
-        if (row.stereoWidth > greatestWidth) { greatestWidth = row.stereoWidth; widest = &row; }
+        if (row.rmsDb > loudestRms)
+        {
+            loudestRms = row.rmsDb;
+            loudest = &row;
+        }
+        if (row.lowRatio > greatestLow)
+        {
+            greatestLow = row.lowRatio;
+            lowEndSource = &row;
+        }
+        if (row.highRatio > greatestHigh)
+        {
+            greatestHigh = row.highRatio;
+            brightest = &row;
+        }
+        if (row.stereoWidth > greatestWidth)
+        {
+            greatestWidth = row.stereoWidth;
+            widest = &row;
+        }
         runChannelChecks (row, result);
     }
 
@@ -266,19 +271,13 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
         if (isK12)
         {
             if (masterRms > rmsTarget + 0.5f)
-                addReportItem (result.applyItems, "Full mix", "Aim the full mix at K-12 average level",
-                               "Master RMS measured " + formatDbOrSilent (masterRms) + " against Ambrel K-12 channel target " + formatDbOrSilent (rmsTarget) + ".",
-                               "Apply Balance will move the connected channel Mix Gains toward the K-12 zone while preserving the channel balance, then add small relationship moves on top.", 2);
+                addReportItem (result.applyItems, "Full mix", "Aim the full mix at K-12 average level", "Master RMS measured " + formatDbOrSilent (masterRms) + " against Ambrel K-12 channel target " + formatDbOrSilent (rmsTarget) + ".", "Apply Balance will move the connected channel Mix Gains toward the K-12 zone while preserving the channel balance, then add small relationship moves on top.", 2);
             if (masterPeak > peakTarget + 0.5f)
-                addReportItem (result.applyItems, "Full mix", "K-12 peak safety",
-                               "Master peak measured " + formatDbOrSilent (masterPeak) + " and should stay under about " + formatDbOrSilent (peakTarget) + " for this mixdown target.",
-                               "Apply Balance prioritises the RMS target, but will also prevent obvious peak overs.", 1);
+                addReportItem (result.applyItems, "Full mix", "K-12 peak safety", "Master peak measured " + formatDbOrSilent (masterPeak) + " and should stay under about " + formatDbOrSilent (peakTarget) + " for this mixdown target.", "Apply Balance prioritises the RMS target, but will also prevent obvious peak overs.", 1);
         }
         else if (peakTarget < -0.5f && masterPeak > peakTarget + 0.5f)
         {
-            addReportItem (result.applyItems, "Full mix", "Create target headroom",
-                           "Master peak measured " + formatDbOrSilent (masterPeak) + " against target " + formatDbOrSilent (peakTarget) + ".",
-                           "Apply Balance will move connected channel Mix Gains to hit the selected peak while preserving the channel balance, then add any small relationship moves on top.", 2);
+            addReportItem (result.applyItems, "Full mix", "Create target headroom", "Master peak measured " + formatDbOrSilent (masterPeak) + " against target " + formatDbOrSilent (peakTarget) + ".", "Apply Balance will move connected channel Mix Gains to hit the selected peak while preserving the channel balance, then add any small relationship moves on top.", 2);
         }
     }
 
@@ -290,13 +289,9 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
         const auto kickName = trackDisplayName (k);
         const auto bassName = trackDisplayName (b);
         if (b.rmsDb > k.rmsDb + 1.5f)
-            addReportItem (result.applyItems, bassName, "Bass is sitting above the kick",
-                           bassName + " measured " + formatDbOrSilent (b.rmsDb) + " vs " + kickName + " at " + formatDbOrSilent (k.rmsDb) + ".",
-                           "Try -0.8 to -1.0 dB Mix Gain on the bass, then judge kick/bass punch again.", 1);
+            addReportItem (result.applyItems, bassName, "Bass is sitting above the kick", bassName + " measured " + formatDbOrSilent (b.rmsDb) + " vs " + kickName + " at " + formatDbOrSilent (k.rmsDb) + ".", "Try -0.8 to -1.0 dB Mix Gain on the bass, then judge kick/bass punch again.", 1);
         else if (b.rmsDb < k.rmsDb - 8.0f)
-            addReportItem (result.applyItems, bassName, "Bass may be tucked too far behind kick",
-                           bassName + " is much lower than " + kickName + " by RMS.",
-                           "Try +0.5 to +0.8 dB only if the bass feels weak in context.", 1);
+            addReportItem (result.applyItems, bassName, "Bass may be tucked too far behind kick", bassName + " is much lower than " + kickName + " by RMS.", "Try +0.5 to +0.8 dB only if the bass feels weak in context.", 1);
     }
 
     if (vocal && music)
@@ -306,9 +301,7 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
         if (v.rmsDb < m.rmsDb - 4.0f)
         {
             const auto vocalName = trackDisplayName (v);
-            addReportItem (result.applyItems, vocalName, "Vocal may be buried by music",
-                           vocalName + " measured " + formatDbOrSilent (v.rmsDb) + " vs " + trackDisplayName (m) + " at " + formatDbOrSilent (m.rmsDb) + ".",
-                           "Try vocal +1.0 dB and music -0.5 dB. This is a level move only, not EQ yet.", 1);
+            addReportItem (result.applyItems, vocalName, "Vocal may be buried by music", vocalName + " measured " + formatDbOrSilent (v.rmsDb) + " vs " + trackDisplayName (m) + " at " + formatDbOrSilent (m.rmsDb) + ".", "Try vocal +1.0 dB and music -0.5 dB. This is a level move only, not EQ yet.", 1);
         }
     }
 
@@ -326,17 +319,13 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
     }
     else if (isK12)
     {
-        addTieredPenalty (score, reasons, std::abs (masterRms - rmsTarget), { 5.0f, 3.0f, 1.5f }, { 22, 15, 8 },
-                          { "mix is far from the K-12 average target", "mix is noticeably off the K-12 average target",
-                            "mix is slightly off the K-12 average target" });
+        addTieredPenalty (score, reasons, std::abs (masterRms - rmsTarget), { 5.0f, 3.0f, 1.5f }, { 22, 15, 8 }, { "mix is far from the K-12 average target", "mix is noticeably off the K-12 average target", "mix is slightly off the K-12 average target" });
         if (masterPeak > peakTarget + 1.0f)
             addReadinessPenalty (score, reasons, 10, "peak level is too hot for the selected K-12 safety ceiling");
     }
     else
     {
-        addTieredPenalty (score, reasons, std::abs (masterPeak - peakTarget), { 6.0f, 3.0f, 1.2f }, { 22, 14, 6 },
-                          { "master output is far from the selected peak target", "master output is not close enough to the selected peak target",
-                            "master output is slightly away from the selected peak target" });
+        addTieredPenalty (score, reasons, std::abs (masterPeak - peakTarget), { 6.0f, 3.0f, 1.2f }, { 22, 14, 6 }, { "master output is far from the selected peak target", "master output is not close enough to the selected peak target", "master output is slightly away from the selected peak target" });
     }
 
     addReadinessPenalty (score, reasons, 7, "Reference DNA profile was not loaded for comparison");
@@ -350,17 +339,11 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
     }
     else if (bass)
     {
-        addTieredPenalty (score, reasons, std::abs (bass->get().rmsDb - (kick->get().rmsDb + dna.bassToKickDb)),
-                          { 6.0f, 3.0f, 1.6f }, { 16, 9, 4 },
-                          { "kick/bass balance is far outside the reference window", "kick/bass balance needs attention",
-                            "kick/bass balance is slightly outside the preferred window" });
+        addTieredPenalty (score, reasons, std::abs (bass->get().rmsDb - (kick->get().rmsDb + dna.bassToKickDb)), { 6.0f, 3.0f, 1.6f }, { 16, 9, 4 }, { "kick/bass balance is far outside the reference window", "kick/bass balance needs attention", "kick/bass balance is slightly outside the preferred window" });
     }
 
     if (vocal && music)
-        addTieredPenalty (score, reasons, std::abs (vocal->get().rmsDb - (music->get().rmsDb + dna.vocalToMusicDb)),
-                          { 6.0f, 3.0f, 1.6f }, { 15, 9, 4 },
-                          { "vocal/music balance is far outside the reference window", "vocal/music balance needs attention",
-                            "vocal/music balance is slightly outside the preferred window" });
+        addTieredPenalty (score, reasons, std::abs (vocal->get().rmsDb - (music->get().rmsDb + dna.vocalToMusicDb)), { 6.0f, 3.0f, 1.6f }, { 15, 9, 4 }, { "vocal/music balance is far outside the reference window", "vocal/music balance needs attention", "vocal/music balance is slightly outside the preferred window" });
 
     int wideLowEnd = 0, lowBuildUp = 0, protectedTransients = 0;
     for (const auto& row : connected)
@@ -372,11 +355,9 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
         protectedTransients += isProtectedTransient (row) ? 1 : 0;
     }
     if (wideLowEnd >= 1)
-        addReadinessPenalty (score, reasons, 6 * wideLowEnd,
-                             juce::String (wideLowEnd) + " low-end source" + (wideLowEnd == 1 ? " looks" : "s look") + " too wide");
+        addReadinessPenalty (score, reasons, 6 * wideLowEnd, juce::String (wideLowEnd) + " low-end source" + (wideLowEnd == 1 ? " looks" : "s look") + " too wide");
     if (lowBuildUp >= 1)
-        addReadinessPenalty (score, reasons, 5 * lowBuildUp,
-                             juce::String (lowBuildUp) + " non-bass track" + (lowBuildUp == 1 ? " has" : "s have") + " unexpected low-end build-up");
+        addReadinessPenalty (score, reasons, 5 * lowBuildUp, juce::String (lowBuildUp) + " non-bass track" + (lowBuildUp == 1 ? " has" : "s have") + " unexpected low-end build-up");
 
     score = juce::jlimit (0, 100, score);
     result.band = readinessBand (score);
@@ -431,17 +412,13 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
         {
             const auto diff = rmsTarget - masterRms;
             if (std::abs (diff) > 0.4f)
-                addReportItem (result.applyItems, "Full mix", "Aim the full mix at K-12 average level",
-                               "Master RMS measured " + formatDbOrSilent (masterRms) + " and K-12 target is " + formatDbOrSilent (rmsTarget) + ".",
-                               action (diff), 1);
+                addReportItem (result.applyItems, "Full mix", "Aim the full mix at K-12 average level", "Master RMS measured " + formatDbOrSilent (masterRms) + " and K-12 target is " + formatDbOrSilent (rmsTarget) + ".", action (diff), 1);
         }
         else
         {
             const auto diff = peakTarget - masterPeak;
             if (std::abs (diff) > 0.4f)
-                addReportItem (result.applyItems, "Full mix", "Aim the full mix at the selected target peak",
-                               "Master peak measured " + formatDbOrSilent (masterPeak) + " and target is " + formatDbOrSilent (peakTarget) + ".",
-                               action (diff), 1);
+                addReportItem (result.applyItems, "Full mix", "Aim the full mix at the selected target peak", "Master peak measured " + formatDbOrSilent (masterPeak) + " and target is " + formatDbOrSilent (peakTarget) + ".", action (diff), 1);
         }
     }
 

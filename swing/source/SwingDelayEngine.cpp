@@ -4,14 +4,14 @@
 
 namespace
 {
-    // The index of the sixteenth note a grid position falls in. Positions past
-    // the range of a 64-bit index are held at its ends instead of overflowing.
-    juce::int64 sixteenthAt (double quarterNotes) noexcept
-    {
-        constexpr double limit = 4.0e18;
-        const auto sixteenths = std::floor (quarterNotes * 4.0);
-        return (juce::int64) juce::jlimit (-limit, limit, sixteenths);
-    }
+// The index of the sixteenth note a grid position falls in. Positions past
+// the range of a 64-bit index are held at its ends instead of overflowing.
+juce::int64 sixteenthAt (double quarterNotes) noexcept
+{
+    constexpr double limit = 4.0e18;
+    const auto sixteenths = std::floor (quarterNotes * 4.0);
+    return (juce::int64) juce::jlimit (-limit, limit, sixteenths);
+}
 }
 
 void SwingDelayEngine::prepare (double sampleRate, int numChannels)

@@ -11,10 +11,10 @@ class SwingDelayEngine
 public:
     struct Settings
     {
-        double swing = 0.0;   // 0 .. 1, share of the largest shift
-        bool bypass = false;  // on: the input comes out delayed by the base delay alone
-        double bpm = 120.0;   // already clamped to 40 .. 240
-        double ppq = 0.0;     // grid position of the block's first sample, in quarter notes
+        double swing = 0.0; // 0 .. 1, share of the largest shift
+        bool bypass = false; // on: the input comes out delayed by the base delay alone
+        double bpm = 120.0; // already clamped to 40 .. 240
+        double ppq = 0.0; // grid position of the block's first sample, in quarter notes
     };
 
     static constexpr double baseDelaySeconds = 0.012;

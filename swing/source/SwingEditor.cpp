@@ -6,23 +6,24 @@
 
 namespace
 {
-    constexpr juce::uint32 backgroundTop = 0xFF07050B;
-    constexpr juce::uint32 backgroundBottom = 0xFF13091F;
-    constexpr juce::uint32 panelFill = 0xFF100D18;
-    constexpr juce::uint32 panelOutline = 0xFF342747;
-    constexpr juce::uint32 dimText = 0xFF6A5489;
-    constexpr juce::uint32 captionText = 0xFF9B83C1;
+constexpr juce::uint32 backgroundTop = 0xFF07050B;
+constexpr juce::uint32 backgroundBottom = 0xFF13091F;
+constexpr juce::uint32 panelFill = 0xFF100D18;
+constexpr juce::uint32 panelOutline = 0xFF342747;
+constexpr juce::uint32 dimText = 0xFF6A5489;
+constexpr juce::uint32 captionText = 0xFF9B83C1;
 
-    void drawPageText (juce::Graphics& g, const juce::String& text, juce::uint32 argb, bool bold, float height, juce::Rectangle<int> area)
-    {
-        g.setColour (juce::Colour (argb));
-        g.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
-        g.drawFittedText (text, area, juce::Justification::centred, 1);
-    }
+void drawPageText (juce::Graphics& g, const juce::String& text, juce::uint32 argb, bool bold, float height, juce::Rectangle<int> area)
+{
+    g.setColour (juce::Colour (argb));
+    g.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
+    g.drawFittedText (text, area, juce::Justification::centred, 1);
+}
 }
 
 RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioProcessor& p)
-    : AudioProcessorEditor (p), processorRef (p)
+    : AudioProcessorEditor (p)
+    , processorRef (p)
 {
     setSize (designWidth, designHeight);
     setLookAndFeel (&lookAndFeel);
@@ -31,19 +32,22 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     seriesButton.setButtonText ("VELDRA");
     seriesButton.setTooltip ("Veldra plugins by Vask");
     seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    seriesButton.onClick = [] { veldra::openMakerWebsite(); };
+    seriesButton.onClick = []
+    { veldra::openMakerWebsite(); };
     addAndMakeVisible (seriesButton);
 
     settingsButton.setName (veldra::frameButtonNames::settings);
     settingsButton.setTooltip ("Open settings.");
     settingsButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    settingsButton.onClick = [this] { showSettingsPage(); };
+    settingsButton.onClick = [this]
+    { showSettingsPage(); };
     addAndMakeVisible (settingsButton);
 
     backButton.setName (veldra::frameButtonNames::back);
     backButton.setButtonText ("BACK");
     backButton.setTooltip ("Return to TAMBLE.");
-    backButton.onClick = [this] { showMainPage(); };
+    backButton.onClick = [this]
+    { showMainPage(); };
     addAndMakeVisible (backButton);
 
     const std::array<const char*, 4> scaleCaptions { "75%", "100%", "125%", "150%" };
@@ -58,7 +62,8 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     swingSlider.setScrollWheelEnabled (true);
     swingSlider.setDoubleClickReturnValue (true, 0.0);
     swingSlider.setTooltip ("Controls how much swing is applied to incoming audio. Higher values create stronger timing movement.");
-    swingSlider.onValueChange = [this] { repaint(); };
+    swingSlider.onValueChange = [this]
+    { repaint(); };
     addAndMakeVisible (swingSlider);
 
     addPresetButton (presetButtons[0], "LIGHT", 25.0f);
@@ -74,7 +79,8 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     bypassButton.setButtonText ("BYPASS");
     bypassButton.setClickingTogglesState (true);
     bypassButton.setTooltip ("Turns TAMBLE on or off.");
-    bypassButton.onClick = [this] { repaint(); };
+    bypassButton.onClick = [this]
+    { repaint(); };
     addAndMakeVisible (bypassButton);
 
     if (processorRef.parameters.getParameter ("swing") != nullptr)
@@ -151,8 +157,7 @@ void RILVO_TESTAudioProcessorEditor::applyPageVisibility()
 
 juce::Rectangle<int> RILVO_TESTAudioProcessorEditor::scaled (int x, int y, int width, int height) const
 {
-    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale),
-             juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
+    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale), juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
 }
 
 void RILVO_TESTAudioProcessorEditor::resized()
@@ -180,8 +185,7 @@ void RILVO_TESTAudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (backgroundTop));
     g.addTransform (juce::AffineTransform::scale (uiScale));
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (backgroundTop), 310.0f, 0.0f,
-                                             juce::Colour (backgroundBottom), 310.0f, 360.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (backgroundTop), 310.0f, 0.0f, juce::Colour (backgroundBottom), 310.0f, 360.0f, false));
     g.fillRect (0, 0, designWidth, designHeight);
 
     const juce::Rectangle<float> panel (22.0f, 22.0f, 576.0f, 316.0f);

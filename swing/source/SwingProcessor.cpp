@@ -8,28 +8,27 @@
 
 namespace
 {
-    std::unique_ptr<juce::AudioParameterFloat> makeSwingParameter()
-    {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "swing", 1 }, "Swing",
-                                                            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 0.0f);
-    }
+std::unique_ptr<juce::AudioParameterFloat> makeSwingParameter()
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "swing", 1 }, "Swing", juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 0.0f);
+}
 
-    std::unique_ptr<juce::AudioParameterBool> makeBypassParameter()
-    {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false);
-    }
+std::unique_ptr<juce::AudioParameterBool> makeBypassParameter()
+{
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false);
+}
 
-    double finiteOr (double value, double fallback) noexcept
-    {
-        return std::isfinite (value) ? value : fallback;
-    }
+double finiteOr (double value, double fallback) noexcept
+{
+    return std::isfinite (value) ? value : fallback;
+}
 }
 
 RILVO_TESTAudioProcessor::RILVO_TESTAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     swingValue = parameters.getRawParameterValue ("swing");
     bypassValue = parameters.getRawParameterValue ("bypass");
@@ -47,7 +46,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout RILVO_TESTAudioProcessor::cr
     return layout;
 }
 
-const juce::String RILVO_TESTAudioProcessor::getName() const { return "TAMBLE"; }
+const juce::String RILVO_TESTAudioProcessor::getName() const
+{
+    return "TAMBLE";
+}
 
 void RILVO_TESTAudioProcessor::prepareToPlay (double sampleRate, int)
 {
@@ -93,18 +95,45 @@ void RILVO_TESTAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     engine.process (buffer, readBlockSettings (true));
 }
 
-double RILVO_TESTAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool RILVO_TESTAudioProcessor::acceptsMidi() const { return false; }
-bool RILVO_TESTAudioProcessor::producesMidi() const { return false; }
-bool RILVO_TESTAudioProcessor::isMidiEffect() const { return false; }
+double RILVO_TESTAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool RILVO_TESTAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool RILVO_TESTAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool RILVO_TESTAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
 
-juce::AudioProcessorEditor* RILVO_TESTAudioProcessor::createEditor() { return new RILVO_TESTAudioProcessorEditor (*this); }
-bool RILVO_TESTAudioProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* RILVO_TESTAudioProcessor::createEditor()
+{
+    return new RILVO_TESTAudioProcessorEditor (*this);
+}
+bool RILVO_TESTAudioProcessor::hasEditor() const
+{
+    return true;
+}
 
-int RILVO_TESTAudioProcessor::getNumPrograms() { return 1; }
-int RILVO_TESTAudioProcessor::getCurrentProgram() { return 0; }
+int RILVO_TESTAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int RILVO_TESTAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void RILVO_TESTAudioProcessor::setCurrentProgram (int) {}
-const juce::String RILVO_TESTAudioProcessor::getProgramName (int) { return {}; }
+const juce::String RILVO_TESTAudioProcessor::getProgramName (int)
+{
+    return {};
+}
 void RILVO_TESTAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void RILVO_TESTAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -13,9 +13,11 @@ TEST (AllocationCounter, CountsOnlyTheCallingThreadWhileItLives)
         const veldra::test::ScopedAllocationCount inner;
         auto one = std::make_unique<int> (1);
         auto many = std::make_unique<int[]> (64);
-        std::thread ([] { auto elsewhere = std::make_unique<int> (2); }).join();
+        std::thread ([]
+                     { auto elsewhere = std::make_unique<int> (2); })
+            .join();
         EXPECT_GE (inner.count(), 2);
-        EXPECT_LE (inner.count(), 3);   // the thread's own start-up record may count once
+        EXPECT_LE (inner.count(), 3); // the thread's own start-up record may count once
     }
     const int before = outer.count();
     int onStack = 5;

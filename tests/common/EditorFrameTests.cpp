@@ -5,33 +5,32 @@
 
 namespace
 {
-    struct ScaledEditor : juce::Component
+struct ScaledEditor : juce::Component
+{
+    void setUiScale (float s)
     {
-        void setUiScale (float s)
-        {
-            scale = s;
-            ++calls;
-            for (auto* b : buttons)
-                b->setToggleState (juce::approximatelyEqual ((float) b->getProperties()["scale"], s), juce::dontSendNotification);
-        }
-        float scale = 1.0f;
-        int calls = 0;
-        std::vector<juce::TextButton*> buttons;
-    };
+        scale = s;
+        ++calls;
+        for (auto* b : buttons)
+            b->setToggleState (juce::approximatelyEqual ((float) b->getProperties()["scale"], s), juce::dontSendNotification);
+    }
+    float scale = 1.0f;
+    int calls = 0;
+    std::vector<juce::TextButton*> buttons;
+};
 
-    struct LauncherSpy
+struct LauncherSpy
+{
+    LauncherSpy (bool result)
     {
-        LauncherSpy (bool result)
-        {
-            veldra::platform::setLauncherForTesting ([this, result] (const juce::StringArray& args)
-            {
+        veldra::platform::setLauncherForTesting ([this, result] (const juce::StringArray& args)
+                                                 {
                 calls.add (args.joinIntoString ("|"));
-                return result;
-            });
-        }
-        ~LauncherSpy() { veldra::platform::setLauncherForTesting ({}); }
-        juce::StringArray calls;
-    };
+                return result; });
+    }
+    ~LauncherSpy() { veldra::platform::setLauncherForTesting ({}); }
+    juce::StringArray calls;
+};
 }
 
 TEST (EditorFrame, ScaleButtonIsSetUpAndNeverTogglesItself)
@@ -58,7 +57,7 @@ TEST (EditorFrame, ScaleButtonIsSetUpAndNeverTogglesItself)
     large.onClick();
     EXPECT_FLOAT_EQ (editor.scale, 1.25f);
     EXPECT_TRUE (large.getToggleState());
-    large.onClick();   // a second click on the button that is on leaves it on
+    large.onClick(); // a second click on the button that is on leaves it on
     EXPECT_TRUE (large.getToggleState());
     EXPECT_FALSE (small.getToggleState());
     EXPECT_EQ (editor.calls, 2);
@@ -66,7 +65,7 @@ TEST (EditorFrame, ScaleButtonIsSetUpAndNeverTogglesItself)
 
 TEST (EditorFrame, SeriesButtonOpensTheMakerAddressAsOneArgument)
 {
-    LauncherSpy spy (false);   // no browser: nothing is reported and nothing breaks
+    LauncherSpy spy (false); // no browser: nothing is reported and nothing breaks
     veldra::openMakerWebsite();
     ASSERT_EQ (spy.calls.size(), 1);
     EXPECT_EQ (spy.calls[0], "xdg-open|" + veldra::makerWebsiteAddress());

@@ -7,35 +7,40 @@
 
 namespace
 {
-    struct ScopedEnvironment
+struct ScopedEnvironment
+{
+    ScopedEnvironment (const char* n, const char* value)
+        : name (n)
     {
-        ScopedEnvironment (const char* n, const char* value) : name (n)
-        {
-            if (const char* old = std::getenv (n))
-                previous = old;
-            hadValue = std::getenv (n) != nullptr;
-            if (value != nullptr)
-                ::setenv (n, value, 1);
-            else
-                ::unsetenv (n);
-        }
-        ~ScopedEnvironment()
-        {
-            if (hadValue)
-                ::setenv (name, previous.c_str(), 1);
-            else
-                ::unsetenv (name);
-        }
-        const char* name;
-        std::string previous;
-        bool hadValue = false;
-    };
+        if (const char* old = std::getenv (n))
+            previous = old;
+        hadValue = std::getenv (n) != nullptr;
+        if (value != nullptr)
+            ::setenv (n, value, 1);
+        else
+            ::unsetenv (n);
+    }
+    ~ScopedEnvironment()
+    {
+        if (hadValue)
+            ::setenv (name, previous.c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+    const char* name;
+    std::string previous;
+    bool hadValue = false;
+};
 }
 
 TEST (Platform, DataFolderHonoursAnAbsoluteXdgConfigHome)
 {
     const auto home = veldra::test::homeFolder();
-    struct Case { const char* xdg; juce::File expected; };
+    struct Case
+    {
+        const char* xdg;
+        juce::File expected;
+    };
     const Case cases[] = {
         { "/tmp/somewhere/config", juce::File ("/tmp/somewhere/config") },
         { nullptr, home.getChildFile (".config") },
@@ -63,7 +68,8 @@ TEST (Platform, RunningModuleIsThisProgram)
 TEST (Platform, LauncherGetsTheTargetAsOneArgumentAndRefusesOptions)
 {
     juce::StringArray seen;
-    veldra::platform::setLauncherForTesting ([&seen] (const juce::StringArray& args) { seen = args; return true; });
+    veldra::platform::setLauncherForTesting ([&seen] (const juce::StringArray& args)
+                                             { seen = args; return true; });
 
     const juce::String awkward ("/tmp/a folder/$(touch pwned); `id` \"q\"\nline");
     EXPECT_TRUE (veldra::platform::openWithDesktop (awkward));
@@ -108,7 +114,7 @@ TEST (Platform, OpenerRunsWithoutAShell)
 
 TEST (Platform, RefreshRateFallsBackToSixty)
 {
-    EXPECT_DOUBLE_EQ (veldra::platform::monitorRefreshRateHz(), 60.0);   // no message manager here
+    EXPECT_DOUBLE_EQ (veldra::platform::monitorRefreshRateHz(), 60.0); // no message manager here
     const auto a = veldra::platform::counterMilliseconds();
     const auto b = veldra::platform::counterMilliseconds();
     EXPECT_GE (b, a);

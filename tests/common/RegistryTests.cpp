@@ -12,27 +12,30 @@ using veldra::RegistryEntry;
 
 namespace
 {
-    RegistryEntry row (const juce::String& id, const juce::String& path = "/p")
-    {
-        return { id, id.toUpperCase(), "1.0.0", path, {}, "2026-03-07" };
-    }
+RegistryEntry row (const juce::String& id, const juce::String& path = "/p")
+{
+    return { id, id.toUpperCase(), "1.0.0", path, {}, "2026-03-07" };
+}
 
-    void writeRegistryText (const juce::String& text)
-    {
-        const auto file = veldra::registryFile();
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (text, false, false, "\n");
-    }
+void writeRegistryText (const juce::String& text)
+{
+    const auto file = veldra::registryFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text, false, false, "\n");
+}
 
-    juce::String registryText() { return veldra::registryFile().loadFileAsString(); }
+juce::String registryText()
+{
+    return veldra::registryFile().loadFileAsString();
+}
 
-    juce::StringArray idsOf (const juce::Array<RegistryEntry>& rows)
-    {
-        juce::StringArray ids;
-        for (const auto& r : rows)
-            ids.add (r.id);
-        return ids;
-    }
+juce::StringArray idsOf (const juce::Array<RegistryEntry>& rows)
+{
+    juce::StringArray ids;
+    for (const auto& r : rows)
+        ids.add (r.id);
+    return ids;
+}
 }
 
 TEST (Registry, LivesInTheSeriesFolderOfTheUserDataFolder)
@@ -56,7 +59,11 @@ TEST (Registry, DocumentTextIsByteExact)
 
 TEST (Registry, StringsAreEscapedAsTheWriterDoes)
 {
-    struct Case { juce::String in; const char* out; };
+    struct Case
+    {
+        juce::String in;
+        const char* out;
+    };
     const Case cases[] = {
         { "plain", "\"plain\"" },
         { "C:\\Program Files\\VST3", "\"C:\\\\Program Files\\\\VST3\"" },
@@ -73,8 +80,7 @@ TEST (Registry, StringsAreEscapedAsTheWriterDoes)
 
 TEST (Registry, AwkwardFieldsSurviveAWriteAndARead)
 {
-    const RegistryEntry awkward { "odd", "N\"A\\ME", "1", "C:\\Program Files\\Common Files\\VST3\\x.vst3",
-                                  "line\nbreak $(rm -rf ~) `x`", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")) };
+    const RegistryEntry awkward { "odd", "N\"A\\ME", "1", "C:\\Program Files\\Common Files\\VST3\\x.vst3", "line\nbreak $(rm -rf ~) `x`", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")) };
     veldra::registryFile().getParentDirectory().createDirectory();
     veldra::saveRegistry ({ awkward });
 
@@ -104,7 +110,7 @@ TEST (Registry, MalformedFilesReadAsNoRows)
         "{\"version\": 1, \"plugins\": [{\"id\": \"tamble\"",
         "{\"plugins\": [{\"id\": \"a\\u0000\"}]}",
         "{\"plugins\": " + nested,
-        "{\"a\": '\"', \"plugins\": " + nested,   // a single-quoted string holding a double quote
+        "{\"a\": '\"', \"plugins\": " + nested, // a single-quoted string holding a double quote
         "{\"a\": \"'\", \"plugins\": " + nested,
         "{\"plugins\": [" + juce::String::repeatedString ("{\"a\": [", 70) + "]}",
         "{\"plugins\": [{\"id\": \"" + juce::String::repeatedString ("[", 2000) + "\"}]}",
@@ -122,7 +128,7 @@ TEST (Registry, MissingFileOrAFolderInItsPlaceReadsAsNoRows)
     EXPECT_TRUE (veldra::loadRegistry().isEmpty());
     veldra::registryFile().createDirectory();
     EXPECT_TRUE (veldra::loadRegistry().isEmpty());
-    veldra::upsertRegistryEntry (row ("tamble"));   // cannot replace a folder: nothing happens
+    veldra::upsertRegistryEntry (row ("tamble")); // cannot replace a folder: nothing happens
     EXPECT_TRUE (veldra::registryFile().isDirectory());
 }
 
@@ -194,10 +200,9 @@ TEST (Registry, ConcurrentWritersLoseNoRow)
     std::vector<std::thread> writers;
     for (int t = 0; t < 8; ++t)
         writers.emplace_back ([t]
-        {
+                              {
             for (int i = 0; i < 10; ++i)
-                veldra::upsertRegistryEntry (row ("product" + juce::String (t)));
-        });
+                veldra::upsertRegistryEntry (row ("product" + juce::String (t))); });
     for (auto& w : writers)
         w.join();
 

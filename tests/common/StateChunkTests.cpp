@@ -4,47 +4,48 @@
 
 namespace
 {
-    struct TinyProcessor : juce::AudioProcessor
+struct TinyProcessor : juce::AudioProcessor
+{
+    TinyProcessor()
+        : parameters (*this, nullptr, "PARAMETERS", layout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
     {
-        TinyProcessor() : parameters (*this, nullptr, "PARAMETERS", layout()) {}
-
-        static juce::AudioProcessorValueTreeState::ParameterLayout layout()
-        {
-            juce::AudioProcessorValueTreeState::ParameterLayout l;
-            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", -24.0f, 24.0f, 3.0f));
-            l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false));
-            return l;
-        }
-
-        const juce::String getName() const override { return "Tiny"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-
-        float gain() const { return parameters.getRawParameterValue ("gain")->load(); }
-
-        juce::AudioProcessorValueTreeState parameters;
-    };
-
-    juce::MemoryBlock chunkOf (const juce::String& xmlText)
-    {
-        juce::MemoryBlock block;
-        if (auto xml = juce::parseXML (xmlText))
-            juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        return block;
+        juce::AudioProcessorValueTreeState::ParameterLayout l;
+        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", -24.0f, 24.0f, 3.0f));
+        l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false));
+        return l;
     }
+
+    const juce::String getName() const override { return "Tiny"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    float gain() const { return parameters.getRawParameterValue ("gain")->load(); }
+
+    juce::AudioProcessorValueTreeState parameters;
+};
+
+juce::MemoryBlock chunkOf (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    if (auto xml = juce::parseXML (xmlText))
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return block;
+}
 }
 
 TEST (StateChunk, RoundTripsAndRefusesForeignChunks)
@@ -65,7 +66,12 @@ TEST (StateChunk, RoundTripsAndRefusesForeignChunks)
     static_cast<char*> (wrongMagic.getData())[0] = 'X';
     const juce::MemoryBlock truncated (chunk.getData(), chunk.getSize() / 2);
 
-    struct Case { const char* what; const void* data; int size; };
+    struct Case
+    {
+        const char* what;
+        const void* data;
+        int size;
+    };
     const Case cases[] = {
         { "null", nullptr, 0 },
         { "empty", chunk.getData(), 0 },
@@ -87,7 +93,7 @@ TEST (StateChunk, NonFiniteValuesBecomeDefaultsAndUnknownIdsAreIgnored)
     {
         TinyProcessor p;
         const auto chunk = chunkOf (juce::String ("<PARAMETERS><PARAM id=\"gain\" value=\"") + value + "\"/>"
-                                    "<PARAM id=\"unknown\" value=\"5\"/></PARAMETERS>");
+                                                                                                       "<PARAM id=\"unknown\" value=\"5\"/></PARAMETERS>");
         EXPECT_TRUE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()));
         EXPECT_TRUE (std::isfinite (p.gain())) << value;
         EXPECT_FLOAT_EQ (p.gain(), 3.0f) << value;

@@ -7,75 +7,79 @@
 
 #include <gtest/gtest.h>
 
-void PrintTo (const ExpectedPlugin& p, std::ostream* os) { *os << p.name; }
+void PrintTo (const ExpectedPlugin& p, std::ostream* os)
+{
+    *os << p.name;
+}
 
 namespace
 {
-    // The id a VST3 host derives for the plug-in's audio component: its class id is
-    // built from two fixed words, the manufacturer code and the plug-in code.
-    int expectedUniqueId (const std::string& pluginCode)
+// The id a VST3 host derives for the plug-in's audio component: its class id is
+// built from two fixed words, the manufacturer code and the plug-in code.
+int expectedUniqueId (const std::string& pluginCode)
+{
+    auto code = [] (const std::string& s)
+    { return (juce::uint32) ((juce::uint8) s[0] << 24 | (juce::uint8) s[1] << 16 | (juce::uint8) s[2] << 8 | (juce::uint8) s[3]); };
+    const juce::uint32 words[] = { 0xABCDEF01u, 0x9182FAEBu, code ("Manu"), code (pluginCode) };
+    juce::uint32 value = 0;
+    for (auto w : words)
+        value = value * 31 + w;
+    return (int) value;
+}
+
+class HostTest : public ::testing::TestWithParam<ExpectedPlugin>
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::VST3PluginFormat format;
+
+    juce::File bundle() const { return juce::File (GetParam().bundle); }
+
+    std::unique_ptr<juce::PluginDescription> describe()
     {
-        auto code = [] (const std::string& s) { return (juce::uint32) ((juce::uint8) s[0] << 24 | (juce::uint8) s[1] << 16 | (juce::uint8) s[2] << 8 | (juce::uint8) s[3]); };
-        const juce::uint32 words[] = { 0xABCDEF01u, 0x9182FAEBu, code ("Manu"), code (pluginCode) };
-        juce::uint32 value = 0;
-        for (auto w : words)
-            value = value * 31 + w;
-        return (int) value;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, bundle().getFullPathName());
+        if (types.isEmpty())
+            return nullptr;
+        return std::make_unique<juce::PluginDescription> (*types[0]);
     }
 
-    class HostTest : public ::testing::TestWithParam<ExpectedPlugin>
+    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
     {
-    protected:
-        juce::ScopedJuceInitialiser_GUI gui;
-        juce::VST3PluginFormat format;
+        const auto description = describe();
+        if (description == nullptr)
+            return nullptr;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*description, rate, block, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
 
-        juce::File bundle() const { return juce::File (GetParam().bundle); }
+    static juce::AudioPluginInstance::BusesLayout layout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+    {
+        juce::AudioPluginInstance::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    }
 
-        std::unique_ptr<juce::PluginDescription> describe()
-        {
-            juce::OwnedArray<juce::PluginDescription> types;
-            format.findAllTypesForFile (types, bundle().getFullPathName());
-            if (types.isEmpty())
-                return nullptr;
-            return std::make_unique<juce::PluginDescription> (*types[0]);
-        }
+    // Noise with a few loud spikes, so every stage has something to do.
+    static void fill (juce::AudioBuffer<float>& b, juce::Random& random)
+    {
+        for (int c = 0; c < b.getNumChannels(); ++c)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                b.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * (random.nextInt (500) == 0 ? 4.0f : 0.5f));
+    }
 
-        std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
-        {
-            const auto description = describe();
-            if (description == nullptr)
-                return nullptr;
-            juce::String error;
-            auto instance = format.createInstanceFromDescription (*description, rate, block, error);
-            EXPECT_TRUE (error.isEmpty()) << error;
-            return instance;
-        }
-
-        static juce::AudioPluginInstance::BusesLayout layout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-        {
-            juce::AudioPluginInstance::BusesLayout l;
-            l.inputBuses.add (in);
-            l.outputBuses.add (out);
-            return l;
-        }
-
-        // Noise with a few loud spikes, so every stage has something to do.
-        static void fill (juce::AudioBuffer<float>& b, juce::Random& random)
-        {
-            for (int c = 0; c < b.getNumChannels(); ++c)
-                for (int i = 0; i < b.getNumSamples(); ++i)
-                    b.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * (random.nextInt (500) == 0 ? 4.0f : 0.5f));
-        }
-
-        static bool allFinite (const juce::AudioBuffer<float>& b)
-        {
-            for (int c = 0; c < b.getNumChannels(); ++c)
-                for (int i = 0; i < b.getNumSamples(); ++i)
-                    if (! std::isfinite (b.getSample (c, i)))
-                        return false;
-            return true;
-        }
-    };
+    static bool allFinite (const juce::AudioBuffer<float>& b)
+    {
+        for (int c = 0; c < b.getNumChannels(); ++c)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                if (! std::isfinite (b.getSample (c, i)))
+                    return false;
+        return true;
+    }
+};
 }
 
 TEST_P (HostTest, IdentityIsTheSuites)
@@ -154,18 +158,31 @@ TEST_P (HostTest, StateRoundTripsThroughTheHost)
     for (int i = 0; i < params.size(); ++i)
         EXPECT_NEAR (third->getParameters()[i]->getValue(), target->getParameters()[i]->getValue(), 1.0e-6f) << params[i]->getName (64);
 
-    target->setStateInformation ("not a chunk", 11);   // ignored, and nothing breaks
+    target->setStateInformation ("not a chunk", 11); // ignored, and nothing breaks
     target->setStateInformation (nullptr, 0);
 }
 
 TEST_P (HostTest, AudioComesOutFiniteAtEveryRateAndBlockSize)
 {
     juce::Random random (42);
-    struct Run { double rate; int block; double seconds; };
+    struct Run
+    {
+        double rate;
+        int block;
+        double seconds;
+    };
     const Run runs[] = {
-        { 44100, 1, 1.0 }, { 44100, 64, 1.0 }, { 44100, 512, 1.0 }, { 44100, 4096, 1.0 },
-        { 96000, 1, 1.0 }, { 96000, 37, 1.0 }, { 96000, 4096, 1.0 },
-        { 8000, 512, 0.5 }, { 22050, 333, 0.5 }, { 192000, 1024, 0.25 }, { 384000, 2048, 0.25 },
+        { 44100, 1, 1.0 },
+        { 44100, 64, 1.0 },
+        { 44100, 512, 1.0 },
+        { 44100, 4096, 1.0 },
+        { 96000, 1, 1.0 },
+        { 96000, 37, 1.0 },
+        { 96000, 4096, 1.0 },
+        { 8000, 512, 0.5 },
+        { 22050, 333, 0.5 },
+        { 192000, 1024, 0.25 },
+        { 384000, 2048, 0.25 },
     };
     for (const auto& run : runs)
     {
@@ -244,5 +261,5 @@ TEST_P (HostTest, RegistryRowIsWrittenIntoTheUsersDataFolder)
     EXPECT_EQ (row.lastSeen, veldra::todayString());
 }
 
-INSTANTIATE_TEST_SUITE_P (Bundles, HostTest, ::testing::ValuesIn (builtPlugins),
-                          [] (const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (Bundles, HostTest, ::testing::ValuesIn (builtPlugins), [] (const auto& info)
+                          { return info.param.name; });

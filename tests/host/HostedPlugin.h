@@ -11,5 +11,5 @@ struct ExpectedPlugin
     std::string pluginCode;
     std::string version;
     int parameters;
-    std::string registryId;   // empty: the plug-in writes no registry row
+    std::string registryId; // empty: the plug-in writes no registry row
 };

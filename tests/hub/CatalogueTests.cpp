@@ -6,7 +6,14 @@ using hubtest::over;
 
 TEST (Catalogue, HoldsTheEightProductsInDisplayOrder)
 {
-    struct Row { const char* id; const char* name; const char* tagline; juce::uint32 accent; const char* fileName; };
+    struct Row
+    {
+        const char* id;
+        const char* name;
+        const char* tagline;
+        juce::uint32 accent;
+        const char* fileName;
+    };
     const Row expected[] = {
         { "zentro", "Zentro", "Plugin zentroport", 0xff7f77dd, "Zentro" },
         { "corvane", "CORVANE", "All-in-one mastering suite", 0xff7f77dd, "CORVANE.vst3" },
@@ -41,12 +48,22 @@ TEST (Catalogue, HoldsTheEightProductsInDisplayOrder)
 
 TEST (Catalogue, MonogramsComeFromTheIdOrElseTheName)
 {
-    struct Case { const char* id; const char* name; const char* monogram; };
+    struct Case
+    {
+        const char* id;
+        const char* name;
+        const char* monogram;
+    };
     const Case cases[] = {
-        { "zentro", "Zentro", "ZN" }, { "corvane", "CORVANE", "CV" }, { "sorrel", "SORREL", "SL" },
-        { "tamble", "TAMBLE", "TB" }, { "brevant", "BREVANT", "BV" }, { "ambrel", "AMBREL", "VU" },
-        { "doveth", "DOVETH", "DV" }, { "quiller", "QUILLER", "QR" },
-        { "Corvane", "Corvane", "CO" },   // ids match case-sensitively
+        { "zentro", "Zentro", "ZN" },
+        { "corvane", "CORVANE", "CV" },
+        { "sorrel", "SORREL", "SL" },
+        { "tamble", "TAMBLE", "TB" },
+        { "brevant", "BREVANT", "BV" },
+        { "ambrel", "AMBREL", "VU" },
+        { "doveth", "DOVETH", "DV" },
+        { "quiller", "QUILLER", "QR" },
+        { "Corvane", "Corvane", "CO" }, // ids match case-sensitively
         { "newthing", "x", "X" },
         { "newthing", "", "" },
         { "tamble", "anything", "TB" },
@@ -77,9 +94,9 @@ TEST (Catalogue, BadgeIsATintedTileWithAnInsetGlowAndNeverForcedSquare)
 
     const auto tile = over (background, accent.withAlpha ((juce::uint8) 0x2e));
     const auto glow = over (tile, accent.withAlpha ((juce::uint8) 0x1f));
-    EXPECT_TRUE (coloursNear (image.getPixelAt (3, 18), tile));      // left of the glow, which starts at 5.76
-    EXPECT_TRUE (coloursNear (image.getPixelAt (16, 8), glow));      // inside the glow, above the letters
-    EXPECT_TRUE (coloursNear (image.getPixelAt (16, 33), tile));     // tall tile: below the glow, still tile
+    EXPECT_TRUE (coloursNear (image.getPixelAt (3, 18), tile)); // left of the glow, which starts at 5.76
+    EXPECT_TRUE (coloursNear (image.getPixelAt (16, 8), glow)); // inside the glow, above the letters
+    EXPECT_TRUE (coloursNear (image.getPixelAt (16, 33), tile)); // tall tile: below the glow, still tile
     EXPECT_TRUE (coloursNear (image.getPixelAt (34, 18), background));
     EXPECT_TRUE (coloursNear (image.getPixelAt (16, 38), background));
 

@@ -10,32 +10,31 @@ using hubtest::over;
 
 namespace
 {
-    const juce::Colour background (0xff101114), sidebar (0xff0b0c0f), card (0xff1a1c21), highlight (0xffc7a55a);
+const juce::Colour background (0xff101114), sidebar (0xff0b0c0f), card (0xff1a1c21), highlight (0xffc7a55a);
 
-    struct HubWindow
+struct HubWindow
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ZentroAudioProcessor processor;
+    std::unique_ptr<ZentroAudioProcessorEditor> editor { static_cast<ZentroAudioProcessorEditor*> (processor.createEditor()) };
+
+    juce::Image snapshot() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
+    const PluginEntry& entry (int i) { return editor->getCatalogue().getReference (i); }
+};
+
+// Records what the folder opener would have been asked to start.
+struct RecordingLauncher
+{
+    explicit RecordingLauncher (bool result)
     {
-        juce::ScopedJuceInitialiser_GUI gui;
-        ZentroAudioProcessor processor;
-        std::unique_ptr<ZentroAudioProcessorEditor> editor { static_cast<ZentroAudioProcessorEditor*> (processor.createEditor()) };
-
-        juce::Image snapshot() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
-        const PluginEntry& entry (int i) { return editor->getCatalogue().getReference (i); }
-    };
-
-    // Records what the folder opener would have been asked to start.
-    struct RecordingLauncher
-    {
-        explicit RecordingLauncher (bool result)
-        {
-            veldra::platform::setLauncherForTesting ([this, result] (const juce::StringArray& arguments)
-            {
+        veldra::platform::setLauncherForTesting ([this, result] (const juce::StringArray& arguments)
+                                                 {
                 calls.add (arguments.joinIntoString ("\x1f"));
-                return result;
-            });
-        }
-        ~RecordingLauncher() { veldra::platform::setLauncherForTesting ({}); }
-        juce::StringArray calls;
-    };
+                return result; });
+    }
+    ~RecordingLauncher() { veldra::platform::setLauncherForTesting ({}); }
+    juce::StringArray calls;
+};
 }
 
 TEST (HubWindow, OpensAtItsSizeOnThePluginsPageWithNothingSelected)
@@ -62,37 +61,38 @@ TEST (HubWindow, OpensAtItsSizeOnThePluginsPageWithNothingSelected)
     EXPECT_EQ (cards[7], juce::Rectangle<int> (536, 458, 304, 108));
 
     const auto image = w.snapshot();
-    EXPECT_TRUE (coloursNear (image.getPixelAt (1, 108), highlight));          // strip of the selected Plugins tab
-    EXPECT_TRUE (coloursNear (image.getPixelAt (190, 108), background));       // the selected tab's fill
-    EXPECT_TRUE (coloursNear (image.getPixelAt (700, 640), background));       // below the cards
-    EXPECT_TRUE (coloursNear (image.getPixelAt (985, 100), sidebar));          // empty detail panel
+    EXPECT_TRUE (coloursNear (image.getPixelAt (1, 108), highlight)); // strip of the selected Plugins tab
+    EXPECT_TRUE (coloursNear (image.getPixelAt (190, 108), background)); // the selected tab's fill
+    EXPECT_TRUE (coloursNear (image.getPixelAt (700, 640), background)); // below the cards
+    EXPECT_TRUE (coloursNear (image.getPixelAt (985, 100), sidebar)); // empty detail panel
 
     // Card 0 (the hub) at rest: card colour under a faint accent tint, its badge at 14, 14.
     const auto hubAccent = w.entry (0).accentColour;
     const auto restingCard = over (card, hubAccent.withAlpha (0.08f));
     EXPECT_TRUE (coloursNear (image.getPixelAt (370, 158), restingCard));
     EXPECT_TRUE (coloursNear (image.getPixelAt (236, 132), over (restingCard, hubAccent.withAlpha ((juce::uint8) 0x2e))));
-    EXPECT_TRUE (coloursNear (image.getPixelAt (230, 132), restingCard));      // between the card's edge and its badge
+    EXPECT_TRUE (coloursNear (image.getPixelAt (230, 132), restingCard)); // between the card's edge and its badge
 }
 
 TEST (HubWindow, CardClicksToggleTheSelectionAndTheDetailPanel)
 {
     HubWindow w;
-    const juce::Point<int> tamble (600, 270);                 // card 3, right column, second row
+    const juce::Point<int> tamble (600, 270); // card 3, right column, second row
     const auto accent = w.entry (3).accentColour;
-    const auto edge = [&w] { return w.snapshot().getPixelAt (536, 250); };
+    const auto edge = [&w]
+    { return w.snapshot().getPixelAt (536, 250); };
     const auto restingEdge = edge();
 
     w.editor->clickAt (tamble);
     EXPECT_EQ (w.editor->getSelectedCard(), 3);
     auto image = w.snapshot();
     EXPECT_TRUE (coloursNear (image.getPixelAt (680, 278), over (card, accent.withAlpha (0.18f))));
-    EXPECT_GT (image.getPixelAt (536, 250).getRed(), restingEdge.getRed() + 60);   // accent outline, 1.6 thick
+    EXPECT_GT (image.getPixelAt (536, 250).getRed(), restingEdge.getRed() + 60); // accent outline, 1.6 thick
     // Detail panel: the selected product's 52-high badge centred at the top.
     EXPECT_TRUE (coloursNear (image.getPixelAt (1110 - 151 + 4, 16 + 26), over (sidebar, accent.withAlpha ((juce::uint8) 0x2e))));
     EXPECT_TRUE (coloursNear (image.getPixelAt (1110 - 151 - 6, 16 + 26), sidebar));
 
-    w.editor->clickAt ({ 530, 270 });                         // the gap between the columns
+    w.editor->clickAt ({ 530, 270 }); // the gap between the columns
     EXPECT_EQ (w.editor->getSelectedCard(), 3);
 
     w.editor->clickAt (tamble);
@@ -114,7 +114,7 @@ TEST (HubWindow, SettingsTabShowsTheSettingsCardsAndHidesTheControls)
     w.editor->clickAt ({ 370, 150 });
     ASSERT_EQ (w.editor->getSelectedCard(), 0);
     w.snapshot();
-    w.editor->clickAt ({ 100, 126 });                         // top edge of the Settings tab counts
+    w.editor->clickAt ({ 100, 126 }); // top edge of the Settings tab counts
     EXPECT_EQ (w.editor->getShownPage(), ZentroAudioProcessorEditor::Page::settings);
     EXPECT_EQ (w.editor->getSelectedCard(), -1);
     EXPECT_FALSE (w.editor->getRefreshButton().isVisible());
@@ -122,18 +122,18 @@ TEST (HubWindow, SettingsTabShowsTheSettingsCardsAndHidesTheControls)
     EXPECT_FALSE (w.editor->getMessageLabel().isVisible());
 
     auto image = w.snapshot();
-    EXPECT_TRUE (coloursNear (image.getPixelAt (1070, 162), card));            // first card, 220..1090 x 98..168
-    EXPECT_TRUE (coloursNear (image.getPixelAt (1070, 244), card));            // second card from y 180
-    EXPECT_TRUE (coloursNear (image.getPixelAt (1070, 174), background));      // the gap between them
-    EXPECT_TRUE (coloursNear (image.getPixelAt (1000, 400), background));      // no detail panel here
-    EXPECT_TRUE (coloursNear (image.getPixelAt (1, 144), highlight));          // strip moved to the Settings tab
+    EXPECT_TRUE (coloursNear (image.getPixelAt (1070, 162), card)); // first card, 220..1090 x 98..168
+    EXPECT_TRUE (coloursNear (image.getPixelAt (1070, 244), card)); // second card from y 180
+    EXPECT_TRUE (coloursNear (image.getPixelAt (1070, 174), background)); // the gap between them
+    EXPECT_TRUE (coloursNear (image.getPixelAt (1000, 400), background)); // no detail panel here
+    EXPECT_TRUE (coloursNear (image.getPixelAt (1, 144), highlight)); // strip moved to the Settings tab
     EXPECT_FALSE (coloursNear (image.getPixelAt (1, 108), highlight));
 
-    w.editor->clickAt ({ 370, 150 });                         // where a card would be
+    w.editor->clickAt ({ 370, 150 }); // where a card would be
     EXPECT_EQ (w.editor->getSelectedCard(), -1);
     EXPECT_EQ (w.editor->getShownPage(), ZentroAudioProcessorEditor::Page::settings);
 
-    w.editor->clickAt ({ 199, 125 });                         // bottom-right corner of the Plugins tab
+    w.editor->clickAt ({ 199, 125 }); // bottom-right corner of the Plugins tab
     EXPECT_EQ (w.editor->getShownPage(), ZentroAudioProcessorEditor::Page::plugins);
     EXPECT_TRUE (w.editor->getOpenFolderButton().isVisible());
     EXPECT_TRUE (w.editor->getMessageLabel().isVisible());
@@ -152,7 +152,7 @@ TEST (HubWindow, ShowsInstallStateFromTheRegistryAndTheSeriesFolder)
 
     w.editor->refreshAll();
     EXPECT_EQ (w.editor->getMessageLabel().getText(), "Plugin state refreshed.");
-    ASSERT_EQ (w.editor->getCatalogue().size(), 10);          // eight built in and two unknown ids
+    ASSERT_EQ (w.editor->getCatalogue().size(), 10); // eight built in and two unknown ids
     EXPECT_TRUE (w.entry (3).installed);
 
     // A recorded path that is gone: not installed, yet a path is on record.
@@ -173,11 +173,13 @@ TEST (HubWindow, ShowsInstallStateFromTheRegistryAndTheSeriesFolder)
 
     // Pills at the bottom row of their cards: installed and not installed differ.
     const auto image = w.snapshot();
-    const auto pillPixel = [&image] (juce::Rectangle<int> c) { return image.getPixelAt (c.getX() + 18, c.getY() + 83); };   // left end of the pill, clear of its text
+    const auto pillPixel = [&image] (juce::Rectangle<int> c)
+    { return image.getPixelAt (c.getX() + 18, c.getY() + 83); }; // left end of the pill, clear of its text
     const auto cards = w.editor->getCardBounds();
     const auto notInstalled = ZentroAudioProcessorEditor::statusPillFor (w.entry (2)).base;
     const auto installed = ZentroAudioProcessorEditor::statusPillFor (w.entry (3)).base;
-    const auto tint = [&] (int i) { return over (card, w.entry (i).accentColour.withAlpha (0.08f)); };
+    const auto tint = [&] (int i)
+    { return over (card, w.entry (i).accentColour.withAlpha (0.08f)); };
     EXPECT_TRUE (coloursNear (pillPixel (cards[2]), over (tint (2), notInstalled.withAlpha (0.22f))));
     EXPECT_TRUE (coloursNear (pillPixel (cards[3]), over (tint (3), installed.withAlpha (0.22f))));
 
@@ -222,7 +224,14 @@ TEST (HubWindow, OpenVst3FolderHandsExactlyTheFolderToTheOpener)
     const auto folder = zentro::vst3InstallFolder();
     const juce::Colour failure (0xffe24b4a);
 
-    struct Case { const char* what; bool makeFile; bool makeFolder; bool launcherStarts; bool opened; };
+    struct Case
+    {
+        const char* what;
+        bool makeFile;
+        bool makeFolder;
+        bool launcherStarts;
+        bool opened;
+    };
     const Case cases[] = {
         { "missing: created, then opened", false, false, true, true },
         { "present", false, true, true, true },

@@ -1,8 +1,8 @@
 #include "HubTestSupport.h"
 #include "InstallState.h"
 #include "Platform.h"
-#include "RunningExecutable.h"
 #include "ProductCatalogue.h"
+#include "RunningExecutable.h"
 #include "ZentroProcessor.h"
 
 #include <unistd.h>
@@ -11,55 +11,58 @@ using veldra::RegistryEntry;
 
 namespace
 {
-    juce::File sandbox() { return veldra::test::sandboxFolder(); }
+juce::File sandbox()
+{
+    return veldra::test::sandboxFolder();
+}
 
-    // A module file that exists, as a plug-in's row would record it.
-    juce::String existingModule (const juce::String& name)
-    {
-        auto file = sandbox().getChildFile ("modules").getChildFile (name);
-        file.create();
-        return file.getFullPathName();
-    }
+// A module file that exists, as a plug-in's row would record it.
+juce::String existingModule (const juce::String& name)
+{
+    auto file = sandbox().getChildFile ("modules").getChildFile (name);
+    file.create();
+    return file.getFullPathName();
+}
 
-    juce::String missingModule (const juce::String& name)
-    {
-        return sandbox().getChildFile ("gone").getChildFile (name).getFullPathName();
-    }
+juce::String missingModule (const juce::String& name)
+{
+    return sandbox().getChildFile ("gone").getChildFile (name).getFullPathName();
+}
 
-    RegistryEntry row (const juce::String& id, const juce::String& name, const juce::String& version, const juce::String& path)
-    {
-        return { id, name, version, path, {}, "2026-03-07" };
-    }
+RegistryEntry row (const juce::String& id, const juce::String& name, const juce::String& version, const juce::String& path)
+{
+    return { id, name, version, path, {}, "2026-03-07" };
+}
 
-    juce::Array<PluginEntry> merged (const juce::Array<RegistryEntry>& rows, const juce::File& folder = zentro::vst3InstallFolder())
-    {
-        auto catalogue = zentro::builtInCatalogue();
-        zentro::applyInstallState (catalogue, rows, folder);
-        return catalogue;
-    }
+juce::Array<PluginEntry> merged (const juce::Array<RegistryEntry>& rows, const juce::File& folder = zentro::vst3InstallFolder())
+{
+    auto catalogue = zentro::builtInCatalogue();
+    zentro::applyInstallState (catalogue, rows, folder);
+    return catalogue;
+}
 
-    const PluginEntry* find (const juce::Array<PluginEntry>& catalogue, const juce::String& id)
-    {
-        for (const auto& e : catalogue)
-            if (e.id == id)
-                return &e;
-        return nullptr;
-    }
+const PluginEntry* find (const juce::Array<PluginEntry>& catalogue, const juce::String& id)
+{
+    for (const auto& e : catalogue)
+        if (e.id == id)
+            return &e;
+    return nullptr;
+}
 
-    void writeRegistryText (const juce::String& text)
-    {
-        const auto file = veldra::registryFile();
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (text, false, false, "\n");
-    }
+void writeRegistryText (const juce::String& text)
+{
+    const auto file = veldra::registryFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text, false, false, "\n");
+}
 
-    juce::StringArray registryIds()
-    {
-        juce::StringArray ids;
-        for (const auto& r : veldra::loadRegistry())
-            ids.add (r.id);
-        return ids;
-    }
+juce::StringArray registryIds()
+{
+    juce::StringArray ids;
+    for (const auto& r : veldra::loadRegistry())
+        ids.add (r.id);
+    return ids;
+}
 }
 
 TEST (InstallState, SeriesFolderIsTheUsersVst3Folder)
@@ -70,7 +73,8 @@ TEST (InstallState, SeriesFolderIsTheUsersVst3Folder)
 TEST (InstallState, MergesRegistryRowsAndBundles)
 {
     const auto folder = zentro::vst3InstallFolder();
-    const auto bundle = [&folder] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    const auto bundle = [&folder] (const char* name)
+    { return folder.getChildFile (name).getFullPathName(); };
     const auto corvaneModule = existingModule ("CORVANE.so");
     const auto hubExecutable = existingModule ("Zentro");
 
@@ -85,27 +89,17 @@ TEST (InstallState, MergesRegistryRowsAndBundles)
         int catalogueSize;
     };
     const Case cases[] = {
-        { "registry row alone", { row ("corvane", "CORVANE", "0.9.2", corvaneModule) }, {},
-          "corvane", true, "0.9.2", corvaneModule, 8 },
+        { "registry row alone", { row ("corvane", "CORVANE", "0.9.2", corvaneModule) }, {}, "corvane", true, "0.9.2", corvaneModule, 8 },
         { "bundle alone", {}, { "TAMBLE.vst3" }, "tamble", true, "1.0.0", bundle ("TAMBLE.vst3"), 8 },
-        { "both: the bundle and the catalogue version win", { row ("corvane", "CORVANE", "0.9.2", corvaneModule) }, { "CORVANE.vst3" },
-          "corvane", true, "1.0.0", bundle ("CORVANE.vst3"), 8 },
-        { "a later row of an id wins", { row ("brevant", "BREVANT", "1.0.0", existingModule ("BREVANT.so")),
-                                         row ("brevant", "BREVANT", "0.5.0", missingModule ("BREVANT.so")) }, {},
-          "brevant", false, "0.5.0", missingModule ("BREVANT.so"), 8 },
-        { "a recorded path that is gone is kept but not installed", { row ("tamble", "TAMBLE", "1.0.0", missingModule ("TAMBLE.so")) }, {},
-          "tamble", false, "1.0.0", missingModule ("TAMBLE.so"), 8 },
-        { "an empty installed version falls back to the catalogue's", { row ("tamble", "TAMBLE", "", corvaneModule) }, {},
-          "tamble", true, "1.0.0", corvaneModule, 8 },
-        { "an id differing only in case is another product", { row ("Corvane", "Corvane", "0.9.2", corvaneModule) }, {},
-          "Corvane", true, "0.9.2", corvaneModule, 9 },
-        { "the hub is installed by its row", { row ("zentro", "Zentro", "1.0.0", hubExecutable) }, {},
-          "zentro", true, "1.0.0", hubExecutable, 8 },
+        { "both: the bundle and the catalogue version win", { row ("corvane", "CORVANE", "0.9.2", corvaneModule) }, { "CORVANE.vst3" }, "corvane", true, "1.0.0", bundle ("CORVANE.vst3"), 8 },
+        { "a later row of an id wins", { row ("brevant", "BREVANT", "1.0.0", existingModule ("BREVANT.so")), row ("brevant", "BREVANT", "0.5.0", missingModule ("BREVANT.so")) }, {}, "brevant", false, "0.5.0", missingModule ("BREVANT.so"), 8 },
+        { "a recorded path that is gone is kept but not installed", { row ("tamble", "TAMBLE", "1.0.0", missingModule ("TAMBLE.so")) }, {}, "tamble", false, "1.0.0", missingModule ("TAMBLE.so"), 8 },
+        { "an empty installed version falls back to the catalogue's", { row ("tamble", "TAMBLE", "", corvaneModule) }, {}, "tamble", true, "1.0.0", corvaneModule, 8 },
+        { "an id differing only in case is another product", { row ("Corvane", "Corvane", "0.9.2", corvaneModule) }, {}, "Corvane", true, "0.9.2", corvaneModule, 9 },
+        { "the hub is installed by its row", { row ("zentro", "Zentro", "1.0.0", hubExecutable) }, {}, "zentro", true, "1.0.0", hubExecutable, 8 },
         { "the hub is never looked up in the VST3 folder", {}, { "Zentro" }, "zentro", false, "", "", 8 },
-        { "a home-relative path is not resolved", { row ("sorrel", "SORREL", "1.0.0", "~/SORREL.so") }, {},
-          "sorrel", false, "1.0.0", "~/SORREL.so", 8 },
-        { "a relative path is not resolved", { row ("sorrel", "SORREL", "1.0.0", "modules/CORVANE.so") }, {},
-          "sorrel", false, "1.0.0", "modules/CORVANE.so", 8 },
+        { "a home-relative path is not resolved", { row ("sorrel", "SORREL", "1.0.0", "~/SORREL.so") }, {}, "sorrel", false, "1.0.0", "~/SORREL.so", 8 },
+        { "a relative path is not resolved", { row ("sorrel", "SORREL", "1.0.0", "modules/CORVANE.so") }, {}, "sorrel", false, "1.0.0", "modules/CORVANE.so", 8 },
     };
 
     veldra::test::homeFolder().getChildFile ("SORREL.so").create();
@@ -187,19 +181,26 @@ TEST (InstallState, MalformedRegistryShowsTheBuiltInRowsAndTheHubRowIsStillWritt
     juce::String huge = "{\"version\": 1, \"plugins\": [{\"id\": \"tamble\", \"vst3Path\": \"" + tamble + "\", \"name\": \"";
     huge += juce::String::repeatedString ("x", 10 * 1024 * 1024) + "\"}]}";
 
-    struct Case { const char* what; bool writeFile; juce::String text; bool tambleInstalled; juce::StringArray idsAfterUpsert; };
+    struct Case
+    {
+        const char* what;
+        bool writeFile;
+        juce::String text;
+        bool tambleInstalled;
+        juce::StringArray idsAfterUpsert;
+    };
     const Case cases[] = {
         { "missing", false, {}, false, { "zentro" } },
         { "empty", true, "", false, { "zentro" } },
         { "garbage", true, "\x01\x02 not json {[", false, { "zentro" } },
         { "a bare array of rows", true, "[{\"id\": \"tamble\", \"vst3Path\": \"" + tamble + "\"}]", false, { "zentro" } },
         { "10 MB", true, huge, false, { "zentro" } },
-        { "deeply nested", true, "{\"plugins\": " + juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000) + "}",
-          false, { "zentro" } },
-        { "empty and duplicate ids", true,
-          "{\"version\": 1, \"plugins\": [{\"id\": \"\", \"vst3Path\": \"" + tamble + "\"}, {\"name\": \"no id\"}, "
-          "{\"id\": \"tamble\", \"vst3Path\": \"/nowhere\"}, {\"id\": \"tamble\", \"vst3Path\": \"" + tamble + "\"}]}",
-          true, { "tamble", "tamble", "zentro" } },
+        { "deeply nested", true, "{\"plugins\": " + juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000) + "}", false, { "zentro" } },
+        { "empty and duplicate ids", true, "{\"version\": 1, \"plugins\": [{\"id\": \"\", \"vst3Path\": \"" + tamble + "\"}, {\"name\": \"no id\"}, "
+                                                                                                                       "{\"id\": \"tamble\", \"vst3Path\": \"/nowhere\"}, {\"id\": \"tamble\", \"vst3Path\": \""
+                                               + tamble + "\"}]}",
+          true,
+          { "tamble", "tamble", "zentro" } },
     };
 
     for (const auto& c : cases)
@@ -260,7 +261,7 @@ TEST (HubRegistryRow, IsReplacedInPlace)
     EXPECT_EQ (rows[0], corvane);
     EXPECT_EQ (rows[1], hub);
     EXPECT_EQ (rows[2], brevant);
-    EXPECT_EQ (rows[3], laterHub);   // only the first row of the id is the hub's own
+    EXPECT_EQ (rows[3], laterHub); // only the first row of the id is the hub's own
 
     EXPECT_EQ (hub.name, "Zentro");
     EXPECT_EQ (hub.installedVersion, "1.0.0");

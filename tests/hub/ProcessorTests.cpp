@@ -6,7 +6,10 @@ TEST (HubProcessor, OutputsSilenceForAnyBuffer)
     ZentroAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
 
-    struct Shape { int channels, samples; };
+    struct Shape
+    {
+        int channels, samples;
+    };
     for (auto [channels, samples] : { Shape { 0, 0 }, Shape { 1, 1 }, Shape { 2, 512 }, Shape { 8, 33 }, Shape { 2, 4096 } })
     {
         juce::AudioBuffer<float> buffer (channels, samples);
@@ -51,8 +54,7 @@ TEST (HubProcessor, KeepsNoStateAndAcceptsEveryLayout)
     EXPECT_EQ (empty.getSize(), 0u);
 
     using Set = juce::AudioChannelSet;
-    for (const auto& [in, out] : { std::pair { Set::disabled(), Set::disabled() }, std::pair { Set::stereo(), Set::stereo() },
-                                   std::pair { Set::mono(), Set::create5point1() }, std::pair { Set::disabled(), Set::discreteChannels (7) } })
+    for (const auto& [in, out] : { std::pair { Set::disabled(), Set::disabled() }, std::pair { Set::stereo(), Set::stereo() }, std::pair { Set::mono(), Set::create5point1() }, std::pair { Set::disabled(), Set::discreteChannels (7) } })
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (in);

@@ -118,7 +118,7 @@ TEST (CorvaneAutoMaster, StartValuesThenTargetCeiling)
     EXPECT_EQ (firstIndex (plan, "limiterStyle"), output - 1);
     expectValues (plan, { { "satB1Style", 5 }, { "satB2Style", 2 }, { "satB3Style", 1 }, { "satB1FeedbackFreq", 120 }, { "satB3FeedbackFreq", 4500 }, { "satBandCount", 3 }, { "satCross1", 250 }, { "satSlope", 2 }, { "imageCross3", 10000 }, { "limiterRelease", 400 }, { "limiterLinkTransients", 75 } }, "start");
 
-    for (auto [target, ceiling] : std::initializer_list<std::pair<int, float>>{ { 0, -1.0f }, { 1, -1.0f }, { 2, -0.8f }, { 3, -0.6f }, { 4, -1.0f } })
+    for (auto [target, ceiling] : std::initializer_list<std::pair<int, float>> { { 0, -1.0f }, { 1, -1.0f }, { 2, -0.8f }, { 3, -0.6f }, { 4, -1.0f } })
         EXPECT_FLOAT_EQ (planAutoMaster (playingMaster(), {}, target).writes[(size_t) output + 1].value, ceiling) << target;
 }
 

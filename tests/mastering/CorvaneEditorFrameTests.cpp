@@ -57,9 +57,12 @@ TEST_F (CorvaneEditorFrame, OpensOnTheEqPageAtDesignSizeWithTheHeaderTabsAndArea
 
 TEST_F (CorvaneEditorFrame, GuiScaleResizesTheWindowAndOnlyWidthOrHeightTiedPartsFollow)
 {
-    struct Case { float scale; int w, h; };
-    for (auto [scale, w, h] : { Case { 0.75f, 810, 630 }, Case { 1.25f, 1350, 1050 }, Case { 1.5f, 1620, 1260 },
-                                Case { 0.5f, 810, 630 }, Case { 3.0f, 1620, 1260 }, Case { 1.0f, 1080, 840 } })
+    struct Case
+    {
+        float scale;
+        int w, h;
+    };
+    for (auto [scale, w, h] : { Case { 0.75f, 810, 630 }, Case { 1.25f, 1350, 1050 }, Case { 1.5f, 1620, 1260 }, Case { 0.5f, 810, 630 }, Case { 3.0f, 1620, 1260 }, Case { 1.0f, 1080, 840 } })
     {
         editor->setUiScale (scale);
         EXPECT_EQ (editor->getWidth(), w) << scale;
@@ -91,7 +94,10 @@ TEST_F (CorvaneEditorFrame, GuiScaleResizesTheWindowAndOnlyWidthOrHeightTiedPart
 
 TEST_F (CorvaneEditorFrame, KnobRowSizeFollowsTheNumberOfBoundKnobs)
 {
-    struct Case { int page, bound, knob, slot, gap, startX; };
+    struct Case
+    {
+        int page, bound, knob, slot, gap, startX;
+    };
     for (auto c : { Case { 0, 5, 60, 120, 26, 188 }, Case { 4, 8, 52, 100, 12, 98 }, Case { 2, 10, 46, 84, 8, 84 } })
     {
         editor->showPage (c.page);
@@ -164,10 +170,7 @@ TEST_F (CorvaneEditorFrame, SettingsPageHidesTheModuleViewAndBackReturnsToThePag
     editor->getSettingsButton().onClick();
     ASSERT_TRUE (editor->isSettingsShown());
 
-    for (juce::Component* hidden : std::initializer_list<juce::Component*> { &editor->getSeriesButton(), &editor->getResetButton(), &editor->getBypassButton(),
-                                                                             &editor->getTargetBox(), &editor->getTitleLabel(), &editor->getPageTab (1),
-                                                                             &editor->getModuleButton (0), &editor->getCompInButton(),
-                                                                             &editor->getPageKnob (0).slider, &editor->getLoadReferenceButton() })
+    for (juce::Component* hidden : std::initializer_list<juce::Component*> { &editor->getSeriesButton(), &editor->getResetButton(), &editor->getBypassButton(), &editor->getTargetBox(), &editor->getTitleLabel(), &editor->getPageTab (1), &editor->getModuleButton (0), &editor->getCompInButton(), &editor->getPageKnob (0).slider, &editor->getLoadReferenceButton() })
         EXPECT_FALSE (hidden->isVisible());
     EXPECT_EQ (editor->getPageTab (1).getBounds(), tabBounds);
     EXPECT_TRUE (editor->getBackButton().isVisible());
@@ -188,7 +191,11 @@ TEST_F (CorvaneEditorFrame, SettingsPageHidesTheModuleViewAndBackReturnsToThePag
 
 TEST_F (CorvaneEditorFrame, RefreshChoiceSetsTheTimerAndTheToggleStates)
 {
-    struct Case { int button, interval; bool on60, on120, onMax; };
+    struct Case
+    {
+        int button, interval;
+        bool on60, on120, onMax;
+    };
     for (auto c : { Case { 1, 13, false, true, false }, Case { 2, 13, false, false, true }, Case { 0, 16, true, false, false } })
     {
         editor->getFpsButton (c.button).onClick();
@@ -271,8 +278,7 @@ TEST_F (CorvaneEditorFrame, SeriesButtonOpensTheMakersPageThroughTheDesktop)
     veldra::platform::setLauncherForTesting ([&launched] (const juce::StringArray& arguments)
                                              {
                                                  launched.add (arguments.joinIntoString ("|"));
-                                                 return false;
-                                             });
+                                                 return false; });
     editor->getSeriesButton().onClick();
     veldra::platform::setLauncherForTesting ({});
 

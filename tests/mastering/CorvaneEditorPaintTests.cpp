@@ -10,15 +10,15 @@ using CorvaneEditorPaint = EditorFixture;
 
 namespace
 {
-    int brightness (juce::Colour c)
-    {
-        return c.getRed() + c.getGreen() + c.getBlue();
-    }
+int brightness (juce::Colour c)
+{
+    return c.getRed() + c.getGreen() + c.getBlue();
+}
 
-    void expectNear (juce::Colour actual, juce::Colour expected, int tolerance, const juce::String& where)
-    {
-        veldra::test::expectColourNear (actual, expected, where, tolerance, veldra::test::ChannelsCompared::colour);
-    }
+void expectNear (juce::Colour actual, juce::Colour expected, int tolerance, const juce::String& where)
+{
+    veldra::test::expectColourNear (actual, expected, where, tolerance, veldra::test::ChannelsCompared::colour);
+}
 }
 
 TEST_F (CorvaneEditorPaint, ModuleViewPanelsAndEmptyMeters)
@@ -65,7 +65,11 @@ TEST_F (CorvaneEditorPaint, InputMetersShowTheProcessorLevels)
 
 TEST_F (CorvaneEditorPaint, LevelMeterFillsLinearlyFromMinusSixtyDb)
 {
-    struct Case { float peakDb; int lastLit; };
+    struct Case
+    {
+        float peakDb;
+        int lastLit;
+    };
     for (auto [peakDb, lastLit] : { Case { -30.0f, 28 + 217 - 2 }, Case { 0.0f, 28 + 434 - 2 }, Case { 6.0f, 28 + 434 - 2 }, Case { -60.0f, -1 } })
     {
         juce::Image image (juce::Image::ARGB, 470, 13, true);

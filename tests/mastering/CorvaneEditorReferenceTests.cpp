@@ -6,7 +6,11 @@ using CorvaneEditorReference = EditorFixture;
 
 TEST_F (CorvaneEditorReference, DragAcceptanceLooksAtTheFileNameExtension)
 {
-    struct Case { juce::StringArray paths; bool accepted; };
+    struct Case
+    {
+        juce::StringArray paths;
+        bool accepted;
+    };
     const Case cases[] {
         { { "/music/master.WAV" }, true },
         { { "/music/notes.txt" }, false },

@@ -68,9 +68,12 @@ TEST_F (CorvaneEditorSync, FooterTargetAndReferenceTextsWithoutReference)
     EXPECT_EQ (editor->getReferenceSummaryLabel().getText(), "No reference loaded. Drop WAV/AIFF/FLAC here or press LOAD REF.");
     EXPECT_EQ (editor->getReferenceStatusLabel().getText(), "Reference match: loudness, tone, width, correlation.");
 
-    struct Case { float target; const char* text; };
-    for (auto [target, text] : { Case { 0.0f, "Clean, open finish. Minimal processing." }, Case { 2.0f, "Club weight, punch and width." },
-                                 Case { 4.0f, "Bright, vocal-forward radio polish." } })
+    struct Case
+    {
+        float target;
+        const char* text;
+    };
+    for (auto [target, text] : { Case { 0.0f, "Clean, open finish. Minimal processing." }, Case { 2.0f, "Club weight, punch and width." }, Case { 4.0f, "Bright, vocal-forward radio polish." } })
     {
         setPlain ("target", target);
         editor->timerCallback();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PixelExpectations.h"
 #include "CorvaneEditor.h"
+#include "PixelExpectations.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ namespace corvane::test
 // Counts host notifications and change gestures of one processor.
 struct HostNotificationCounter : juce::AudioProcessorListener
 {
-    explicit HostNotificationCounter (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    explicit HostNotificationCounter (juce::AudioProcessor& p)
+        : processor (p) { processor.addListener (this); }
     ~HostNotificationCounter() override { processor.removeListener (this); }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
@@ -38,8 +39,10 @@ struct EditorFixture : ::testing::Test
     {
         editor = std::make_unique<CorvaneAudioProcessorEditor> (processor);
         CorvaneAudioProcessorEditor::Dialogs dialogs;
-        dialogs.launchChooser = [this] (juce::FileChooser&, std::function<void (const juce::FileChooser&)>) { ++choosersLaunched; };
-        dialogs.showReport = [this] (const juce::String& title, const juce::String& message) { reportsShown.add (title + "\n" + message); };
+        dialogs.launchChooser = [this] (juce::FileChooser&, std::function<void (const juce::FileChooser&)>)
+        { ++choosersLaunched; };
+        dialogs.showReport = [this] (const juce::String& title, const juce::String& message)
+        { reportsShown.add (title + "\n" + message); };
         editor->setDialogsForTesting (std::move (dialogs));
     }
 
@@ -68,10 +71,7 @@ struct EditorFixture : ::testing::Test
     {
         const auto p = position.toFloat();
         const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                 juce::MouseInputSource::defaultTiltY, editor.get(), editor.get(), now, p, now, clicks, false);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, editor.get(), editor.get(), now, p, now, clicks, false);
     }
 
     // A short stereo WAV in the test's sandbox.

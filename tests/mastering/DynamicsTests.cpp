@@ -91,7 +91,7 @@ TEST (CorvaneCompressor, ReleaseAndRelaxation)
     }
 
     // Recovery from deep reduction: automatic release is slower than 400 ms fixed release.
-    float recovered[2]{};
+    float recovered[2] {};
     for (int automatic = 0; automatic < 2; ++automatic)
     {
         GlueCompressor compressor;
@@ -168,7 +168,7 @@ TEST (CorvanePeakClipper, CurveTableAndFormula)
         float in, out;
     };
     for (auto [in,
-               out] : { ClipCase{ 0.86f, 0.86f }, ClipCase{ 0.5f, 0.5f }, ClipCase{ 0.87f, 0.9267f }, ClipCase{ 1.0f, 1.0f }, ClipCase{ 2.0f, 1.2276f }, ClipCase{ -0.9f, -0.9450f }, ClipCase{ 100.0f, 1.2607f } })
+               out] : { ClipCase { 0.86f, 0.86f }, ClipCase { 0.5f, 0.5f }, ClipCase { 0.87f, 0.9267f }, ClipCase { 1.0f, 1.0f }, ClipCase { 2.0f, 1.2276f }, ClipCase { -0.9f, -0.9450f }, ClipCase { 100.0f, 1.2607f } })
         EXPECT_NEAR (corvane::PeakClipper::clip (in), out, 1.0e-4f) << "input " << in;
 
     // The fast evaluation agrees with tanh(1.08 x) / tanh(1.08) within a millionth of full scale.

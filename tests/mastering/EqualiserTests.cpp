@@ -80,7 +80,7 @@ TEST (CorvaneEqualiser, DesignRules)
         int slope, sections;
     };
     for (auto [slope,
-               sections] : { StageCase{ -1, 1 }, StageCase{ 0, 1 }, StageCase{ 1, 2 }, StageCase{ 2, 2 }, StageCase{ 3, 3 }, StageCase{ 4, 3 }, StageCase{ 5, 4 }, StageCase{ 6, 6 }, StageCase{ 7, 8 }, StageCase{ 8, 24 }, StageCase{ 12, 24 } })
+               sections] : { StageCase { -1, 1 }, StageCase { 0, 1 }, StageCase { 1, 2 }, StageCase { 2, 2 }, StageCase { 3, 3 }, StageCase { 4, 3 }, StageCase { 5, 4 }, StageCase { 6, 6 }, StageCase { 7, 8 }, StageCase { 8, 24 }, StageCase { 12, 24 } })
         EXPECT_EQ (CorvaneAudioProcessor::eqSlopeStageCount (slope), sections) << slope;
 
     EXPECT_NEAR (CorvaneAudioProcessor::butterworthQ (0, 2), 0.5412f, 1.0e-4f);
@@ -110,7 +110,7 @@ TEST (CorvaneEqualiser, DesignRules)
         EXPECT_NEAR (s.b1, s.a1, 1.0e-6f) << shape;
         EXPECT_NEAR (s.b2, s.a2, 1.0e-6f) << shape;
     }
-    EXPECT_TRUE (sameCoefficients (design (42, 1000.0f, 6.0f, 1.0f, 48000.0), corvane::BiquadSection{}));
+    EXPECT_TRUE (sameCoefficients (design (42, 1000.0f, 6.0f, 1.0f, 48000.0), corvane::BiquadSection {}));
 }
 
 TEST (CorvaneEqualiser, EquivalentSlopesAndBrickwallResponse)
@@ -214,7 +214,7 @@ TEST (CorvaneEqualiser, SoloMonitorFilters)
         for (int k = 0; k < 24; ++k)
         {
             const auto expected = k < c.stages ? corvane::designBiquad (c.filter, 1500.0f, 0.0f, c.butterworth ? corvane::butterworthQ (k, c.stages) : q, 48000.0)
-                                               : corvane::BiquadSection{};
+                                               : corvane::BiquadSection {};
             EXPECT_TRUE (sameCoefficients (eq.getSoloStage (k), expected)) << c.type << " stage " << k;
         }
     }

@@ -26,7 +26,7 @@ TEST (CorvaneFastMath, DecibelConversions)
         float linear, db;
     };
     for (auto [linear,
-               db] : { Case{ 1.0f, 0.0f }, Case{ 0.5f, -6.0206f }, Case{ 1.0e-6f, -100.0f }, Case{ 0.0f, -100.0f }, Case{ -1.0f, -100.0f }, Case{ std::numeric_limits<float>::quiet_NaN(), -100.0f } })
+               db] : { Case { 1.0f, 0.0f }, Case { 0.5f, -6.0206f }, Case { 1.0e-6f, -100.0f }, Case { 0.0f, -100.0f }, Case { -1.0f, -100.0f }, Case { std::numeric_limits<float>::quiet_NaN(), -100.0f } })
         EXPECT_NEAR (corvane::gainToDb (linear), db, 1.0e-4f) << linear;
     EXPECT_EQ (corvane::dbToGain (-100.0f), 0.0f);
     EXPECT_EQ (corvane::dbToGain (-150.0f), 0.0f);
@@ -37,7 +37,7 @@ TEST (CorvaneFastMath, DecibelConversions)
         float value;
         int largest, index;
     };
-    for (auto [value, largest, index] : { IndexCase{ 2.5f, 6, 3 }, IndexCase{ -2.5f, 6, 0 }, IndexCase{ 9.0f, 6, 6 }, IndexCase{ 1.49f, 2, 1 } })
+    for (auto [value, largest, index] : { IndexCase { 2.5f, 6, 3 }, IndexCase { -2.5f, 6, 0 }, IndexCase { 9.0f, 6, 6 }, IndexCase { 1.49f, 2, 1 } })
         EXPECT_EQ (corvane::roundToIndex (value, largest), index) << value;
     EXPECT_NEAR (corvane::onePoleCoefficient (1.0e9f, 48000.0), 0.9999f, 1.0e-7f);
     EXPECT_NEAR (corvane::onePoleCoefficient (0.0f, 48000.0), 0.00001f, 1.0e-9f);

@@ -98,7 +98,7 @@ TEST (CorvaneImager, CrossoverClampsAndDesigns)
     StereoImager clamped, exact;
     clamped.reset();
     exact.reset();
-    float left[8]{}, right[8]{};
+    float left[8] {}, right[8] {};
     clamped.process (left, right, 8, StereoImager::makeSettings (0.0f, 0.0f, 140.0f, 2000.0f, 18000.0f, { 0, 0, 0, 0 }, false, 0.0f, 32000.0));
     exact.process (left, right, 8, StereoImager::makeSettings (0.0f, 0.0f, 140.0f, 2000.0f, 15680.0f, { 0, 0, 0, 0 }, false, 0.0f, 32000.0));
     for (int k = 0; k < 4; ++k)

@@ -77,7 +77,7 @@ TEST (CorvaneLimiter, DelaysByTheLookaheadWindow)
         float lookaheadMs;
         int delay;
     };
-    for (auto [rate, lookaheadMs, delay] : { Case{ 48000.0, 0.18f, 8 }, Case{ 48000.0, 0.0f, 0 }, Case{ 48000.0, 5.0f, 239 }, Case{ 44100.0, 1.0f, 43 }, Case{ 192000.0, 5.0f, 959 } })
+    for (auto [rate, lookaheadMs, delay] : { Case { 48000.0, 0.18f, 8 }, Case { 48000.0, 0.0f, 0 }, Case { 48000.0, 5.0f, 239 }, Case { 44100.0, 1.0f, 43 }, Case { 192000.0, 5.0f, 959 } })
     {
         LookaheadLimiter limiter;
         limiter.reset();
@@ -112,7 +112,7 @@ TEST (CorvaneLimiter, OffWhenNeitherGainNorCeilingAsks)
     const auto original = audio;
     auto settings = limiterSettings (48000.0, 1.0f, 0.0f, 0.0f, 0);
     EXPECT_FALSE (settings.isActive());
-    float left[1]{ 0.0f };
+    float left[1] { 0.0f };
     EXPECT_EQ (limiter.process (audio.getWritePointer (0), audio.getWritePointer (1), 1000, settings), 0.0f);
     EXPECT_TRUE (buffersIdentical (audio, original));
 
@@ -139,7 +139,7 @@ TEST (CorvaneLimiter, PunchyHoldsTheGainTransparentReleasesAtOnce)
         int style;
         int held;
     };
-    for (auto [style, held] : { Case{ 2, 384 }, Case{ 1, 0 } })
+    for (auto [style, held] : { Case { 2, 384 }, Case { 1, 0 } })
     {
         LookaheadLimiter limiter;
         limiter.reset();
@@ -169,7 +169,7 @@ TEST (CorvaneLimiter, TransientLinkAndMono)
     {
         float link, envelope;
     };
-    for (auto [link, envelope] : { Case{ 0.0f, 0.25f }, Case{ 100.0f, 0.5f }, Case{ 50.0f, 0.375f } })
+    for (auto [link, envelope] : { Case { 0.0f, 0.25f }, Case { 100.0f, 0.5f }, Case { 50.0f, 0.375f } })
     {
         LookaheadLimiter limiter;
         limiter.reset();
@@ -201,7 +201,7 @@ TEST (CorvaneLimiter, ComingBackDoesNotReplayStaleAudio)
         {
             auto off = settings;
             off.enabled = false;
-            float l[16]{}, r[16]{};
+            float l[16] {}, r[16] {};
             limiter.process (l, r, 16, off);
         }
         else

@@ -1,7 +1,7 @@
 #include "AnalysisTestSupport.h"
 
-#include "LiveAnalysis.h"
 #include "FrequencyAnalyser.h"
+#include "LiveAnalysis.h"
 
 #include <ebur128.h>
 
@@ -35,7 +35,7 @@ TEST (CorvaneLiveAnalysis, SteadySineConvergesToItsLoudness)
         double sampleRate;
         float expected;
     };
-    for (auto c : { Case{ 2, 512, 48000.0, -20.0f }, Case{ 2, 64, 48000.0, -20.0f }, Case{ 2, 4096, 48000.0, -20.0f }, Case{ 1, 512, 48000.0, -23.01f } })
+    for (auto c : { Case { 2, 512, 48000.0, -20.0f }, Case { 2, 64, 48000.0, -20.0f }, Case { 2, 4096, 48000.0, -20.0f }, Case { 1, 512, 48000.0, -23.01f } })
     {
         LiveAnalysis analysis;
         analysis.prepare (c.sampleRate);
@@ -169,7 +169,7 @@ TEST (CorvaneLiveAnalysis, BandLevelsSplitAt160And5500Hz)
         double frequency;
         int loudestBand;
     };
-    for (auto c : { Case{ 50.0, 0 }, Case{ 1000.0, 1 }, Case{ 14000.0, 2 } })
+    for (auto c : { Case { 50.0, 0 }, Case { 1000.0, 1 }, Case { 14000.0, 2 } })
     {
         LiveAnalysis analysis;
         analysis.prepare (fs);
@@ -237,7 +237,7 @@ TEST (CorvaneSpectrum, SinePeaksAtItsBin)
     {
         double frequency, sampleRate;
     };
-    for (auto c : { Case{ 100.0, 48000.0 }, Case{ 1000.0, 48000.0 }, Case{ 6300.0, 44100.0 }, Case{ 3000.0, 32000.0 } })
+    for (auto c : { Case { 100.0, 48000.0 }, Case { 1000.0, 48000.0 }, Case { 6300.0, 44100.0 }, Case { 3000.0, 32000.0 } })
     {
         FrequencyAnalyser spectrum;
         pushSignal (spectrum, 8192, sine (c.frequency, c.sampleRate, 0.5f));
@@ -270,7 +270,9 @@ TEST (CorvaneSpectrum, ShortOrQuietRingsOnlyDecay)
 
     // A quiet block lets the bins fall by 0.86; a quiet window by 0.82 per frame.
     pushSignal (
-        spectrum, 4096, [] (int, juce::int64)
+        spectrum,
+        4096,
+        [] (int, juce::int64)
         { return 0.0f; },
         4096);
     EXPECT_FLOAT_EQ (spectrum.getBinValue (bin), shown * 0.86f);

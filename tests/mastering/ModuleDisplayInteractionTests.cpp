@@ -30,7 +30,7 @@ TEST_F (ModuleDisplayTest, EqHitTestPicksTheNearestBandWithinFortyEightPixels)
     setBand (1, 2, 1000.0f, 0.0f);
     layOut (0);
     const auto node = display.getHandlePosition (1);
-    EXPECT_EQ (display.hitTestBand (node.translated (0.0f, 48.0f)), 1);   // a tie goes to the lower band
+    EXPECT_EQ (display.hitTestBand (node.translated (0.0f, 48.0f)), 1); // a tie goes to the lower band
     EXPECT_EQ (display.hitTestBand (node.translated (0.0f, 48.1f)), -1);
     set ("eqB2On", 0.0f);
     EXPECT_EQ (display.hitTestBand (node.translated (30.0f, 0.0f)), 5);
@@ -80,7 +80,7 @@ TEST_F (ModuleDisplayTest, DoubleClickAddsABandShapedByWhereItLands)
 {
     layOut (0);
     const auto b = display.getState().displayBounds.toFloat();
-    setBand (0, 2, 1000.0f, 0.0f);   // band 1 is taken; the next free one is band 2
+    setBand (0, 2, 1000.0f, 0.0f); // band 1 is taken; the next free one is band 2
 
     struct AddCase
     {
@@ -136,10 +136,10 @@ TEST_F (ModuleDisplayTest, WheelStepsCutSlopesAndScalesQ)
         float expectedSlope, expectedQ;
     };
     const WheelCase cases[] = {
-        { 0, 8.0f, 1.0f, 0.1f, {}, 8.0f, 1.0f },      // steepest stays steepest
-        { 4, 3.0f, 1.0f, 0.0f, {}, 4.0f, 1.0f },      // no vertical movement steps up
+        { 0, 8.0f, 1.0f, 0.1f, {}, 8.0f, 1.0f }, // steepest stays steepest
+        { 4, 3.0f, 1.0f, 0.0f, {}, 4.0f, 1.0f }, // no vertical movement steps up
         { 0, 3.0f, 1.0f, -0.1f, {}, 2.0f, 1.0f },
-        { 0, 3.0f, 1.0f, 0.1f, alt, 3.0f, 1.2f },     // a modifier scales Q instead
+        { 0, 3.0f, 1.0f, 0.1f, alt, 3.0f, 1.2f }, // a modifier scales Q instead
         { 2, 0.0f, 24.0f, 0.5f, {}, 0.0f, 24.0f },
         { 2, 0.0f, 0.1f, -0.5f, {}, 0.0f, 0.1f },
     };

@@ -35,7 +35,7 @@ const MenuItemView* find (const std::vector<MenuItemView>& items, int id)
 
 TEST_F (ModuleDisplayTest, BandMenuOffersWhatTheBandCanDo)
 {
-    setBand (4, 5, 1000.0f, 0.0f);   // a Notch
+    setBand (4, 5, 1000.0f, 0.0f); // a Notch
     set ("eqB5Slope", 3.0f);
     set ("eqB5Stereo", 2.0f);
     auto items = itemsOf (display.buildBandMenu (4));
@@ -44,12 +44,11 @@ TEST_F (ModuleDisplayTest, BandMenuOffersWhatTheBandCanDo)
     for (const auto& item : items)
         if (item.id != 0)
             ids.push_back (item.id);
-    const std::vector<int> expectedIds { 9, 10, 11, 12, 13, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
-                                         1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1200, 1201, 1202, 20, 21 };
+    const std::vector<int> expectedIds { 9, 10, 11, 12, 13, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1200, 1201, 1202, 20, 21 };
     EXPECT_EQ (ids, expectedIds);
 
     EXPECT_EQ (find (items, 9)->text, "Solo Band");
-    EXPECT_FALSE (find (items, 11)->enabled);   // a Notch has no gain to invert or reset
+    EXPECT_FALSE (find (items, 11)->enabled); // a Notch has no gain to invert or reset
     EXPECT_FALSE (find (items, 20)->enabled);
     EXPECT_FALSE (find (items, 13)->enabled);
     EXPECT_FALSE (find (items, 12)->ticked);
@@ -113,10 +112,10 @@ TEST_F (ModuleDisplayTest, BandMenuSoloToggleAndDelete)
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 1.0f);
     EXPECT_FLOAT_EQ (get ("eqSoloBand"), 2.0f);
     EXPECT_TRUE (itemsOf (display.buildBandMenu (2))[0].ticked);
-    display.handleBandMenuResult (5, 9);   // another band takes the solo over
+    display.handleBandMenuResult (5, 9); // another band takes the solo over
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 1.0f);
     EXPECT_FLOAT_EQ (get ("eqSoloBand"), 5.0f);
-    display.handleBandMenuResult (5, 9);   // the soloed band switches it off
+    display.handleBandMenuResult (5, 9); // the soloed band switches it off
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 0.0f);
 
     // Deleting a band that is not soloed still ends the solo, and drops the selection.

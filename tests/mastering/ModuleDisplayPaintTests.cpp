@@ -43,8 +43,8 @@ TEST_F (ModuleDisplayTest, FramesEveryPageAndStoresItsDisplayRectangle)
 
 TEST_F (ModuleDisplayTest, EqNodesSitAtTheirGainExceptForGainlessTypes)
 {
-    setBand (2, 2, 1000.0f, 12.0f);   // a Bell at +R
-    setBand (0, 0, 100.0f, 9.0f);     // a Low Cut with a stray gain
+    setBand (2, 2, 1000.0f, 12.0f); // a Bell at +R
+    setBand (0, 0, 100.0f, 9.0f); // a Low Cut with a stray gain
     const auto image = paint (0, "eq-nodes");
     const auto plot = display.getState().displayBounds.toFloat();
 
@@ -260,7 +260,8 @@ TEST_F (ModuleDisplayTest, SaturationButtonsFollowTheBandCount)
         const auto image = paint (2, "saturation-bands-" + juce::String (count));
         EXPECT_EQ (display.getState().selectedSatBand, count - 1);
         const auto lane = display.satBandAreaBounds();
-        const auto faceAt = [&] (float x) { return pixel (image, x + 3.0f, lane.getY() + 16.0f) == face; };
+        const auto faceAt = [&] (float x)
+        { return pixel (image, x + 3.0f, lane.getY() + 16.0f) == face; };
         // "+" at the right while a band can be added, "-" left of it (or at the right with three bands).
         EXPECT_EQ (faceAt (lane.getRight() - 26.0f), true) << count;
         EXPECT_EQ (faceAt (lane.getRight() - 50.0f), count == 2) << count;

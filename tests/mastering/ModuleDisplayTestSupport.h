@@ -45,8 +45,10 @@ protected:
             auto* value = processor->parameters.getRawParameterValue (id);
             return value != nullptr ? value->load() : 0.0f;
         };
-        services.selectionChanged = [this] { ++selectionChanges; };
-        services.repaint = [this] { ++repaints; };
+        services.selectionChanged = [this]
+        { ++selectionChanges; };
+        services.repaint = [this]
+        { ++repaints; };
         return services;
     }
 
@@ -83,8 +85,7 @@ protected:
     juce::MouseEvent event (juce::Point<float> position, juce::ModifierKeys mods = {}, int clicks = 1)
     {
         const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, juce::MouseInputSource::defaultPressure,
-                                 0.0f, 0.0f, 0.0f, 0.0f, &editor, &editor, now, position, now, clicks, false);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &editor, &editor, now, position, now, clicks, false);
     }
 
     void press (juce::Point<float> p, juce::ModifierKeys mods = {}, int clicks = 1) { display.mouseDown (event (p, mods, clicks)); }

@@ -112,7 +112,7 @@ TEST (CorvaneParameterLayout, RangesNamesAndDefaults)
         const char* id;
         const char* name;
     };
-    for (auto [id, name] : { NameRow{ "compPeakClip", "Peak Clip In" }, NameRow{ "eqB1Stereo", "EQ Band 1 Stereo Placement" }, NameRow{ "imgEnabled", "Image Enabled" }, NameRow{ "eqSoloOn", "EQ Band Solo" }, NameRow{ "limiterLinkRelease", "Limiter Release Link" }, NameRow{ "satSlope", "Sat Crossover Slope" } })
+    for (auto [id, name] : { NameRow { "compPeakClip", "Peak Clip In" }, NameRow { "eqB1Stereo", "EQ Band 1 Stereo Placement" }, NameRow { "imgEnabled", "Image Enabled" }, NameRow { "eqSoloOn", "EQ Band Solo" }, NameRow { "limiterLinkRelease", "Limiter Release Link" }, NameRow { "satSlope", "Sat Crossover Slope" } })
         EXPECT_EQ (processor.parameters.getParameter (id)->getName (100), name);
 }
 
@@ -152,7 +152,7 @@ TEST (CorvaneParameterLayout, ValuesSnapToTheirSteps)
         const char* id;
         float set, stored;
     };
-    for (auto [id, set, stored] : { Case{ "eqB1Freq", 1000.004f, 1000.0f }, Case{ "compAttack", 2.6f, 3.0f }, Case{ "satB1Style", 7.0f, 5.0f }, Case{ "ceiling", -20.0f, -12.0f }, Case{ "limiterLookahead", 0.1804f, 0.18f } })
+    for (auto [id, set, stored] : { Case { "eqB1Freq", 1000.004f, 1000.0f }, Case { "compAttack", 2.6f, 3.0f }, Case { "satB1Style", 7.0f, 5.0f }, Case { "ceiling", -20.0f, -12.0f }, Case { "limiterLookahead", 0.1804f, 0.18f } })
     {
         setParameter (processor, id, set);
         EXPECT_NEAR (parameterValue (processor, id), stored, 1.0e-3f) << id;
@@ -177,13 +177,13 @@ TEST (CorvaneParameterLayout, EveryParameterMatchesTheTableInOrder)
         float minimum = 0.0f, maximum = 1.0f, step = 0.0f, skew = 1.0f, defaultValue = 0.0f;
     };
     const auto f = [] (juce::String id, juce::String name, float lo, float hi, float step, float skew, float def)
-    { return Row{ id, name, floatKind, lo, hi, step, skew, def }; };
+    { return Row { id, name, floatKind, lo, hi, step, skew, def }; };
     const auto b = [] (juce::String id, juce::String name, bool def)
-    { return Row{ id, name, boolKind, 0.0f, 1.0f, 1.0f, 1.0f, def ? 1.0f : 0.0f }; };
+    { return Row { id, name, boolKind, 0.0f, 1.0f, 1.0f, 1.0f, def ? 1.0f : 0.0f }; };
     const auto i = [] (juce::String id, juce::String name, int lo, int hi, int def)
-    { return Row{ id, name, intKind, (float) lo, (float) hi, 1.0f, 1.0f, (float) def }; };
+    { return Row { id, name, intKind, (float) lo, (float) hi, 1.0f, 1.0f, (float) def }; };
     const auto c = [] (juce::String id, juce::String name, int count, int def)
-    { return Row{ id, name, choiceKind, 0.0f, (float) (count - 1), 1.0f, 1.0f, (float) def }; };
+    { return Row { id, name, choiceKind, 0.0f, (float) (count - 1), 1.0f, 1.0f, (float) def }; };
 
     std::vector<Row> rows = {
         c ("target", "Target", 5, 1),

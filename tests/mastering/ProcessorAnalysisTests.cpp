@@ -171,14 +171,14 @@ TEST (CorvaneProcessorAnalysis, PresetPassWritesThroughTheParameters)
 TEST (CorvaneProcessorAnalysis, AnalyserIsReadWhileTheAudioThreadWrites)
 {
     auto processor = makePrepared (48000.0, 256);
-    std::atomic<bool> done{ false };
+    std::atomic<bool> done { false };
     std::thread audio ([&]
                        {
                            play (*processor, 2.0, sine (440.0, 48000.0, 0.5f), 256);
                            done = true; });
 
     int frames = 0;
-    while (!done || frames == 0)
+    while (! done || frames == 0)
     {
         processor->computeSpectrum();
         const auto master = processor->getCurrentMasterAnalysis();

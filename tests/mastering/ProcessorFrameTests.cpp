@@ -93,7 +93,7 @@ TEST (CorvaneProcessorFrame, InputRampLastsThirtyMillisecondsAtEveryRate)
         double rate;
         int steps;
     };
-    for (auto [rate, steps] : { Case{ 48000.0, 1440 }, Case{ 44100.0, 1323 }, Case{ 22050.0, 661 } })
+    for (auto [rate, steps] : { Case { 48000.0, 1440 }, Case { 44100.0, 1323 }, Case { 22050.0, 661 } })
     {
         auto processor = makePrepared (rate, 256);
         setParameter (*processor, "input", 6.0f);
@@ -138,7 +138,7 @@ TEST (CorvaneProcessorFrame, MeterGettersConvertToDecibelsWithAFloor)
         float peak;
         float db;
     };
-    for (auto [peak, db] : { Case{ 1.0f, 0.0f }, Case{ 0.5f, -6.0206f }, Case{ 1.0e-6f, -100.0f }, Case{ 0.0f, -100.0f } })
+    for (auto [peak, db] : { Case { 1.0f, 0.0f }, Case { 0.5f, -6.0206f }, Case { 1.0e-6f, -100.0f }, Case { 0.0f, -100.0f } })
     {
         auto processor = makePrepared (48000.0, 64);
         setParameter (*processor, "bypass", 1.0f);

@@ -50,7 +50,7 @@ TEST (CorvaneReferenceAnalysis, FailedLoadsGiveTheirTexts)
         juce::File file;
         const char* error;
     };
-    for (const auto& c : { Case{ {}, referenceErrors::notFound }, Case{ fixtureFile ("missing.wav"), referenceErrors::notFound }, Case{ folder, referenceErrors::notFound }, Case{ textFile, referenceErrors::unreadable }, Case{ notes, referenceErrors::unreadable }, Case{ silence, referenceErrors::noAudio } })
+    for (const auto& c : { Case { {}, referenceErrors::notFound }, Case { fixtureFile ("missing.wav"), referenceErrors::notFound }, Case { folder, referenceErrors::notFound }, Case { textFile, referenceErrors::unreadable }, Case { notes, referenceErrors::unreadable }, Case { silence, referenceErrors::noAudio } })
     {
         juce::String error;
         EXPECT_FALSE (load (c.file, &error).valid) << c.file.getFullPathName();
@@ -63,7 +63,11 @@ TEST (CorvaneReferenceAnalysis, StereoSineIsMeasured)
     // 0.5 amplitude on the left, 0.25 on the right, same phase.
     constexpr double fs = 48000.0;
     auto file = writeWav (
-        "Sine Master.wav", fs, 2, (juce::int64) (fs * 6), [] (int c, juce::int64 n)
+        "Sine Master.wav",
+        fs,
+        2,
+        (juce::int64) (fs * 6),
+        [] (int c, juce::int64 n)
         { return (c == 0 ? 0.5f : 0.25f) * (float) std::sin (twoPi * 1000.0 * (double) n / fs); },
         24);
     juce::String error = "unset";
@@ -106,7 +110,7 @@ TEST (CorvaneReferenceAnalysis, ChannelCountsAndFormats)
     // AIFF and FLAC through the framework's readers give the same figures.
     juce::AiffAudioFormat aiff;
     juce::FlacAudioFormat flac;
-    for (auto* format : std::initializer_list<juce::AudioFormat*>{ &aiff, &flac })
+    for (auto* format : std::initializer_list<juce::AudioFormat*> { &aiff, &flac })
     {
         const auto name = "stereo" + format->getFileExtensions()[0];
         const auto other = load (writeAudioFile (*format, name, fs, 2, 4 * 48000, signal));
@@ -165,7 +169,11 @@ TEST (CorvaneReferenceAnalysis, NonFiniteSamplesAreSkipped)
     const auto signal = sine (1000.0, fs, 0.3f);
     const auto clean = load (writeWav ("clean float.wav", fs, 2, 48000 * 4, signal, 32));
     const auto dirty = load (writeWav (
-        "holes.wav", fs, 2, 48000 * 4, [&signal] (int c, juce::int64 n)
+        "holes.wav",
+        fs,
+        2,
+        48000 * 4,
+        [&signal] (int c, juce::int64 n)
         {
                                            if (n % 1000 == 7)
                                                return c == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
@@ -179,7 +187,11 @@ TEST (CorvaneReferenceAnalysis, NonFiniteSamplesAreSkipped)
     // A file of nothing but non-finite samples has no audio.
     juce::String error;
     EXPECT_FALSE (load (writeWav (
-                            "all nan.wav", fs, 2, 48000, [] (int, juce::int64)
+                            "all nan.wav",
+                            fs,
+                            2,
+                            48000,
+                            [] (int, juce::int64)
                             { return std::numeric_limits<float>::quiet_NaN(); },
                             32),
                         &error)

@@ -71,7 +71,7 @@ TEST (CorvaneReferenceReport, NumberAndPhraseFormatters)
         int decimals;
         const char* text;
     };
-    for (auto c : { Number{ 100.0f, 0, "100" }, Number{ 87.25f, 0, "87.25" }, Number{ 0.5f, 0, "0.5" }, Number{ 1234567.0f, 0, "1.23457e+06" }, Number{ -14.0f, 1, "-14.0" }, Number{ 0.87f, 2, "0.87" }, Number{ 0.18f, 3, "0.180" }, Number{ -0.04f, 1, "-0.0" } })
+    for (auto c : { Number { 100.0f, 0, "100" }, Number { 87.25f, 0, "87.25" }, Number { 0.5f, 0, "0.5" }, Number { 1234567.0f, 0, "1.23457e+06" }, Number { -14.0f, 1, "-14.0" }, Number { 0.87f, 2, "0.87" }, Number { 0.18f, 3, "0.180" }, Number { -0.04f, 1, "-0.0" } })
         EXPECT_EQ (formatNumber (c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
 
     struct Phrase
@@ -79,7 +79,7 @@ TEST (CorvaneReferenceReport, NumberAndPhraseFormatters)
         juce::String actual;
         const char* expected;
     };
-    for (const auto& c : { Phrase{ formatSignedDb (0.0f), "+0.0 dB" }, Phrase{ formatSignedDb (-0.04f), "-0.0 dB" }, Phrase{ formatSignedDb (-3.2f), "-3.2 dB" }, Phrase{ formatSignedDb (6.0f), "+6.0 dB" }, Phrase{ gapPhrase (0.49f, "quieter", "louder"), "close" }, Phrase{ gapPhrase (-0.49f, "quieter", "louder"), "close" }, Phrase{ gapPhrase (-0.5f, "quieter", "louder"), "+0.5 dB quieter" }, Phrase{ gapPhrase (-2.07f, "quieter", "louder"), "+2.1 dB quieter" }, Phrase{ gapPhrase (3.0f, "lower", "higher"), "+3.0 dB higher" }, Phrase{ widthPhrase (-3.9f), "close" }, Phrase{ widthPhrase (-12.0f), "12% narrower" }, Phrase{ widthPhrase (12.0f), "12% wider" }, Phrase{ widthPhrase (87.25f), "87.25% wider" }, Phrase{ tonePhrase (0.3f, " dB"), "matched" }, Phrase{ tonePhrase (-0.4f, " dB"), "-0.4 dB" }, Phrase{ tonePhrase (6.0f, "%"), "+6.0%" }, Phrase{ tonePhrase (0.0f, "%"), "matched" } })
+    for (const auto& c : { Phrase { formatSignedDb (0.0f), "+0.0 dB" }, Phrase { formatSignedDb (-0.04f), "-0.0 dB" }, Phrase { formatSignedDb (-3.2f), "-3.2 dB" }, Phrase { formatSignedDb (6.0f), "+6.0 dB" }, Phrase { gapPhrase (0.49f, "quieter", "louder"), "close" }, Phrase { gapPhrase (-0.49f, "quieter", "louder"), "close" }, Phrase { gapPhrase (-0.5f, "quieter", "louder"), "+0.5 dB quieter" }, Phrase { gapPhrase (-2.07f, "quieter", "louder"), "+2.1 dB quieter" }, Phrase { gapPhrase (3.0f, "lower", "higher"), "+3.0 dB higher" }, Phrase { widthPhrase (-3.9f), "close" }, Phrase { widthPhrase (-12.0f), "12% narrower" }, Phrase { widthPhrase (12.0f), "12% wider" }, Phrase { widthPhrase (87.25f), "87.25% wider" }, Phrase { tonePhrase (0.3f, " dB"), "matched" }, Phrase { tonePhrase (-0.4f, " dB"), "-0.4 dB" }, Phrase { tonePhrase (6.0f, "%"), "+6.0%" }, Phrase { tonePhrase (0.0f, "%"), "matched" } })
         EXPECT_EQ (c.actual, c.expected);
 }
 

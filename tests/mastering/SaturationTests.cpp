@@ -82,10 +82,10 @@ TEST (CorvaneSaturation, FeedbackToneAndDynamicsActWithoutDrive)
     treble.trebleGain = 2.0f;
     dynamics.dynamics = 0.8f;
     dynamics.deriveBlockValues();
-    for (const auto& c : { Case{ "feedback", feedback }, Case{ "treble", treble }, Case{ "dynamics", dynamics } })
+    for (const auto& c : { Case { "feedback", feedback }, Case { "treble", treble }, Case { "dynamics", dynamics } })
     {
         float tape = 0.0f, fb = 0.0f;
-        float tone[3]{};
+        float tone[3] {};
         float difference = 0.0f;
         for (int n = 0; n < 480; ++n)
         {
@@ -172,7 +172,7 @@ TEST (CorvaneSaturation, FastShapersAgreeWithTheirFormulas)
                 SatBandSettings band;
                 band.dynamics = amount;
                 band.deriveBlockValues();
-                float tone[3]{ e, e, e };
+                float tone[3] { e, e, e };
                 const double v = 1.0 + 1.8 * std::abs (amount);
                 const double r = e;
                 const double w = std::tanh (v * r) / std::tanh (v);
@@ -187,7 +187,7 @@ TEST (CorvaneSaturation, FastShapersAgreeWithTheirFormulas)
 TEST (CorvaneSaturation, CrossoverCascadeAndChannels)
 {
     // A change from 48 to 6 dB/oct reuses section 0; the other states follow the output.
-    float states[8]{};
+    float states[8] {};
     for (int n = 0; n < 100; ++n)
         MultibandSaturation::runOnePoleCascade (0.5f, 0.1f, 8, states);
     const float y = MultibandSaturation::runOnePoleCascade (-0.2f, 0.1f, 1, states);
@@ -199,7 +199,7 @@ TEST (CorvaneSaturation, CrossoverCascadeAndChannels)
     {
         int index, sections;
     };
-    for (auto [index, sections] : { SlopeCase{ -1, 1 }, SlopeCase{ 0, 1 }, SlopeCase{ 1, 2 }, SlopeCase{ 2, 4 }, SlopeCase{ 3, 8 }, SlopeCase{ 7, 8 } })
+    for (auto [index, sections] : { SlopeCase { -1, 1 }, SlopeCase { 0, 1 }, SlopeCase { 1, 2 }, SlopeCase { 2, 4 }, SlopeCase { 3, 8 }, SlopeCase { 7, 8 } })
         EXPECT_EQ (CorvaneAudioProcessor::satSlopeOrder (index), sections);
     EXPECT_EQ (CorvaneAudioProcessor::getSatSlopeName (9), "48 dB/oct");
     EXPECT_EQ (CorvaneAudioProcessor::getSatSlopeName (-2), "6 dB/oct");

@@ -7,21 +7,21 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantBalanceTest = BrevantTest;
+using BrevantBalanceTest = BrevantTest;
 
-    ApplyRow applyRowOf (const ChannelSnapshot& snapshot)
-    {
-        ApplyRow row;
-        row.instanceId = snapshot.instanceId;
-        row.snapshot = snapshot;
-        row.rowRole = inferRole (snapshot);
-        return row;
-    }
+ApplyRow applyRowOf (const ChannelSnapshot& snapshot)
+{
+    ApplyRow row;
+    row.instanceId = snapshot.instanceId;
+    row.snapshot = snapshot;
+    row.rowRole = inferRole (snapshot);
+    return row;
+}
 
-    BalanceSettings cleanTarget (float finish = 65.0f)
-    {
-        return { "PRE-MASTER CLEAN -6", false, -6.0f, finish };
-    }
+BalanceSettings cleanTarget (float finish = 65.0f)
+{
+    return { "PRE-MASTER CLEAN -6", false, -6.0f, finish };
+}
 }
 
 TEST_F (BrevantBalanceTest, WorkedExampleMovesKickAndBassAroundTheAnchor)
@@ -50,10 +50,12 @@ TEST_F (BrevantBalanceTest, WorkedExampleMovesKickAndBassAroundTheAnchor)
         "Master before Apply: peak -4.0 dB. Target: -6.0 dB. Required visible gain staging: -2.0 dB.\n"
         "Kick anchor: Kick. BREVANT placed the other active tracks around this.\n"
         "\nWhat changed:\n"
-        "- " + kickLine + "\n"
-        "- " + bassLine + "\n"
-        "\nAudio path: gain only. Undo will restore the previous fader positions.\n"
-        "Tip: rescan after Apply to confirm the new peak/target result.\n";
+        "- "
+        + kickLine + "\n"
+                     "- "
+        + bassLine + "\n"
+                     "\nAudio path: gain only. Undo will restore the previous fader positions.\n"
+                     "Tip: rescan after Apply to confirm the new peak/target result.\n";
     EXPECT_TRUE (report.startsWith ("BREVANT FULL SCAN REPORT\n"));
     EXPECT_TRUE (report.endsWith (section)) << report;
 
@@ -82,15 +84,15 @@ TEST_F (BrevantBalanceTest, ProducerMovesFollowTheRoleRules)
         float expectedMove;
     };
     const Case cases[] = {
-        { "Hats", ChannelRole::other, { -27.5f, -20.0f }, 0.0f },           // 4 dB too quiet: hats are never pushed up
-        { "Hats", ChannelRole::other, { -19.5f, -12.0f }, -1.8f },          // 4 dB too loud: -4 x J, limited to the cut
-        { "Lead", ChannelRole::vocal, { -13.0f, -5.0f }, 0.0f },            // a vocal 5 dB too loud stays
+        { "Hats", ChannelRole::other, { -27.5f, -20.0f }, 0.0f }, // 4 dB too quiet: hats are never pushed up
+        { "Hats", ChannelRole::other, { -19.5f, -12.0f }, -1.8f }, // 4 dB too loud: -4 x J, limited to the cut
+        { "Lead", ChannelRole::vocal, { -13.0f, -5.0f }, 0.0f }, // a vocal 5 dB too loud stays
         { "Lead", ChannelRole::vocal, { -13.0f, -5.0f, 0.2f, 0.1f, 0.1f, 4.0f, true }, -0.8f }, // unless it clipped
-        { "Lead", ChannelRole::vocal, { -23.0f, -15.0f }, 2.5f },           // 5 dB too quiet: at most +2.5
-        { "Bass", ChannelRole::bass, { -13.9f, -6.0f }, 0.0f },             // 0.9 dB off, inside the tolerance
-        { "Clap", ChannelRole::other, { -30.0f, -3.0f }, -1.8f },           // claps compare peaks
-        { "Piano", ChannelRole::music, { -50.0f, -31.0f }, 0.0f },          // too far below the kick to matter
-        { "Piano", ChannelRole::music, { -21.0f, -12.0f }, 1.2f },          // 2 dB quiet: 2 x 0.675 = 1.35, limited
+        { "Lead", ChannelRole::vocal, { -23.0f, -15.0f }, 2.5f }, // 5 dB too quiet: at most +2.5
+        { "Bass", ChannelRole::bass, { -13.9f, -6.0f }, 0.0f }, // 0.9 dB off, inside the tolerance
+        { "Clap", ChannelRole::other, { -30.0f, -3.0f }, -1.8f }, // claps compare peaks
+        { "Piano", ChannelRole::music, { -50.0f, -31.0f }, 0.0f }, // too far below the kick to matter
+        { "Piano", ChannelRole::music, { -21.0f, -12.0f }, 1.2f }, // 2 dB quiet: 2 x 0.675 = 1.35, limited
         { "Sweep", ChannelRole::fx, { -22.0f, -12.0f }, -2.4f },
     };
 
@@ -155,7 +157,8 @@ TEST_F (BrevantBalanceTest, KickAnchorByRoleThenByNameOrSound)
     EXPECT_EQ (anchorOf ({ fixtureRow ("BD Low", ChannelRole::bass, { -10.0f, -1.0f }), fixtureRow ("Thump", ChannelRole::kick, { -14.0f, -6.0f }) }), 1);
     EXPECT_EQ (anchorOf ({ fixtureRow ("Loop", ChannelRole::music, { -10.0f, -4.0f, 0.5f, 0.1f, 0.1f, 6.0f }),
                            fixtureRow ("Big Kick", ChannelRole::music, { -10.0f, -3.0f }),
-                           fixtureRow ("BD", ChannelRole::music, { -10.0f, -3.0f }) }), 1);
+                           fixtureRow ("BD", ChannelRole::music, { -10.0f, -3.0f }) }),
+               1);
     EXPECT_EQ (anchorOf ({ fixtureRow ("Loop", ChannelRole::music, { -10.0f, -4.0f, 0.5f, 0.1f, 0.1f, 5.5f }) }), -1);
     EXPECT_EQ (anchorOf ({ fixtureRow ("Kick", ChannelRole::kick, { -90.0f, -80.0f }) }), -1);
 }
@@ -200,8 +203,7 @@ TEST_F (BrevantBalanceTest, ChannelsDestroyedSinceTheScanAreSkippedNotTouched)
     auto hub = makeHub();
     auto kick = makeChannel ("Kick", ChannelRole::kick);
     auto bass = makeChannel ("Bass", ChannelRole::bass);
-    hub->buildScanReport ({ scannedRow (*hub, { -12.0f, -4.0f }, true), scannedRow (*kick, { -12.0f, -3.0f }),
-                            scannedRow (*bass, { -20.0f, -8.0f }) });
+    hub->buildScanReport ({ scannedRow (*hub, { -12.0f, -4.0f }, true), scannedRow (*kick, { -12.0f, -3.0f }), scannedRow (*bass, { -20.0f, -8.0f }) });
     bass.reset();
 
     hub->applyBalance();
@@ -248,8 +250,8 @@ TEST_F (BrevantBalanceTest, GainRangeHandMovesAndTheUnmeasuredMaster)
     EXPECT_NEAR (hub->getGain(), 0.0f, 1.0e-4f);
     EXPECT_NEAR (moved->getHubGain(), 1.0f, 1.0e-4f);
     EXPECT_TRUE (hub->getReportText().endsWith ("\nLeft alone:\n- Keys - ignored: not a meaningful contributor in the scanned section\n"
-                                                 "\nAudio path: gain only. Undo will restore the previous fader positions.\n"
-                                                 "Tip: rescan after Apply to confirm the new peak/target result.\n"));
+                                                "\nAudio path: gain only. Undo will restore the previous fader positions.\n"
+                                                "Tip: rescan after Apply to confirm the new peak/target result.\n"));
     EXPECT_FALSE (UndoStore::isEmpty());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PixelExpectations.h"
 #include "BrevantEditor.h"
 #include "BrevantTestSupport.h"
+#include "PixelExpectations.h"
 #include "TestEnvironment.h"
 
 #include <vector>
@@ -57,67 +57,71 @@ struct BrevantEditorInspector
 
 namespace brevant::test
 {
-    // An editor on one of a few processors of the same process, with the
-    // monitor query and the clock under the test's control.
-    class BrevantEditorTest : public BrevantTest
+// An editor on one of a few processors of the same process, with the
+// monitor query and the clock under the test's control.
+class BrevantEditorTest : public BrevantTest
+{
+protected:
+    // Every editor sees a 60 Hz monitor unless a test says otherwise.
+    void SetUp() override
     {
-    protected:
-        // Every editor sees a 60 Hz monitor unless a test says otherwise.
-        void SetUp() override
-        {
-            BrevantTest::SetUp();
-            BrevantAudioProcessorEditor::setMonitorRateQueryForTesting ([] { return 60.0; });
-        }
-
-        void TearDown() override
-        {
-            BrevantAudioProcessorEditor::setMonitorRateQueryForTesting (nullptr);
-        }
-
-        static BrevantEditorInspector open (BrevantAudioProcessor& processor)
-        {
-            BrevantEditorInspector inspector;
-            inspector.owned.reset (static_cast<BrevantAudioProcessorEditor*> (processor.createEditor()));
-            inspector.e = inspector.owned.get();
-            return inspector;
-        }
-
-        // Channels named "Track 1" ... with nothing on them.
-        std::vector<std::unique_ptr<BrevantAudioProcessor>> makeChannels (int count)
-        {
-            std::vector<std::unique_ptr<BrevantAudioProcessor>> channels;
-            for (int i = 0; i < count; ++i)
-                channels.push_back (makeChannel ("Track " + juce::String (i + 1)));
-            return channels;
-        }
-
-        // Settles a channel's live meters on a sine of the given RMS level (four
-        // whole periods per block, so every block measures the same).
-        static void playAt (BrevantAudioProcessor& channel, float rmsDb)
-        {
-            prepare (channel, 48000.0, 512);
-            runBlocks (channel, 80, 512, sine (375.0, 48000.0, juce::Decibels::decibelsToGain (rmsDb) * std::sqrt (2.0f)));
-        }
-
-        static float raw (BrevantAudioProcessor& processor, const char* id)
-        {
-            return processor.parameters.getRawParameterValue (id)->load();
-        }
-    };
-
-    inline void expectColourNear (juce::Colour actual, juce::Colour expected, const std::string& where, int tolerance = 3)
-    {
-        veldra::test::expectColourNear (actual, expected, juce::String (where), tolerance, veldra::test::ChannelsCompared::colourAndAlpha);
+        BrevantTest::SetUp();
+        BrevantAudioProcessorEditor::setMonitorRateQueryForTesting ([]
+                                                                    { return 60.0; });
     }
 
-    // Colours painted on top of each other, from the bottom up.
-    inline juce::Colour layered (std::initializer_list<juce::Colour> layers)
+    void TearDown() override
     {
-        juce::Colour result = juce::Colours::transparentBlack;
-        for (const auto& layer : layers)
-            result = result.overlaidWith (layer);
-        return result;
+        BrevantAudioProcessorEditor::setMonitorRateQueryForTesting (nullptr);
     }
 
-    inline juce::Colour argb (juce::uint32 value) { return juce::Colour (value); }
+    static BrevantEditorInspector open (BrevantAudioProcessor& processor)
+    {
+        BrevantEditorInspector inspector;
+        inspector.owned.reset (static_cast<BrevantAudioProcessorEditor*> (processor.createEditor()));
+        inspector.e = inspector.owned.get();
+        return inspector;
+    }
+
+    // Channels named "Track 1" ... with nothing on them.
+    std::vector<std::unique_ptr<BrevantAudioProcessor>> makeChannels (int count)
+    {
+        std::vector<std::unique_ptr<BrevantAudioProcessor>> channels;
+        for (int i = 0; i < count; ++i)
+            channels.push_back (makeChannel ("Track " + juce::String (i + 1)));
+        return channels;
+    }
+
+    // Settles a channel's live meters on a sine of the given RMS level (four
+    // whole periods per block, so every block measures the same).
+    static void playAt (BrevantAudioProcessor& channel, float rmsDb)
+    {
+        prepare (channel, 48000.0, 512);
+        runBlocks (channel, 80, 512, sine (375.0, 48000.0, juce::Decibels::decibelsToGain (rmsDb) * std::sqrt (2.0f)));
+    }
+
+    static float raw (BrevantAudioProcessor& processor, const char* id)
+    {
+        return processor.parameters.getRawParameterValue (id)->load();
+    }
+};
+
+inline void expectColourNear (juce::Colour actual, juce::Colour expected, const std::string& where, int tolerance = 3)
+{
+    veldra::test::expectColourNear (actual, expected, juce::String (where), tolerance, veldra::test::ChannelsCompared::colourAndAlpha);
+}
+
+// Colours painted on top of each other, from the bottom up.
+inline juce::Colour layered (std::initializer_list<juce::Colour> layers)
+{
+    juce::Colour result = juce::Colours::transparentBlack;
+    for (const auto& layer : layers)
+        result = result.overlaidWith (layer);
+    return result;
+}
+
+inline juce::Colour argb (juce::uint32 value)
+{
+    return juce::Colour (value);
+}
 }

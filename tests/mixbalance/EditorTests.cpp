@@ -7,20 +7,20 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantEditorPages = BrevantEditorTest;
-    using BrevantEditorCommands = BrevantEditorTest;
-    using BrevantEditorPaint = BrevantEditorTest;
+using BrevantEditorPages = BrevantEditorTest;
+using BrevantEditorCommands = BrevantEditorTest;
+using BrevantEditorPaint = BrevantEditorTest;
 
-    const juce::Colour frameFill = argb (0xFF080808);
-    const juce::Colour panel = layered ({ frameFill, argb (0xF510100D) });
+const juce::Colour frameFill = argb (0xFF080808);
+const juce::Colour panel = layered ({ frameFill, argb (0xF510100D) });
 
-    juce::StringArray itemsOf (juce::ComboBox& box)
-    {
-        juce::StringArray items;
-        for (int i = 0; i < box.getNumItems(); ++i)
-            items.add (juce::String (box.getItemId (i)) + " " + box.getItemText (i));
-        return items;
-    }
+juce::StringArray itemsOf (juce::ComboBox& box)
+{
+    juce::StringArray items;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (juce::String (box.getItemId (i)) + " " + box.getItemText (i));
+    return items;
+}
 }
 
 TEST_F (BrevantEditorPages, ChannelEditorShowsTheChannelFormWithItsControlsSetUp)
@@ -34,7 +34,13 @@ TEST_F (BrevantEditorPages, ChannelEditorShowsTheChannelFormWithItsControlsSetUp
     EXPECT_NE (dynamic_cast<BrevantLookAndFeel*> (&ui.editor().getLookAndFeel()), nullptr);
     EXPECT_EQ (ui.timerInterval(), 16);
 
-    struct ButtonCase { juce::TextButton* button; const char* name; const char* text; const char* tooltip; };
+    struct ButtonCase
+    {
+        juce::TextButton* button;
+        const char* name;
+        const char* text;
+        const char* tooltip;
+    };
     for (const auto& c : { ButtonCase { &ui.series(), "veldra", "VELDRA", "Veldra plugins by Vask" },
                            ButtonCase { &ui.settings(), "settings", "", "Open settings." },
                            ButtonCase { &ui.back(), "back", "BACK", "Return to BREVANT." },
@@ -66,13 +72,9 @@ TEST_F (BrevantEditorPages, ChannelEditorShowsTheChannelFormWithItsControlsSetUp
     EXPECT_NEAR (ui.balanceKnob().getRotaryParameters().endAngleRadians, 8.7266f, 1.0e-4f);
 
     // The channel form: MODE, ROLE, MIX GAIN and its lines; the hub's controls hidden or disabled.
-    for (juce::Component* shown : { (juce::Component*) &ui.modeBox(), (juce::Component*) &ui.roleBox(), (juce::Component*) &ui.mixGainKnob(),
-                                    (juce::Component*) &ui.level(), (juce::Component*) &ui.sync(), (juce::Component*) &ui.report(),
-                                    (juce::Component*) &ui.scan(), (juce::Component*) &ui.reset(), (juce::Component*) &ui.settings() })
+    for (juce::Component* shown : { (juce::Component*) &ui.modeBox(), (juce::Component*) &ui.roleBox(), (juce::Component*) &ui.mixGainKnob(), (juce::Component*) &ui.level(), (juce::Component*) &ui.sync(), (juce::Component*) &ui.report(), (juce::Component*) &ui.scan(), (juce::Component*) &ui.reset(), (juce::Component*) &ui.settings() })
         EXPECT_TRUE (shown->isVisible()) << shown->getName();
-    for (juce::Component* hidden : { (juce::Component*) &ui.targetBox(), (juce::Component*) &ui.balanceKnob(), (juce::Component*) &ui.count(),
-                                     (juce::Component*) &ui.reportView(), (juce::Component*) &ui.back(), (juce::Component*) &ui.scale (1),
-                                     (juce::Component*) &ui.rowSlider (0) })
+    for (juce::Component* hidden : { (juce::Component*) &ui.targetBox(), (juce::Component*) &ui.balanceKnob(), (juce::Component*) &ui.count(), (juce::Component*) &ui.reportView(), (juce::Component*) &ui.back(), (juce::Component*) &ui.scale (1), (juce::Component*) &ui.rowSlider (0) })
         EXPECT_FALSE (hidden->isVisible());
     EXPECT_FALSE (ui.scan().isEnabled());
     EXPECT_FALSE (ui.report().isEnabled());
@@ -86,8 +88,7 @@ TEST_F (BrevantEditorPages, ChannelEditorShowsTheChannelFormWithItsControlsSetUp
     veldra::platform::setLauncherForTesting ([&launched] (const juce::StringArray& arguments)
                                              {
                                                  launched = arguments;
-                                                 return false;
-                                             });
+                                                 return false; });
     ui.series().onClick();
     veldra::platform::setLauncherForTesting (nullptr);
     EXPECT_EQ (launched, juce::StringArray (juce::String ("xdg-open"), juce::URL (veldra::makerWebsiteAddress()).toString (true)));
@@ -139,12 +140,9 @@ TEST_F (BrevantEditorPages, SettingsPageSwapsTheControlsAndTheTimerKeepsScanning
 
     ui.settings().onClick();
     EXPECT_TRUE (ui.settingsShown());
-    for (juce::Component* shown : { (juce::Component*) &ui.series(), (juce::Component*) &ui.back(),
-                                    (juce::Component*) &ui.scale (0), (juce::Component*) &ui.refresh (3) })
+    for (juce::Component* shown : { (juce::Component*) &ui.series(), (juce::Component*) &ui.back(), (juce::Component*) &ui.scale (0), (juce::Component*) &ui.refresh (3) })
         EXPECT_TRUE (shown->isVisible());
-    for (juce::Component* hidden : { (juce::Component*) &ui.settings(), (juce::Component*) &ui.reset(), (juce::Component*) &ui.modeBox(),
-                                     (juce::Component*) &ui.balanceKnob(), (juce::Component*) &ui.scan(), (juce::Component*) &ui.status(),
-                                     (juce::Component*) &ui.count(), (juce::Component*) &ui.rowSlider (0) })
+    for (juce::Component* hidden : { (juce::Component*) &ui.settings(), (juce::Component*) &ui.reset(), (juce::Component*) &ui.modeBox(), (juce::Component*) &ui.balanceKnob(), (juce::Component*) &ui.scan(), (juce::Component*) &ui.status(), (juce::Component*) &ui.count(), (juce::Component*) &ui.rowSlider (0) })
         EXPECT_FALSE (hidden->isVisible());
     EXPECT_EQ (ui.back().getBounds(), juce::Rectangle<int> (866, 82, 78, 32));
     EXPECT_EQ (ui.refresh (2).getBounds(), juce::Rectangle<int> (490, 474, 78, 32));
@@ -190,8 +188,7 @@ TEST_F (BrevantEditorPages, ReportViewTakesTheTablesPlaceAndClosesWhenTheHubBeco
     EXPECT_TRUE (ui.reportView().isVisible());
     EXPECT_TRUE (ui.reportView().isReadOnly());
     EXPECT_EQ (ui.reportView().getBounds(), juce::Rectangle<int> (106, 340, 768, 228));
-    for (juce::Component* hidden : { (juce::Component*) &ui.modeBox(), (juce::Component*) &ui.targetBox(), (juce::Component*) &ui.balanceKnob(),
-                                     (juce::Component*) &ui.count(), (juce::Component*) &ui.rowSlider (0) })
+    for (juce::Component* hidden : { (juce::Component*) &ui.modeBox(), (juce::Component*) &ui.targetBox(), (juce::Component*) &ui.balanceKnob(), (juce::Component*) &ui.count(), (juce::Component*) &ui.rowSlider (0) })
         EXPECT_FALSE (hidden->isVisible());
 
     ui.report().onClick();
@@ -215,9 +212,12 @@ TEST_F (BrevantEditorPages, GuiSizeScalesEveryBoundAndOnlyTheEditorSetsTheToggle
     auto ui = open (*hub);
     EXPECT_TRUE (ui.scale (1).getToggleState());
 
-    struct SizeCase { float scale; int width, height, buttonOn; };
-    for (auto [scale, width, height, buttonOn] : { SizeCase { 0.5f, 882, 648, 0 }, SizeCase { 1.25f, 1225, 900, 2 },
-                                                  SizeCase { 9.0f, 1470, 1080, 3 }, SizeCase { 1.0f, 980, 720, 1 } })
+    struct SizeCase
+    {
+        float scale;
+        int width, height, buttonOn;
+    };
+    for (auto [scale, width, height, buttonOn] : { SizeCase { 0.5f, 882, 648, 0 }, SizeCase { 1.25f, 1225, 900, 2 }, SizeCase { 9.0f, 1470, 1080, 3 }, SizeCase { 1.0f, 980, 720, 1 } })
     {
         ui.editor().setUiScale (scale);
         EXPECT_EQ (ui.editor().getWidth(), width) << scale;
@@ -238,13 +238,15 @@ TEST_F (BrevantEditorPages, MeterRefreshFollowsTheMonitorWithinBoundsOrALockedRa
 {
     auto channel = makeChannel ("Pad");
     double reportedHz = 60.0;
-    BrevantAudioProcessorEditor::setMonitorRateQueryForTesting ([&reportedHz] { return reportedHz; });
+    BrevantAudioProcessorEditor::setMonitorRateQueryForTesting ([&reportedHz]
+                                                                { return reportedHz; });
 
-    struct RateCase { double reported; int choice, hz, intervalMs; };
-    for (auto [reported, choice, hz, intervalMs] : { RateCase { 144.0, 0, 144, 6 }, RateCase { 300.0, 0, 240, 4 },
-                                                     RateCase { 25.0, 0, 60, 16 }, RateCase { 0.0, 0, 60, 16 },
-                                                     RateCase { 400.0, 0, 60, 16 }, RateCase { 144.0, 1, 60, 16 },
-                                                     RateCase { 144.0, 2, 120, 8 }, RateCase { 144.0, 3, 240, 4 } })
+    struct RateCase
+    {
+        double reported;
+        int choice, hz, intervalMs;
+    };
+    for (auto [reported, choice, hz, intervalMs] : { RateCase { 144.0, 0, 144, 6 }, RateCase { 300.0, 0, 240, 4 }, RateCase { 25.0, 0, 60, 16 }, RateCase { 0.0, 0, 60, 16 }, RateCase { 400.0, 0, 60, 16 }, RateCase { 144.0, 1, 60, 16 }, RateCase { 144.0, 2, 120, 8 }, RateCase { 144.0, 3, 240, 4 } })
     {
         reportedHz = reported;
         auto ui = open (*channel);
@@ -268,12 +270,13 @@ TEST_F (BrevantEditorPages, MeterRefreshFollowsTheMonitorWithinBoundsOrALockedRa
 
 TEST_F (BrevantEditorPages, FormattersAndMeterSmoothing)
 {
-    struct TextCase { float value; const char* gain; const char* level; };
-    for (auto [value, gain, level] : { TextCase { 0.004f, "0.0 dB", "0.0 dB" }, TextCase { 0.05f, "+0.1 dB", "0.0 dB" },
-                                       TextCase { -3.0f, "-3.0 dB", "-3.0 dB" }, TextCase { 1.5f, "+1.5 dB", "1.5 dB" },
-                                       TextCase { -18.26f, "-18.3 dB", "-18.5 dB" }, TextCase { -18.24f, "-18.2 dB", "-18.0 dB" },
-                                       TextCase { -71.9f, "-71.9 dB", "-72.0 dB" }, TextCase { -72.0f, "-72.0 dB", "-INF dB" },
-                                       TextCase { -100.0f, "-100.0 dB", "-INF dB" } })
+    struct TextCase
+    {
+        float value;
+        const char* gain;
+        const char* level;
+    };
+    for (auto [value, gain, level] : { TextCase { 0.004f, "0.0 dB", "0.0 dB" }, TextCase { 0.05f, "+0.1 dB", "0.0 dB" }, TextCase { -3.0f, "-3.0 dB", "-3.0 dB" }, TextCase { 1.5f, "+1.5 dB", "1.5 dB" }, TextCase { -18.26f, "-18.3 dB", "-18.5 dB" }, TextCase { -18.24f, "-18.2 dB", "-18.0 dB" }, TextCase { -71.9f, "-71.9 dB", "-72.0 dB" }, TextCase { -72.0f, "-72.0 dB", "-INF dB" }, TextCase { -100.0f, "-100.0 dB", "-INF dB" } })
     {
         EXPECT_EQ (BrevantAudioProcessorEditor::formatGainDb (value), gain) << value;
         EXPECT_EQ (BrevantAudioProcessorEditor::formatLevelDb (value), level) << value;
@@ -281,11 +284,12 @@ TEST_F (BrevantEditorPages, FormattersAndMeterSmoothing)
 
     auto channel = makeChannel ("Pad");
     auto ui = open (*channel);
-    struct SmoothCase { int choice; float shown, target, next; };
-    for (auto [choice, shown, target, next] : { SmoothCase { 1, -100.0f, -20.0f, -20.0f }, SmoothCase { 1, -20.0f, -10.0f, -18.6f },
-                                                SmoothCase { 1, -10.0f, -20.0f, -10.28f }, SmoothCase { 3, -20.0f, -10.0f, -19.65f },
-                                                SmoothCase { 3, -10.0f, -20.0f, -10.07f }, SmoothCase { 1, -76.5f, -100.0f, -100.0f },
-                                                SmoothCase { 1, -60.0f, -120.0f, -61.12f }, SmoothCase { 2, -30.0f, -30.0f, -30.0f } })
+    struct SmoothCase
+    {
+        int choice;
+        float shown, target, next;
+    };
+    for (auto [choice, shown, target, next] : { SmoothCase { 1, -100.0f, -20.0f, -20.0f }, SmoothCase { 1, -20.0f, -10.0f, -18.6f }, SmoothCase { 1, -10.0f, -20.0f, -10.28f }, SmoothCase { 3, -20.0f, -10.0f, -19.65f }, SmoothCase { 3, -10.0f, -20.0f, -10.07f }, SmoothCase { 1, -76.5f, -100.0f, -100.0f }, SmoothCase { 1, -60.0f, -120.0f, -61.12f }, SmoothCase { 2, -30.0f, -30.0f, -30.0f } })
     {
         ui.refresh (choice).onClick();
         EXPECT_NEAR (ui.editor().smoothMeterDb (shown, target), next, 1.0e-3f) << "choice " << choice << " from " << shown << " to " << target;
@@ -382,8 +386,7 @@ TEST_F (BrevantEditorCommands, DoubleClickReturnsEachKnobToItsDefault)
     const auto doubleClick = [] (juce::Component& target)
     {
         const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &target, &target, now, {}, now, 2, false);
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, {}, now, 2, false);
         target.mouseDoubleClick (event);
     };
 
@@ -428,15 +431,13 @@ TEST_F (BrevantEditorPaint, HubMainPageDrawsGoldFrameHubBadgeAndTwoPanels)
     expectColourNear (image.getPixelAt (80, 450), panel, "left panel");
     expectColourNear (image.getPixelAt (395, 450), panel, "right panel");
     expectColourNear (image.getPixelAt (410, 216), layered ({ frameFill, argb (0xFFFFC233).withAlpha (0.92f) }), "hub badge");
-    expectColourNear (image.getPixelAt (5, 716), juce::ColourGradient (argb (0xFF050505), 0, 0, argb (0xFF241600), 0, 720, false).getColourAtPosition (716.5 / 720.0),
-                      "gradient near the bottom");
+    expectColourNear (image.getPixelAt (5, 716), juce::ColourGradient (argb (0xFF050505), 0, 0, argb (0xFF241600), 0, 720, false).getColourAtPosition (716.5 / 720.0), "gradient near the bottom");
     const auto outline = image.getPixelAt (22, 360);
     EXPECT_GT (outline.getRed(), 150) << outline.toDisplayString (true);
     EXPECT_GT (outline.getRed(), outline.getBlue() + 100) << outline.toDisplayString (true);
 
     // No channel yet: the invitation to load some.
-    expectColourNear (image.getPixelAt (500, 480), layered ({ panel, juce::Colours::black.withAlpha (0.48f), argb (0xFF12110D).withAlpha (0.96f) }),
-                      "empty-table note");
+    expectColourNear (image.getPixelAt (500, 480), layered ({ panel, juce::Colours::black.withAlpha (0.48f), argb (0xFF12110D).withAlpha (0.96f) }), "empty-table note");
     EXPECT_EQ (ui.count().getText(), "0 CONNECTED  /  0 ACTIVE");
     EXPECT_EQ (ui.page().getText(), "");
 }
@@ -452,10 +453,8 @@ TEST_F (BrevantEditorPaint, ChannelPageDrawsSlateFrameChannelBadgeAndTheSyncNote
 
     expectColourNear (image.getPixelAt (80, 450), panel, "left panel");
     expectColourNear (image.getPixelAt (410, 216), layered ({ frameFill, argb (0xFF232A31).withAlpha (0.88f) }), "channel badge");
-    expectColourNear (image.getPixelAt (5, 716), juce::ColourGradient (argb (0xFF050505), 0, 0, argb (0xFF071016), 0, 720, false).getColourAtPosition (716.5 / 720.0),
-                      "gradient near the bottom");
-    expectColourNear (image.getPixelAt (520, 465), layered ({ panel, juce::Colours::black.withAlpha (0.2f), argb (0xFF0C0D0D).withAlpha (0.88f) }),
-                      "channel note");
+    expectColourNear (image.getPixelAt (5, 716), juce::ColourGradient (argb (0xFF050505), 0, 0, argb (0xFF071016), 0, 720, false).getColourAtPosition (716.5 / 720.0), "gradient near the bottom");
+    expectColourNear (image.getPixelAt (520, 465), layered ({ panel, juce::Colours::black.withAlpha (0.2f), argb (0xFF0C0D0D).withAlpha (0.88f) }), "channel note");
     const auto outline = image.getPixelAt (22, 360);
     EXPECT_LT (outline.getRed(), 80) << outline.toDisplayString (true);
     EXPECT_GT (outline.getBlue(), outline.getRed()) << outline.toDisplayString (true);
@@ -469,8 +468,7 @@ TEST_F (BrevantEditorPaint, ReportAndSettingsPagesDrawTheirOwnPanels)
     auto image = ui.snapshot();
     veldra::test::saveSnapshotIfAsked (image, "brevant-hub-report");
     expectColourNear (image.getPixelAt (376, 596), panel, "one wide panel");
-    expectColourNear (image.getPixelAt (100, 450), layered ({ panel, juce::Colours::black.withAlpha (0.22f), argb (0xFF080805).withAlpha (0.96f) }),
-                      "report backdrop");
+    expectColourNear (image.getPixelAt (100, 450), layered ({ panel, juce::Colours::black.withAlpha (0.22f), argb (0xFF080805).withAlpha (0.96f) }), "report backdrop");
 
     ui.settings().onClick();
     image = ui.snapshot();

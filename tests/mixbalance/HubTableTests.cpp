@@ -6,27 +6,26 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantHubTable = BrevantEditorTest;
+using BrevantHubTable = BrevantEditorTest;
 
-    const juce::Colour panel = layered ({ argb (0xFF080808), argb (0xF510100D) });
-    const juce::Colour meterTrack = argb (0xFF252015);
+const juce::Colour panel = layered ({ argb (0xFF080808), argb (0xF510100D) });
+const juce::Colour meterTrack = argb (0xFF252015);
 
-    struct ChangeCounter : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        int changes = 0;
-    };
+struct ChangeCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    int changes = 0;
+};
 
-    // Turns the wheel over `target` at a point given in the editor's design units.
-    void turnWheel (juce::Component& editor, juce::Component& target, juce::Point<float> inEditor, float deltaY)
-    {
-        const auto position = target.getLocalPoint (&editor, inEditor);
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &target, &target, now, position, now, 0, false);
-        target.mouseWheelMove (event, juce::MouseWheelDetails { 0.0f, deltaY, false, false, false });
-    }
+// Turns the wheel over `target` at a point given in the editor's design units.
+void turnWheel (juce::Component& editor, juce::Component& target, juce::Point<float> inEditor, float deltaY)
+{
+    const auto position = target.getLocalPoint (&editor, inEditor);
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, position, now, 0, false);
+    target.mouseWheelMove (event, juce::MouseWheelDetails { 0.0f, deltaY, false, false, false });
+}
 }
 
 TEST_F (BrevantHubTable, FourteenChannelsScrollOneRowPerWheelEventWithinTheRightPanel)
@@ -90,12 +89,19 @@ TEST_F (BrevantHubTable, RowsShowNamesLevelsAndGainsAndEmptySlotsAreHidden)
     clipping->setHubGain (-3.5f);
     playAt (*longName, -18.26f);
     prepare (*clipping, 48000.0, 512);
-    runBlocks (*clipping, 4, 512, [] (int, juce::int64 frame) { return frame % 100 == 0 ? 2.0f : 0.1f; });
+    runBlocks (*clipping, 4, 512, [] (int, juce::int64 frame)
+               { return frame % 100 == 0 ? 2.0f : 0.1f; });
 
     auto ui = open (*hub);
     ui.tick();
 
-    struct RowCase { const char* name; const char* level; const char* gain; double slider; };
+    struct RowCase
+    {
+        const char* name;
+        const char* level;
+        const char* gain;
+        double slider;
+    };
     const RowCase rows[] = { { "Lead Vocal Double...", "-18.5 dB", "0.0", 0.0 },
                              { "Synth Pad Stereo 2", "-INF dB", "2.0", 2.0 },
                              { "Drum Bus", "CLIP", "-3.5", -3.5 },
@@ -114,8 +120,7 @@ TEST_F (BrevantHubTable, RowsShowNamesLevelsAndGainsAndEmptySlotsAreHidden)
     EXPECT_EQ (ui.rowId (4), 0u);
     EXPECT_EQ (ui.rowName (4).getText(), "-");
     EXPECT_EQ (ui.rowLevel (4).getText(), "-");
-    for (juce::Component* hidden : { (juce::Component*) &ui.rowName (4), (juce::Component*) &ui.rowLevel (4),
-                                     (juce::Component*) &ui.rowSlider (4), (juce::Component*) &ui.rowGain (9) })
+    for (juce::Component* hidden : { (juce::Component*) &ui.rowName (4), (juce::Component*) &ui.rowLevel (4), (juce::Component*) &ui.rowSlider (4), (juce::Component*) &ui.rowGain (9) })
         EXPECT_FALSE (hidden->isVisible());
 
     auto& slider = ui.rowSlider (0);
@@ -168,8 +173,7 @@ TEST_F (BrevantHubTable, RowSliderWritesItsChannelAtEveryStepAndUndoRestoresTheG
     first->setHubGain (3.0f);
     ui.tick();
     const auto now = juce::Time::getCurrentTime();
-    slider.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                               &slider, &slider, now, {}, now, 2, false));
+    slider.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, {}, now, 2, false));
     EXPECT_FLOAT_EQ (first->getHubGain(), 0.0f);
     ui.undo().onClick();
     EXPECT_FLOAT_EQ (first->getHubGain(), 3.0f);

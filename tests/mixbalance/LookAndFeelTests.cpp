@@ -4,54 +4,57 @@ using namespace brevant::test;
 
 namespace
 {
-    // Draws at four times the size, so strokes of 1.0 and 1.8 units land on different pixels.
-    constexpr float zoom = 4.0f;
+// Draws at four times the size, so strokes of 1.0 and 1.8 units land on different pixels.
+constexpr float zoom = 4.0f;
 
-    class BrevantLookAndFeelTest : public ::testing::Test
+class BrevantLookAndFeelTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI gui;
+    BrevantLookAndFeel lookAndFeel;
+
+    template <typename Draw>
+    juce::Image render (int width, int height, Draw&& draw)
     {
-    protected:
-        juce::ScopedJuceInitialiser_GUI gui;
-        BrevantLookAndFeel lookAndFeel;
-
-        template <typename Draw>
-        juce::Image render (int width, int height, Draw&& draw)
-        {
-            juce::Image image (juce::Image::ARGB, (int) ((float) width * zoom), (int) ((float) height * zoom), true);
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (zoom));
-            draw (g);
-            return image;
-        }
-
-        // The pixel that covers the design point (x, y).
-        static juce::Colour at (const juce::Image& image, float x, float y)
-        {
-            return image.getPixelAt ((int) (x * zoom), (int) (y * zoom));
-        }
-
-        juce::Image background (juce::TextButton& button, bool highlighted, bool down)
-        {
-            return render (button.getWidth(), button.getHeight(),
-                           [&] (juce::Graphics& g) { lookAndFeel.drawButtonBackground (g, button, {}, highlighted, down); });
-        }
-
-        juce::Image text (juce::TextButton& button, bool highlighted)
-        {
-            return render (button.getWidth(), button.getHeight(),
-                           [&] (juce::Graphics& g) { lookAndFeel.drawButtonText (g, button, highlighted, false); });
-        }
-    };
-
-    bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
+        juce::Image image (juce::Image::ARGB, (int) ((float) width * zoom), (int) ((float) height * zoom), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (zoom));
+        draw (g);
+        return image;
     }
 
-    bool isBlank (const juce::Image& image) { return sameImage (image, juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), true)); }
+    // The pixel that covers the design point (x, y).
+    static juce::Colour at (const juce::Image& image, float x, float y)
+    {
+        return image.getPixelAt ((int) (x * zoom), (int) (y * zoom));
+    }
+
+    juce::Image background (juce::TextButton& button, bool highlighted, bool down)
+    {
+        return render (button.getWidth(), button.getHeight(), [&] (juce::Graphics& g)
+                       { lookAndFeel.drawButtonBackground (g, button, {}, highlighted, down); });
+    }
+
+    juce::Image text (juce::TextButton& button, bool highlighted)
+    {
+        return render (button.getWidth(), button.getHeight(), [&] (juce::Graphics& g)
+                       { lookAndFeel.drawButtonText (g, button, highlighted, false); });
+    }
+};
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+bool isBlank (const juce::Image& image)
+{
+    return sameImage (image, juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), true));
+}
 }
 
 TEST_F (BrevantLookAndFeelTest, ButtonBodyAndOutlineFollowTheNameAndState)
@@ -65,13 +68,13 @@ TEST_F (BrevantLookAndFeelTest, ButtonBodyAndOutlineFollowTheNameAndState)
     };
     const juce::uint32 amber = 0xFFFFC233, cream = 0xFFFFE08A, idle = 0xFF4A4030;
     const Case cases[] = {
-        { "ghost", false, true, false, true, 0xFF080808, idle, true },   // pressed: only the outline changes
+        { "ghost", false, true, false, true, 0xFF080808, idle, true }, // pressed: only the outline changes
         { "ghost", false, true, true, false, 0xFF080808, cream, false }, // hovered
         { "back", true, true, false, false, 0xFF080808, idle, true },
         { "reset", false, true, false, false, 0xFF080808, idle, false },
-        { "scale", true, true, false, false, 0xFF4A3710, amber, true },  // selected looks pressed
+        { "scale", true, true, false, false, 0xFF4A3710, amber, true }, // selected looks pressed
         { "scale", false, true, false, true, 0xFF4A3710, amber, true },
-        { "scale", false, true, true, false, 0xFF0D0D0B, idle, false },  // hovering changes nothing
+        { "scale", false, true, true, false, 0xFF0D0D0B, idle, false }, // hovering changes nothing
         { "other", false, true, false, false, 0xFF0D0D0B, idle, false },
         { "primary", true, true, false, false, 0xFF6B4A0B, amber, true },
         { "primary", false, true, true, false, 0xFF2A1D06, cream, false },
@@ -133,7 +136,8 @@ TEST_F (BrevantLookAndFeelTest, ComboBoxBodyChevronAndTextPlacement)
 {
     juce::ComboBox box;
     box.setSize (200, 30);
-    const auto image = render (200, 30, [&] (juce::Graphics& g) { lookAndFeel.drawComboBox (g, 200, 30, false, 0, 0, 0, 0, box); });
+    const auto image = render (200, 30, [&] (juce::Graphics& g)
+                               { lookAndFeel.drawComboBox (g, 200, 30, false, 0, 0, 0, 0, box); });
 
     expectColourNear (at (image, 100.0f, 15.0f), argb (0xFF0D0D0B), "body");
     expectColourNear (at (image, 1.0f, 15.0f), argb (0xFFFFC233), "outline");
@@ -144,7 +148,8 @@ TEST_F (BrevantLookAndFeelTest, ComboBoxBodyChevronAndTextPlacement)
 
     // Boxes too narrow for an arrow or a body still draw without trouble.
     for (int width : { 22, 2, 0 })
-        render (std::max (width, 1), 30, [&] (juce::Graphics& g) { lookAndFeel.drawComboBox (g, width, 30, false, 0, 0, 0, 0, box); });
+        render (std::max (width, 1), 30, [&] (juce::Graphics& g)
+                { lookAndFeel.drawComboBox (g, width, 30, false, 0, 0, 0, 0, box); });
 
     juce::Label label;
     lookAndFeel.positionComboBoxText (box, label);
@@ -159,7 +164,8 @@ TEST_F (BrevantLookAndFeelTest, LinearSliderFillsFromTheCentreTowardsItsValue)
     juce::Slider slider;
     const auto draw = [&] (float position)
     {
-        return render (130, 20, [&] (juce::Graphics& g) { lookAndFeel.drawLinearSlider (g, 0, 0, 130, 20, position, 0, 130, juce::Slider::LinearHorizontal, slider); });
+        return render (130, 20, [&] (juce::Graphics& g)
+                       { lookAndFeel.drawLinearSlider (g, 0, 0, 130, 20, position, 0, 130, juce::Slider::LinearHorizontal, slider); });
     };
     const auto track = argb (0xFF282316);
     const auto amber = argb (0xFFFFC233);
@@ -188,11 +194,14 @@ TEST_F (BrevantLookAndFeelTest, RotaryKnobArcStartsAtTheStartAngleAndThePointerF
     const float start = 3.8397f, end = 8.7266f;
     const auto draw = [&] (float position)
     {
-        return render (92, 92, [&] (juce::Graphics& g) { lookAndFeel.drawRotarySlider (g, 0, 0, 92, 92, position, start, end, knob); });
+        return render (92, 92, [&] (juce::Graphics& g)
+                       { lookAndFeel.drawRotarySlider (g, 0, 0, 92, 92, position, start, end, knob); });
     };
     // Centre (46, 46), arc radius 38: the top of the arc is at 12 o'clock, inside the 220°..500° sweep.
-    const auto top = [] (const juce::Image& image) { return at (image, 46.0f, 8.0f); };
-    const auto lowerLeft = [] (const juce::Image& image) { return at (image, 46.0f - 38.0f * 0.6428f, 46.0f + 38.0f * 0.7660f); };
+    const auto top = [] (const juce::Image& image)
+    { return at (image, 46.0f, 8.0f); };
+    const auto lowerLeft = [] (const juce::Image& image)
+    { return at (image, 46.0f - 38.0f * 0.6428f, 46.0f + 38.0f * 0.7660f); };
 
     const auto empty = draw (0.0f);
     expectColourNear (top (empty), argb (0xFF2A2619), "track at 0");
@@ -202,8 +211,7 @@ TEST_F (BrevantLookAndFeelTest, RotaryKnobArcStartsAtTheStartAngleAndThePointerF
 
     const auto half = draw (0.5f);
     expectColourNear (lowerLeft (half), argb (0xFFFFC233), "value arc from the start angle");
-    expectColourNear (at (half, 46.0f, 22.0f), juce::Colours::white.withAlpha ((juce::uint8) 230),
-                      "pointer straight up at the middle");
+    expectColourNear (at (half, 46.0f, 22.0f), juce::Colours::white.withAlpha ((juce::uint8) 230), "pointer straight up at the middle");
 
     const auto full = draw (1.0f);
     expectColourNear (top (full), argb (0xFFFFC233), "value arc over the whole track");

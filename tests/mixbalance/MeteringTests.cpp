@@ -5,22 +5,22 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantMeteringTest = BrevantTest;
+using BrevantMeteringTest = BrevantTest;
 
-    BlockValues valuesOf (const juce::AudioBuffer<float>& buffer, double sampleRate = 48000.0)
-    {
-        AnalysisFilters filters;
-        return blockValuesFrom (analyseBlock (buffer, filters, sampleRate));
-    }
+BlockValues valuesOf (const juce::AudioBuffer<float>& buffer, double sampleRate = 48000.0)
+{
+    AnalysisFilters filters;
+    return blockValuesFrom (analyseBlock (buffer, filters, sampleRate));
+}
 
-    juce::AudioBuffer<float> stereoBlock (int numSamples, const Signal& signal)
-    {
-        juce::AudioBuffer<float> buffer (2, numSamples);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (c, i, signal (c, i));
-        return buffer;
-    }
+juce::AudioBuffer<float> stereoBlock (int numSamples, const Signal& signal)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (c, i, signal (c, i));
+    return buffer;
+}
 }
 
 TEST_F (BrevantMeteringTest, UnityGainPassesAudioBitForBitAndAChannelGainScalesIt)
@@ -55,7 +55,11 @@ TEST_F (BrevantMeteringTest, BlockValuesGiveWidthLevelsAndEmptyBlocks)
     const auto tone = sine (1000.0, 48000.0, 0.5f);
 
     EXPECT_NEAR (valuesOf (stereoBlock (480, tone)).width, 0.0f, 1.0e-6f);
-    EXPECT_NEAR (valuesOf (stereoBlock (480, [&] (int c, juce::int64 i) { return c == 0 ? tone (0, i) : -tone (0, i); })).width, 1.0f, 1.0e-5f);
+    EXPECT_NEAR (valuesOf (stereoBlock (480, [&] (int c, juce::int64 i)
+                                        { return c == 0 ? tone (0, i) : -tone (0, i); }))
+                     .width,
+                 1.0f,
+                 1.0e-5f);
 
     juce::AudioBuffer<float> mono (1, 480);
     for (int i = 0; i < 480; ++i)
@@ -74,8 +78,7 @@ TEST_F (BrevantMeteringTest, BlockValuesGiveWidthLevelsAndEmptyBlocks)
     EXPECT_EQ (none.highRatio, 0.0f);
     EXPECT_EQ (none.crest, 0.0f);
 
-    for (const auto& [level, db] : { std::pair { 1.0f, 0.0f }, std::pair { 0.00001f, -100.0f }, std::pair { 0.0f, -100.0f },
-                                    std::pair { 0.1f, -20.0f } })
+    for (const auto& [level, db] : { std::pair { 1.0f, 0.0f }, std::pair { 0.00001f, -100.0f }, std::pair { 0.0f, -100.0f }, std::pair { 0.1f, -20.0f } })
         EXPECT_NEAR (gainToDb (level), db, 1.0e-4f) << level;
 }
 
@@ -86,7 +89,8 @@ TEST_F (BrevantMeteringTest, MetersFollowTheSignalAndTheClipFlagFollowsTheLatest
     const auto& meters = processor.getMeters();
 
     const auto tone = sine (1000.0, 48000.0, 0.5f);
-    const Signal inverted = [&] (int c, juce::int64 i) { return c == 0 ? tone (0, i) : -tone (0, i); };
+    const Signal inverted = [&] (int c, juce::int64 i)
+    { return c == 0 ? tone (0, i) : -tone (0, i); };
     runBlocks (processor, 100, 512, inverted);
     EXPECT_GT (meters.meterWidth.load(), 0.99f);
     EXPECT_NEAR (processor.getRmsDb(), -9.03f, 0.05f);
@@ -98,10 +102,12 @@ TEST_F (BrevantMeteringTest, MetersFollowTheSignalAndTheClipFlagFollowsTheLatest
 
     prepare (processor, 48000.0, 512);
     EXPECT_EQ (meters.meterRms.load(), 0.0f);
-    const Signal oneHotSample = [] (int, juce::int64 i) { return i == 100 ? 0.999f : 0.1f; };
+    const Signal oneHotSample = [] (int, juce::int64 i)
+    { return i == 100 ? 0.999f : 0.1f; };
     runBlocks (processor, 1, 512, oneHotSample);
     EXPECT_TRUE (meters.meterClip.load());
-    runBlocks (processor, 1, 512, [] (int, juce::int64) { return 0.998f; });
+    runBlocks (processor, 1, 512, [] (int, juce::int64)
+               { return 0.998f; });
     EXPECT_FALSE (meters.meterClip.load());
 }
 
@@ -122,13 +128,26 @@ TEST_F (BrevantMeteringTest, NonFiniteSamplesLeaveNoTraceInMetersFiltersOrCaptur
 
     const auto tone = sine (375.0, 48000.0, 0.25f); // two whole periods per block
     auto frame = runBlocks (processor, 10, 256, tone);
-    frame = runBlocks (processor, 1, 256, [] (int c, juce::int64 i) { return c == 0 && i % 50 == 3 ? std::numeric_limits<float>::quiet_NaN() : 0.1f; }, 2, frame);
-    runBlocks (processor, 1, 256, [] (int, juce::int64) { return std::numeric_limits<float>::infinity(); }, 2, frame);
+    frame = runBlocks (
+        processor,
+        1,
+        256,
+        [] (int c, juce::int64 i)
+        { return c == 0 && i % 50 == 3 ? std::numeric_limits<float>::quiet_NaN() : 0.1f; },
+        2,
+        frame);
+    runBlocks (
+        processor,
+        1,
+        256,
+        [] (int, juce::int64)
+        { return std::numeric_limits<float>::infinity(); },
+        2,
+        frame);
     runBlocks (processor, 300, 256, tone, 2, frame);
 
     const auto snapshot = makeChannelSnapshot (processor, true);
-    for (const auto value : { snapshot.peakDb, snapshot.rmsDb, snapshot.bandDb[0], snapshot.bandDb[3], snapshot.lowRatio,
-                              snapshot.highRatio, snapshot.stereoWidth, snapshot.crest })
+    for (const auto value : { snapshot.peakDb, snapshot.rmsDb, snapshot.bandDb[0], snapshot.bandDb[3], snapshot.lowRatio, snapshot.highRatio, snapshot.stereoWidth, snapshot.crest })
         EXPECT_TRUE (std::isfinite (value));
     EXPECT_NEAR (snapshot.rmsDb, gainToDb (0.25f / std::sqrt (2.0f)), 0.1f);
 
@@ -141,11 +160,10 @@ TEST_F (BrevantMeteringTest, NonFiniteSamplesLeaveNoTraceInMetersFiltersOrCaptur
 TEST_F (BrevantMeteringTest, PrepareStoresAUsableSampleRateAndClearsTheMeters)
 {
     BrevantAudioProcessor processor;
-    for (const auto& [given, stored] : { std::pair { 96000.0, 96000.0 }, std::pair { 0.0, 44100.0 }, std::pair { -48000.0, 44100.0 },
-                                        std::pair { std::numeric_limits<double>::quiet_NaN(), 44100.0 },
-                                        std::pair { std::numeric_limits<double>::infinity(), 44100.0 } })
+    for (const auto& [given, stored] : { std::pair { 96000.0, 96000.0 }, std::pair { 0.0, 44100.0 }, std::pair { -48000.0, 44100.0 }, std::pair { std::numeric_limits<double>::quiet_NaN(), 44100.0 }, std::pair { std::numeric_limits<double>::infinity(), 44100.0 } })
     {
-        runBlocks (processor, 4, 64, [] (int, juce::int64) { return 0.5f; });
+        runBlocks (processor, 4, 64, [] (int, juce::int64)
+                   { return 0.5f; });
         processor.prepareToPlay (given, 64);
         EXPECT_EQ (processor.getCurrentSampleRate(), stored) << given;
         EXPECT_EQ (processor.getMeters().meterPeak.load(), 0.0f);

@@ -7,7 +7,7 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantProcessorTest = BrevantTest;
+using BrevantProcessorTest = BrevantTest;
 }
 
 TEST_F (BrevantProcessorTest, DeclaresEightParametersInOrderWithTheirRangesAndDefaults)
@@ -68,12 +68,23 @@ TEST_F (BrevantProcessorTest, ChoiceIndicesRoundHalvesAwayFromZeroAndFallBackOnN
         int expected;
     };
     const Case cases[] = {
-        { "instanceMode", 0.4f, 0 }, { "instanceMode", 0.5f, 1 }, { "instanceMode", -3.0f, 0 },
-        { "instanceMode", 7.0f, 1 }, { "instanceMode", nan, 0 }, { "instanceMode", inf, 0 },
-        { "role", -0.6f, 0 }, { "role", 6.4f, 6 }, { "role", 7.6f, 7 }, { "role", 99.0f, 7 },
-        { "role", nan, 6 }, { "role", -inf, 6 },
-        { "targetProfile", 2.4f, 2 }, { "targetProfile", 2.5f, 3 }, { "targetProfile", 6.7f, 6 },
-        { "targetProfile", -0.7f, 0 }, { "targetProfile", nan, 0 },
+        { "instanceMode", 0.4f, 0 },
+        { "instanceMode", 0.5f, 1 },
+        { "instanceMode", -3.0f, 0 },
+        { "instanceMode", 7.0f, 1 },
+        { "instanceMode", nan, 0 },
+        { "instanceMode", inf, 0 },
+        { "role", -0.6f, 0 },
+        { "role", 6.4f, 6 },
+        { "role", 7.6f, 7 },
+        { "role", 99.0f, 7 },
+        { "role", nan, 6 },
+        { "role", -inf, 6 },
+        { "targetProfile", 2.4f, 2 },
+        { "targetProfile", 2.5f, 3 },
+        { "targetProfile", 6.7f, 6 },
+        { "targetProfile", -0.7f, 0 },
+        { "targetProfile", nan, 0 },
     };
 
     for (const auto& c : cases)
@@ -112,8 +123,7 @@ TEST_F (BrevantProcessorTest, GainWritesAreClampedAndSnappedToTheTenthDecibel)
     {
         float written, stored;
     };
-    for (const auto& [written, stored] : { Case { 30.0f, 24.0f }, Case { 1.26f, 1.3f }, Case { -30.0f, -24.0f },
-                                          Case { -0.04f, 0.0f }, Case { -2.55f, -2.5f } })
+    for (const auto& [written, stored] : { Case { 30.0f, 24.0f }, Case { 1.26f, 1.3f }, Case { -30.0f, -24.0f }, Case { -0.04f, 0.0f }, Case { -2.55f, -2.5f } })
     {
         processor.setHubGain (written);
         EXPECT_NEAR (processor.getHubGain(), stored, 1.0e-4f) << "hubGain " << written;
@@ -260,8 +270,7 @@ TEST_F (BrevantProcessorTest, AnswersTheHostAndRecordsItsRegistryRow)
         Set input, output;
         bool supported;
     };
-    for (const auto& c : { Case { Set::mono(), Set::mono(), true }, Case { Set::stereo(), Set::stereo(), true },
-                           Case { Set::mono(), Set::stereo(), false }, Case { Set::create5point1(), Set::create5point1(), false } })
+    for (const auto& c : { Case { Set::mono(), Set::mono(), true }, Case { Set::stereo(), Set::stereo(), true }, Case { Set::mono(), Set::stereo(), false }, Case { Set::create5point1(), Set::create5point1(), false } })
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (c.input);
@@ -270,7 +279,8 @@ TEST_F (BrevantProcessorTest, AnswersTheHostAndRecordsItsRegistryRow)
     }
 
     const auto rows = veldra::loadRegistry();
-    const auto row = std::find_if (rows.begin(), rows.end(), [] (const veldra::RegistryEntry& e) { return e.id == "brevant"; });
+    const auto row = std::find_if (rows.begin(), rows.end(), [] (const veldra::RegistryEntry& e)
+                                   { return e.id == "brevant"; });
     ASSERT_NE (row, rows.end());
     EXPECT_EQ (row->name, "BREVANT");
     EXPECT_EQ (row->installedVersion, "1.0.0");

@@ -7,10 +7,10 @@ using namespace brevant::test;
 
 namespace
 {
-    ChannelSnapshot named (const juce::String& trackName, ChannelRole role, bool active = true)
-    {
-        return fixtureRow (trackName, role, { active ? -20.0f : -90.0f, -10.0f });
-    }
+ChannelSnapshot named (const juce::String& trackName, ChannelRole role, bool active = true)
+{
+    return fixtureRow (trackName, role, { active ? -20.0f : -90.0f, -10.0f });
+}
 }
 
 TEST (BrevantRoleInference, InferredRolesAndMaterialTestsFromNames)
@@ -100,8 +100,7 @@ TEST (BrevantRoleInference, ReportRowTestsUseTheirOwnLists)
 
 TEST (BrevantRoleInference, FirstRowSearchesSkipInactiveRowsAndLoudnessSortsDescending)
 {
-    std::vector<ChannelSnapshot> rows { named ("Chops", ChannelRole::vocal, false), named ("Pad", ChannelRole::music),
-                                        named ("Backing Vox", ChannelRole::other), named ("Lead Vocal", ChannelRole::vocal) };
+    std::vector<ChannelSnapshot> rows { named ("Chops", ChannelRole::vocal, false), named ("Pad", ChannelRole::music), named ("Backing Vox", ChannelRole::other), named ("Lead Vocal", ChannelRole::vocal) };
     const auto vocal = findFirstVocalRow (rows);
     ASSERT_TRUE (vocal.has_value());
     EXPECT_EQ (vocal->get().displayName, "Backing Vox");

@@ -7,30 +7,30 @@ using namespace brevant::test;
 
 namespace
 {
-    constexpr int clean = 0, k12 = 2;
+constexpr int clean = 0, k12 = 2;
 
-    // A kick and a bass at the wanted distance, a master exactly on its peak target: no warnings.
-    std::vector<ChannelSnapshot> balancedMix()
-    {
-        return { fixtureMaster (-6.0f, -14.0f),
-                 fixtureRow ("Kick", ChannelRole::kick, { -10.0f, -2.0f, 0.3f, 0.1f, 0.0f, 4.0f }),
-                 fixtureRow ("Bass", ChannelRole::bass, { -10.0f + -3.2f, -6.0f, 0.3f, 0.1f, 0.0f, 4.0f }) };
-    }
+// A kick and a bass at the wanted distance, a master exactly on its peak target: no warnings.
+std::vector<ChannelSnapshot> balancedMix()
+{
+    return { fixtureMaster (-6.0f, -14.0f),
+             fixtureRow ("Kick", ChannelRole::kick, { -10.0f, -2.0f, 0.3f, 0.1f, 0.0f, 4.0f }),
+             fixtureRow ("Bass", ChannelRole::bass, { -10.0f + -3.2f, -6.0f, 0.3f, 0.1f, 0.0f, 4.0f }) };
+}
 
-    std::vector<ChannelSnapshot> with (std::vector<ChannelSnapshot> rows, const ChannelSnapshot& extra)
-    {
-        rows.push_back (extra);
-        return rows;
-    }
+std::vector<ChannelSnapshot> with (std::vector<ChannelSnapshot> rows, const ChannelSnapshot& extra)
+{
+    rows.push_back (extra);
+    return rows;
+}
 
-    juce::String sectionOf (const juce::String& report, const juce::String& heading)
-    {
-        const auto start = report.indexOf ("\n" + heading + "\n");
-        if (start < 0)
-            return {};
-        const auto end = report.indexOf (start + heading.length() + 2, "\n\n");
-        return report.substring (start + 1, end < 0 ? report.length() : end);
-    }
+juce::String sectionOf (const juce::String& report, const juce::String& heading)
+{
+    const auto start = report.indexOf ("\n" + heading + "\n");
+    if (start < 0)
+        return {};
+    const auto end = report.indexOf (start + heading.length() + 2, "\n\n");
+    return report.substring (start + 1, end < 0 ? report.length() : end);
+}
 }
 
 TEST (BrevantScanReport, BalancedMixScoresNinetyThreeAndReadsReady)
@@ -75,20 +75,13 @@ TEST (BrevantScanReport, TargetLinesAndNextStepFollowTheSelectedTarget)
         const char* nextStep;
     };
     const Case cases[] {
-        { 0, "PRE-MASTER CLEAN -6", "PEAK -6.0 dB / CLEAN PRE-MASTER",
-          "Press Apply Balance to place the channels around the kick and aim the mix at a clean -6 dB premaster." },
-        { 1, "PRE-MASTER HOT -3", "PEAK -3.0 dB / HOT PRE-MASTER",
-          "Press Apply Balance to aim for a hotter -3 dB premaster while keeping the channel balance controlled." },
-        { 2, "K-12 MIXDOWN", "AMBREL K-12 / LEVEL-MATCHED DNA",
-          "Use K-12 only as a monitoring target. If it feels unstable, use -6 first and verify with Ambrel." },
-        { 3, "CLUB MASTER", "PEAK -1.0 dB / LOUD CLUB MASTER",
-          "For club master direction, protect kick/bass punch and mono-safe low end before making anything louder." },
-        { 4, "STREAMING SAFE", "PEAK -1.0 dB / STREAMING SAFE",
-          "Use the issue list first, then treat check items as listening prompts rather than automatic fixes." },
-        { 5, "RADIO DANCE", "VOCAL FORWARD / RADIO BALANCE",
-          "For radio dance direction, vocal/music balance matters more than raw loudness." },
-        { 6, "REFERENCE MATCH", "COMMERCIAL DNA / MIXDOWN TARGET",
-          "Use the issue list first, then treat check items as listening prompts rather than automatic fixes." },
+        { 0, "PRE-MASTER CLEAN -6", "PEAK -6.0 dB / CLEAN PRE-MASTER", "Press Apply Balance to place the channels around the kick and aim the mix at a clean -6 dB premaster." },
+        { 1, "PRE-MASTER HOT -3", "PEAK -3.0 dB / HOT PRE-MASTER", "Press Apply Balance to aim for a hotter -3 dB premaster while keeping the channel balance controlled." },
+        { 2, "K-12 MIXDOWN", "AMBREL K-12 / LEVEL-MATCHED DNA", "Use K-12 only as a monitoring target. If it feels unstable, use -6 first and verify with Ambrel." },
+        { 3, "CLUB MASTER", "PEAK -1.0 dB / LOUD CLUB MASTER", "For club master direction, protect kick/bass punch and mono-safe low end before making anything louder." },
+        { 4, "STREAMING SAFE", "PEAK -1.0 dB / STREAMING SAFE", "Use the issue list first, then treat check items as listening prompts rather than automatic fixes." },
+        { 5, "RADIO DANCE", "VOCAL FORWARD / RADIO BALANCE", "For radio dance direction, vocal/music balance matters more than raw loudness." },
+        { 6, "REFERENCE MATCH", "COMMERCIAL DNA / MIXDOWN TARGET", "Use the issue list first, then treat check items as listening prompts rather than automatic fixes." },
     };
 
     for (const auto& c : cases)
@@ -101,9 +94,7 @@ TEST (BrevantScanReport, TargetLinesAndNextStepFollowTheSelectedTarget)
 
 TEST (BrevantScanReport, ReadinessBandsAndPenalties)
 {
-    for (const auto& [score, band] : { std::pair { 100, "READY" }, std::pair { 88, "READY" }, std::pair { 87, "CLOSE" }, std::pair { 74, "CLOSE" },
-                                      std::pair { 73, "NEEDS WORK" }, std::pair { 58, "NEEDS WORK" }, std::pair { 57, "NOT READY" },
-                                      std::pair { 0, "NOT READY" } })
+    for (const auto& [score, band] : { std::pair { 100, "READY" }, std::pair { 88, "READY" }, std::pair { 87, "CLOSE" }, std::pair { 74, "CLOSE" }, std::pair { 73, "NEEDS WORK" }, std::pair { 58, "NEEDS WORK" }, std::pair { 57, "NOT READY" }, std::pair { 0, "NOT READY" } })
         EXPECT_EQ (readinessBand (score), band) << score;
 
     int score = 100;
@@ -114,8 +105,7 @@ TEST (BrevantScanReport, ReadinessBandsAndPenalties)
     EXPECT_EQ (score, 82);
     EXPECT_EQ (reasons, juce::StringArray ("-18% master output was not measured by the Hub"));
 
-    for (const auto& [db, text] : { std::pair { -12.34f, "-12.3 dB" }, std::pair { -99.0f, "silent" }, std::pair { -98.96f, "-99.0 dB" },
-                                   std::pair { 0.05f, "0.1 dB" } })
+    for (const auto& [db, text] : { std::pair { -12.34f, "-12.3 dB" }, std::pair { -99.0f, "silent" }, std::pair { -98.96f, "-99.0 dB" }, std::pair { 0.05f, "0.1 dB" } })
         EXPECT_EQ (formatDbOrSilent (db), text) << db;
 }
 
@@ -132,22 +122,13 @@ TEST (BrevantScanReport, ChannelChecksAddItemsAndCostPoints)
         juce::StringArray extraReasons;
     };
     const Case cases[] = {
-        { "close to full scale", fixtureRow ("Stab", ChannelRole::music, { -20.0f, -0.1f }),
-          "Clipping / too close to 0 dBFS", "Reduce clipping risk", nullptr, "CLIP", { "-8% Stab: Clipping / too close to 0 dBFS" } },
-        { "exactly -0.15 dB on a drum row", fixtureRow ("Perc", ChannelRole::other, { -20.0f, -0.15f }),
-          nullptr, nullptr, nullptr, "TRANSIENT PROTECTED", {} },
-        { "low-heavy non-bass track", fixtureRow ("Pad", ChannelRole::music, { -30.0f, -20.0f, 0.5f, 0.1f, 0.1f, 4.0f }),
-          "Unexpected low-end build-up", "Clean low-end before gain moves", nullptr, "LOW BUILD-UP",
-          { "-8% Pad: Unexpected low-end build-up", "-5% 1 non-bass track has unexpected low-end build-up" } },
-        { "wide low end", fixtureRow ("Sub", ChannelRole::other, { -20.0f, -10.0f, 0.4f, 0.1f, 0.45f, 4.0f }),
-          "Low-end source looks very wide", "Check mono low-end", nullptr, "WIDE LOW-SOURCE",
-          { "-8% Sub: Low-end source looks very wide", "-6% 1 low-end source looks too wide" } },
-        { "bright music", fixtureRow ("Synth", ChannelRole::other, { -20.0f, -10.0f, 0.1f, 0.5f, 0.1f, 4.0f }),
-          nullptr, nullptr, "Very bright top-end", "BRIGHT CHECK", {} },
-        { "wide non-bass", fixtureRow ("Strings", ChannelRole::other, { -20.0f, -10.0f, 0.1f, 0.1f, 0.6f, 4.0f }),
-          nullptr, nullptr, "Very wide stereo image", "WIDE CHECK", {} },
-        { "flattened dynamics", fixtureRow ("Loop", ChannelRole::other, { -20.0f, -15.0f, 0.1f, 0.1f, 0.1f, 2.0f }),
-          nullptr, nullptr, "Low punch / flattened dynamics", "OK", {} },
+        { "close to full scale", fixtureRow ("Stab", ChannelRole::music, { -20.0f, -0.1f }), "Clipping / too close to 0 dBFS", "Reduce clipping risk", nullptr, "CLIP", { "-8% Stab: Clipping / too close to 0 dBFS" } },
+        { "exactly -0.15 dB on a drum row", fixtureRow ("Perc", ChannelRole::other, { -20.0f, -0.15f }), nullptr, nullptr, nullptr, "TRANSIENT PROTECTED", {} },
+        { "low-heavy non-bass track", fixtureRow ("Pad", ChannelRole::music, { -30.0f, -20.0f, 0.5f, 0.1f, 0.1f, 4.0f }), "Unexpected low-end build-up", "Clean low-end before gain moves", nullptr, "LOW BUILD-UP", { "-8% Pad: Unexpected low-end build-up", "-5% 1 non-bass track has unexpected low-end build-up" } },
+        { "wide low end", fixtureRow ("Sub", ChannelRole::other, { -20.0f, -10.0f, 0.4f, 0.1f, 0.45f, 4.0f }), "Low-end source looks very wide", "Check mono low-end", nullptr, "WIDE LOW-SOURCE", { "-8% Sub: Low-end source looks very wide", "-6% 1 low-end source looks too wide" } },
+        { "bright music", fixtureRow ("Synth", ChannelRole::other, { -20.0f, -10.0f, 0.1f, 0.5f, 0.1f, 4.0f }), nullptr, nullptr, "Very bright top-end", "BRIGHT CHECK", {} },
+        { "wide non-bass", fixtureRow ("Strings", ChannelRole::other, { -20.0f, -10.0f, 0.1f, 0.1f, 0.6f, 4.0f }), nullptr, nullptr, "Very wide stereo image", "WIDE CHECK", {} },
+        { "flattened dynamics", fixtureRow ("Loop", ChannelRole::other, { -20.0f, -15.0f, 0.1f, 0.1f, 0.1f, 2.0f }), nullptr, nullptr, "Low punch / flattened dynamics", "OK", {} },
     };
 
     for (const auto& c : cases)
@@ -156,7 +137,8 @@ TEST (BrevantScanReport, ChannelChecksAddItemsAndCostPoints)
         const auto name = trackDisplayName (c.row);
         const auto hasTitle = [&] (const std::vector<ReportItem>& items, const char* title)
         {
-            return std::any_of (items.begin(), items.end(), [&] (const ReportItem& i) { return i.name == name && i.title == title; });
+            return std::any_of (items.begin(), items.end(), [&] (const ReportItem& i)
+                                { return i.name == name && i.title == title; });
         };
         if (c.fixFirstTitle != nullptr)
         {
@@ -282,8 +264,7 @@ TEST (BrevantScanReport, RelationshipItemsAndTheirPenalties)
     EXPECT_EQ (result.reasons[1], "-4% vocal/music balance is slightly outside the preferred window");
 
     // No kick row at all: the anchor penalty, and no kick/bass item.
-    const auto noKick = composeScanReport ({ fixtureMaster (-6.0f, -14.0f), fixtureRow ("Pad", ChannelRole::other, { -20.0f, -8.0f }),
-                                             fixtureRow ("Bass", ChannelRole::bass, { -5.0f, -3.0f }) }, clean);
+    const auto noKick = composeScanReport ({ fixtureMaster (-6.0f, -14.0f), fixtureRow ("Pad", ChannelRole::other, { -20.0f, -8.0f }), fixtureRow ("Bass", ChannelRole::bass, { -5.0f, -3.0f }) }, clean);
     EXPECT_EQ (noKick.reasons[1], "-8% no reliable kick anchor was found");
     EXPECT_TRUE (noKick.applyItems.empty());
 }
@@ -318,8 +299,7 @@ TEST (BrevantScanReport, EdgeCasesOfTheConnectedRows)
                                   "1. Put BREVANT on the mixer tracks you want the Hub to manage.\n2. Set those instances to CHANNEL mode.\n"
                                   "3. Put one BREVANT on the master and set it to HUB.\n4. Play the busiest drop or chorus and scan again.\n");
 
-    result = composeScanReport ({ fixtureMaster (-6.0f, -14.0f), fixtureRow ("Kick", ChannelRole::kick, { -90.0f, -80.0f }),
-                                  fixtureRow ("Bass", ChannelRole::bass, { -100.0f, -100.0f }) }, 5);
+    result = composeScanReport ({ fixtureMaster (-6.0f, -14.0f), fixtureRow ("Kick", ChannelRole::kick, { -90.0f, -80.0f }), fixtureRow ("Bass", ChannelRole::bass, { -100.0f, -100.0f }) }, 5);
     EXPECT_EQ (result.statusText, "Scan done: 2 tracks connected, but no audio was heard. Play the drop and scan again.");
     EXPECT_EQ (result.reportText, "BREVANT FULL SCAN REPORT\n\nTarget: RADIO DANCE\nTarget detail: VOCAL FORWARD / RADIO BALANCE\n\nResult:\n"
                                   "BREVANT found 2 connected channel instances, but none of them passed audio during the timed scan.\n\n"

@@ -5,13 +5,13 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantScanTest = BrevantTest;
+using BrevantScanTest = BrevantTest;
 
-    const juce::String scanningReport =
-        "BREVANT FULL SCAN REPORT\n\n"
-        "Scanning a fresh 4-second capture now. Keep the busiest drop or chorus playing.\n\n"
-        "When the scan finishes, this page will update with new measurements. If you changed Mix Gains before "
-        "rescanning, the new scan will measure the updated audio path.";
+const juce::String scanningReport =
+    "BREVANT FULL SCAN REPORT\n\n"
+    "Scanning a fresh 4-second capture now. Keep the busiest drop or chorus playing.\n\n"
+    "When the scan finishes, this page will update with new measurements. If you changed Mix Gains before "
+    "rescanning, the new scan will measure the updated audio path.";
 }
 
 TEST_F (BrevantScanTest, CaptureFinishesAtTheFirstBlockBoundaryPastItsTarget)
@@ -22,8 +22,7 @@ TEST_F (BrevantScanTest, CaptureFinishesAtTheFirstBlockBoundaryPastItsTarget)
         int blockSize;
         int blocksToFinish;
     };
-    for (const auto& c : { Case { 44100.0, 512, 345 }, Case { 48000.0, 512, 375 }, Case { 48000.0, 64, 3000 },
-                           Case { 96000.0, 1000, 384 }, Case { 22050.0, 441, 200 } })
+    for (const auto& c : { Case { 44100.0, 512, 345 }, Case { 48000.0, 512, 375 }, Case { 48000.0, 64, 3000 }, Case { 96000.0, 1000, 384 }, Case { 22050.0, 441, 200 } })
     {
         BrevantAudioProcessor processor;
         prepare (processor, c.sampleRate, c.blockSize);
@@ -55,10 +54,7 @@ TEST_F (BrevantScanTest, CaptureLengthAndFrameTargetStayInRangeForAnyRate)
         int expected;
     };
     const auto largest = std::numeric_limits<int>::max();
-    for (const auto& c : { Case { 4.0, 48000.0, 192000 }, Case { 4.0, 44100.0, 176400 }, Case { 4.0, 0.0, 1 },
-                           Case { 4.0, -96000.0, 1 }, Case { 4.0, std::numeric_limits<double>::quiet_NaN(), 1 },
-                           Case { 4.0, std::numeric_limits<double>::infinity(), largest }, Case { 12.0, 1.0e12, largest },
-                           Case { 0.00001, 10.0, 1 } })
+    for (const auto& c : { Case { 4.0, 48000.0, 192000 }, Case { 4.0, 44100.0, 176400 }, Case { 4.0, 0.0, 1 }, Case { 4.0, -96000.0, 1 }, Case { 4.0, std::numeric_limits<double>::quiet_NaN(), 1 }, Case { 4.0, std::numeric_limits<double>::infinity(), largest }, Case { 12.0, 1.0e12, largest }, Case { 0.00001, 10.0, 1 } })
         EXPECT_EQ (captureTargetFrames (c.length, c.sampleRate), c.expected) << c.length << " s at " << c.sampleRate;
 
     ScanCapture capture;
@@ -73,7 +69,8 @@ TEST_F (BrevantScanTest, CapturesOfSilenceAndOfAMonoChannel)
     BrevantAudioProcessor processor;
     prepare (processor, 48000.0, 480);
     processor.startCapture (1.0);
-    runBlocks (processor, 100, 480, [] (int, juce::int64) { return 0.0f; });
+    runBlocks (processor, 100, 480, [] (int, juce::int64)
+               { return 0.0f; });
 
     auto capture = processor.getCapture();
     EXPECT_TRUE (capture.valid);
@@ -96,7 +93,8 @@ TEST_F (BrevantScanTest, CapturesOfSilenceAndOfAMonoChannel)
     // A clipping sample is kept by the capture.
     prepare (processor, 48000.0, 480);
     processor.startCapture (1.0);
-    runBlocks (processor, 100, 480, [] (int, juce::int64 i) { return i == 1000 ? 1.0f : 0.1f; });
+    runBlocks (processor, 100, 480, [] (int, juce::int64 i)
+               { return i == 1000 ? 1.0f : 0.1f; });
     EXPECT_TRUE (processor.getCapture().clipped);
 
     // prepareToPlay abandons a capture in progress.
@@ -179,11 +177,13 @@ TEST_F (BrevantScanTest, CountdownCollectsOneRowPerInstanceAndBuildsTheReport)
     ASSERT_EQ (rows.size(), 5u);
     const auto rowOf = [&] (const BrevantAudioProcessor& p) -> const ChannelSnapshot&
     {
-        const auto found = std::find_if (rows.begin(), rows.end(), [&] (const auto& r) { return r.instanceId == p.getInstanceId(); });
+        const auto found = std::find_if (rows.begin(), rows.end(), [&] (const auto& r)
+                                         { return r.instanceId == p.getInstanceId(); });
         EXPECT_NE (found, rows.end());
         return *found;
     };
-    EXPECT_TRUE (std::none_of (rows.begin(), rows.end(), [&] (const auto& r) { return r.instanceId == doomedId; }));
+    EXPECT_TRUE (std::none_of (rows.begin(), rows.end(), [&] (const auto& r)
+                               { return r.instanceId == doomedId; }));
 
     EXPECT_TRUE (rowOf (*hub).isSelf);
     EXPECT_TRUE (rowOf (*hub).isHub);

@@ -7,7 +7,7 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantStressTest = BrevantTest;
+using BrevantStressTest = BrevantTest;
 }
 
 // Channels come and go on host threads and play audio while the hub scans,
@@ -37,7 +37,7 @@ TEST_F (BrevantStressTest, ChannelsComeAndGoWhileTheHubWorks)
     for (int t = 0; t < numHostThreads; ++t)
     {
         hosts.emplace_back ([t]
-        {
+                            {
             const char* names[] = { "Bass", "Lead Vox", "Hats", "Pad", "Riser" };
             for (int i = 0; i < instancesPerThread; ++i)
             {
@@ -48,23 +48,31 @@ TEST_F (BrevantStressTest, ChannelsComeAndGoWhileTheHubWorks)
                     setPlain (*channel, "instanceMode", 1.0f);
                 setTrackName (*channel, "Renamed " + juce::String (i));
                 runBlocks (*channel, 10, 128, sine (220.0, 48000.0, 0.2f));
-            }
-        });
+            } });
     }
 
     for (int step = 0; step < 200; ++step)
     {
         switch (step % 6)
         {
-            case 0: hub->scanMix(); break;
-            case 1: hub->applyBalance(); break;
-            case 2: hub->undoLastMove(); break;
-            case 3: hub->resetAllMixGains(); break;
+            case 0:
+                hub->scanMix();
+                break;
+            case 1:
+                hub->applyBalance();
+                break;
+            case 2:
+                hub->undoLastMove();
+                break;
+            case 3:
+                hub->resetAllMixGains();
+                break;
             case 4:
                 for (const auto& row : collectChannelSnapshots (*hub))
                     setHubGainById (row.instanceId, -1.0f);
                 break;
-            default: break;
+            default:
+                break;
         }
         clock.nowMs += 1000.0;
         hub->tickScan();

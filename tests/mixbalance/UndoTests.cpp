@@ -5,7 +5,7 @@ using namespace brevant::test;
 
 namespace
 {
-    using BrevantUndoTest = BrevantTest;
+using BrevantUndoTest = BrevantTest;
 }
 
 TEST_F (BrevantUndoTest, UndoAfterApplyRestoresEveryRecordedGainOnce)
@@ -19,8 +19,7 @@ TEST_F (BrevantUndoTest, UndoAfterApplyRestoresEveryRecordedGainOnce)
     bass->setHubGain (-1.0f);
     pad->setHubGain (3.0f);
 
-    hub->buildScanReport ({ scannedRow (*hub, { -12.0f, -4.0f }, true), scannedRow (*kick, { -12.0f, -3.0f }),
-                            scannedRow (*bass, { -20.0f, -8.0f }), scannedRow (*pad, { -22.0f, -10.0f }) });
+    hub->buildScanReport ({ scannedRow (*hub, { -12.0f, -4.0f }, true), scannedRow (*kick, { -12.0f, -3.0f }), scannedRow (*bass, { -20.0f, -8.0f }), scannedRow (*pad, { -22.0f, -10.0f }) });
     hub->applyBalance();
     EXPECT_NEAR (hub->getGain(), 0.0f, 1.0e-4f);
     EXPECT_GT (std::abs (kick->getHubGain() - 0.5f), 0.05f);

@@ -5,8 +5,8 @@
 
 namespace
 {
-    thread_local bool counting = false;
-    thread_local int allocations = 0;
+thread_local bool counting = false;
+thread_local int allocations = 0;
 }
 
 // Every test program allocates through here; counting is off unless a
@@ -27,15 +27,29 @@ void* operator new[] (std::size_t size)
     return operator new (size);
 }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 #pragma GCC diagnostic pop
 
 namespace veldra::test
 {
-ScopedAllocationCount::ScopedAllocationCount() : wasCounting (counting), startCount (allocations)
+ScopedAllocationCount::ScopedAllocationCount()
+    : wasCounting (counting)
+    , startCount (allocations)
 {
     counting = true;
 }

@@ -1,37 +1,37 @@
+#include "PixelExpectations.h"
 #include "SwingEditor.h"
 #include "SwingTestSupport.h"
-#include "PixelExpectations.h"
 #include "TestEnvironment.h"
 
 using namespace swingtest;
 
 namespace
 {
-    struct GestureCounter : juce::AudioProcessorListener
+struct GestureCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
+    int changes = 0, begins = 0, ends = 0;
+};
+
+struct EditorFixture : ::testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    RILVO_TESTAudioProcessor processor;
+    std::unique_ptr<RILVO_TESTAudioProcessorEditor> editor { static_cast<RILVO_TESTAudioProcessorEditor*> (processor.createEditor()) };
+
+    juce::Colour pixel (int x, int y)
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
-        int changes = 0, begins = 0, ends = 0;
-    };
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        return image.getPixelAt (x, y);
+    }
 
-    struct EditorFixture : ::testing::Test
-    {
-        juce::ScopedJuceInitialiser_GUI gui;
-        RILVO_TESTAudioProcessor processor;
-        std::unique_ptr<RILVO_TESTAudioProcessorEditor> editor { static_cast<RILVO_TESTAudioProcessorEditor*> (processor.createEditor()) };
+    float swing() const { return processor.parameters.getRawParameterValue ("swing")->load(); }
+};
 
-        juce::Colour pixel (int x, int y)
-        {
-            const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-            return image.getPixelAt (x, y);
-        }
-
-        float swing() const { return processor.parameters.getRawParameterValue ("swing")->load(); }
-    };
-
-    using veldra::test::expectColour;
+using veldra::test::expectColour;
 }
 
 TEST_F (EditorFixture, OpensAtDesignSizeAndScalesOnlyWhenAsked)
@@ -52,7 +52,10 @@ TEST_F (EditorFixture, OpensAtDesignSizeAndScalesOnlyWhenAsked)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (editor->getScaleButton (i).getToggleState(), i == 2);
 
-    struct Size { int button, w, h; };
+    struct Size
+    {
+        int button, w, h;
+    };
     for (auto [button, w, h] : { Size { 0, 465, 270 }, Size { 3, 930, 540 }, Size { 1, 620, 360 } })
     {
         editor->getScaleButton (button).onClick();

@@ -4,10 +4,18 @@ using namespace swingtest;
 
 TEST (SwingEngine, PreparedLengthsFollowTheSampleRate)
 {
-    struct Case { double rate; int base, line, fade; };
+    struct Case
+    {
+        double rate;
+        int base, line, fade;
+    };
     const Case cases[] = {
-        { 44100, 529, 11025, 66 }, { 48000, 576, 12000, 72 }, { 96000, 1152, 24000, 128 },
-        { 22050, 265, 5512, 33 }, { 8000, 96, 2000, 16 }, { 384000, 4608, 96000, 128 },
+        { 44100, 529, 11025, 66 },
+        { 48000, 576, 12000, 72 },
+        { 96000, 1152, 24000, 128 },
+        { 22050, 265, 5512, 33 },
+        { 8000, 96, 2000, 16 },
+        { 384000, 4608, 96000, 128 },
     };
     for (const auto& c : cases)
     {

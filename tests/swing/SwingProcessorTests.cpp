@@ -5,42 +5,42 @@ using namespace swingtest;
 
 namespace
 {
-    constexpr double rate = 44100.0;
-    constexpr double sixteenth = rate * 60.0 / 120.0 / 4.0;   // 5512.5 samples at 120 bpm
-    constexpr int offsetIntoSixteenth = 100;
+constexpr double rate = 44100.0;
+constexpr double sixteenth = rate * 60.0 / 120.0 / 4.0; // 5512.5 samples at 120 bpm
+constexpr int offsetIntoSixteenth = 100;
 
-    juce::AudioBuffer<float> impulsesAfterEachSixteenth (int count)
+juce::AudioBuffer<float> impulsesAfterEachSixteenth (int count)
+{
+    juce::AudioBuffer<float> input (2, (int) (sixteenth * (count + 1)));
+    input.clear();
+    for (int k = 0; k < count; ++k)
     {
-        juce::AudioBuffer<float> input (2, (int) (sixteenth * (count + 1)));
-        input.clear();
-        for (int k = 0; k < count; ++k)
+        const int at = (int) std::floor (k * sixteenth) + offsetIntoSixteenth;
+        input.setSample (0, at, 1.0f);
+        input.setSample (1, at, -0.5f);
+    }
+    return input;
+}
+
+juce::AudioBuffer<float> noise (int channels, int length)
+{
+    juce::Random random (7);
+    juce::AudioBuffer<float> b (channels, length);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < length; ++i)
+            b.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+    return b;
+}
+
+void expectDelayedCopy (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out, int delay)
+{
+    for (int c = 0; c < in.getNumChannels(); ++c)
+        for (int i = 0; i < in.getNumSamples(); ++i)
         {
-            const int at = (int) std::floor (k * sixteenth) + offsetIntoSixteenth;
-            input.setSample (0, at, 1.0f);
-            input.setSample (1, at, -0.5f);
+            const float expected = i >= delay ? in.getSample (c, i - delay) : 0.0f;
+            ASSERT_EQ (out.getSample (c, i), expected) << "channel " << c << " sample " << i;
         }
-        return input;
-    }
-
-    juce::AudioBuffer<float> noise (int channels, int length)
-    {
-        juce::Random random (7);
-        juce::AudioBuffer<float> b (channels, length);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < length; ++i)
-                b.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-        return b;
-    }
-
-    void expectDelayedCopy (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out, int delay)
-    {
-        for (int c = 0; c < in.getNumChannels(); ++c)
-            for (int i = 0; i < in.getNumSamples(); ++i)
-            {
-                const float expected = i >= delay ? in.getSample (c, i - delay) : 0.0f;
-                ASSERT_EQ (out.getSample (c, i), expected) << "channel " << c << " sample " << i;
-            }
-    }
+}
 }
 
 TEST (SwingProcessor, OddSixteenthsComeOutLateAndBlockSizeChangesNothing)
@@ -110,7 +110,13 @@ TEST (SwingProcessor, BypassDelaysByExactlyTheReportedLatency)
 
 TEST (SwingProcessor, BlockSettingsFromTheHost)
 {
-    struct Case { std::optional<double> bpm, ppq; bool hasPosition; double swing; double expectBpm, expectPpq, expectSwing; };
+    struct Case
+    {
+        std::optional<double> bpm, ppq;
+        bool hasPosition;
+        double swing;
+        double expectBpm, expectPpq, expectSwing;
+    };
     const double nan = std::nan (""), inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         { 300.0, 1.5, true, 50, 240.0, 1.5, 0.5 },
@@ -189,9 +195,9 @@ TEST (SwingProcessor, HugePositionsAndOddBlocksStayInRange)
 
     juce::AudioBuffer<float> empty (2, 0);
     p.processBlock (empty, midi);
-    auto large = noise (2, 20000);   // larger than prepared, longer than the line
+    auto large = noise (2, 20000); // larger than prepared, longer than the line
     p.processBlock (large, midi);
-    auto wide = noise (4, 64);       // more channels than the line: the extra ones are left alone
+    auto wide = noise (4, 64); // more channels than the line: the extra ones are left alone
     const auto wideCopy = wide;
     p.processBlock (wide, midi);
     EXPECT_EQ (wide.getSample (3, 10), wideCopy.getSample (3, 10));
@@ -201,7 +207,11 @@ TEST (SwingProcessor, BusLayouts)
 {
     RILVO_TESTAudioProcessor p;
     using Set = juce::AudioChannelSet;
-    struct Case { Set in, out; bool ok; };
+    struct Case
+    {
+        Set in, out;
+        bool ok;
+    };
     const Case cases[] = {
         { Set::mono(), Set::mono(), true },
         { Set::stereo(), Set::stereo(), true },

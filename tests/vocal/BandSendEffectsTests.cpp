@@ -72,7 +72,7 @@ TEST (BandSendEffects, DelayTimeInSamplesForTemposNoteValuesAndRates)
         double sampleRate, bpm;
         int index, samples;
     };
-    const std::array<TimeCase, 12> cases{ {
+    const std::array<TimeCase, 12> cases { {
         { 48000.0, 120.0, 10, 18000 }, // "1/8D"
         { 44100.0, 128.0, 3, 20671 }, // 20671.875 cut to the sample below
         { 48000.0, 250.0, 3, 14400 }, // counts as 200 bpm
@@ -135,7 +135,7 @@ TEST (BandSendEffects, BandSendFollowsItsDesignedResponse)
         double frequency;
         double effectiveLow, effectiveHigh;
     };
-    const std::array<BandCase, 7> cases{ {
+    const std::array<BandCase, 7> cases { {
         { 1000.0f, 4000.0f, 100.0, 1000.0, 4000.0 },
         { 1000.0f, 4000.0f, 2000.0, 1000.0, 4000.0 },
         { 1000.0f, 4000.0f, 15000.0, 1000.0, 4000.0 },
@@ -189,7 +189,7 @@ TEST (BandSendEffects, SendIsTheProcessedVocalWhileTheBandIsOffAndTheBandWhileOn
         processor.processBlock (audio, midi);
 
         const auto& send = processor.getEffects().getSendBuffer();
-        if (!bandOn)
+        if (! bandOn)
         {
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < 512; ++i)

@@ -18,7 +18,7 @@ struct FXBandSelector : ::testing::Test
 
     juce::ScopedJuceInitialiser_GUI gui;
     SorrelAudioProcessor processor;
-    FXBandComponent band{ processor };
+    FXBandComponent band { processor };
 };
 } // namespace
 

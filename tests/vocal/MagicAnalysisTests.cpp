@@ -7,7 +7,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int passLength = 144000; // three seconds at 48 kHz
 
-const std::array<const char*, 13> magicWriteOrder{
+const std::array<const char*, 13> magicWriteOrder {
     "polish",
     "air",
     "sat",
@@ -60,7 +60,7 @@ constexpr float any = -1000.0f;
 
 void expectDecision (SorrelAudioProcessor& processor, const Expected& e, const std::string& name)
 {
-    const std::array<std::pair<const char*, float>, 7> checks{ { { "polish", e.polish }, { "air", e.air }, { "sat", e.sat }, { "width", e.width }, { "delay", e.delay }, { "reverb", e.reverb }, { "output", e.output } } };
+    const std::array<std::pair<const char*, float>, 7> checks { { { "polish", e.polish }, { "air", e.air }, { "sat", e.sat }, { "width", e.width }, { "delay", e.delay }, { "reverb", e.reverb }, { "output", e.output } } };
     for (const auto& [id, value] : checks)
         if (value != any)
         {

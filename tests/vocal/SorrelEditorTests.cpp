@@ -74,7 +74,7 @@ TEST_F (SorrelEditor, ScaleButtonsResizeTheWholeLayout)
     {
         int button, width, height;
     };
-    for (auto [button, width, height] : { Size{ 0, 570, 540 }, Size{ 2, 950, 900 }, Size{ 3, 1140, 1080 } })
+    for (auto [button, width, height] : { Size { 0, 570, 540 }, Size { 2, 950, 900 }, Size { 3, 1140, 1080 } })
     {
         editor->getScaleButton (button).onClick();
         editor->getScaleButton (button).onClick();

@@ -140,7 +140,7 @@ TEST_F (SorrelLookAndFeelDrawing, GearGlowsOnlyWhenHovered)
     series.setName ("veldra");
     series.setSize (132, 30);
     image = drawButton (series, true, true);
-    for (auto [x, y] : { std::pair{ 2, 2 }, std::pair{ 66, 15 }, std::pair{ 1, 28 } })
+    for (auto [x, y] : { std::pair { 2, 2 }, std::pair { 66, 15 }, std::pair { 1, 28 } })
         expectColour (image.getPixelAt (x, y), 0xFF000000, "the series button has no box");
 }
 

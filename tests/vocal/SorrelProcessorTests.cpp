@@ -35,7 +35,7 @@ TEST (SorrelProcessor, ReportsIdentityAndListsFifteenParametersInOrder)
     EXPECT_EQ (processor.getProgramName (0), "");
     EXPECT_EQ (processor.getMagicStatusText(), "CLICK MAGIC WHILE VOCAL PLAYS");
 
-    const std::array<ParameterRow, 15> rows{ {
+    const std::array<ParameterRow, 15> rows { {
         { "bypass", "Bypass", 0.0f },
         { "polish", "Control", 0.0f },
         { "air", "Air", 0.0f },
@@ -83,7 +83,7 @@ TEST (SorrelProcessor, AcceptsMatchingMonoOrStereoLayoutsOnly)
         juce::AudioChannelSet input, output;
         bool supported;
     };
-    const std::array<LayoutCase, 6> cases{ {
+    const std::array<LayoutCase, 6> cases { {
         { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
         { juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
         { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
@@ -223,7 +223,7 @@ TEST (SorrelProcessor, FollowsHostTempoAndKeepsLastGoodOne)
         bool hasPosition;
         double expected;
     };
-    const std::array<TempoStep, 6> steps{ {
+    const std::array<TempoStep, 6> steps { {
         { 140.0, true, 140.0 },
         { std::nullopt, true, 140.0 },
         { std::nullopt, false, 140.0 },

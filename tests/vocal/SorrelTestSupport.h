@@ -18,7 +18,7 @@ struct TestPlayHead : juce::AudioPlayHead
 
     juce::Optional<PositionInfo> getPosition() const override
     {
-        if (!hasPosition)
+        if (! hasPosition)
             return {};
         PositionInfo info;
         if (bpm)

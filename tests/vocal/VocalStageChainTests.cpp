@@ -116,7 +116,7 @@ TEST (VocalStageChain, StaticGainOfEachStageAtSmallSignalAndFullScale)
         Stage stage;
         float level, expectedOut, tolerance;
     };
-    const std::array<GainCase, 10> cases{ {
+    const std::array<GainCase, 10> cases { {
         { "polish 1, small", polish (1.0f), 0.01f, 0.01f * 1.2208f, 1.0e-6f },
         { "polish 1, level 0.5", polish (1.0f), 0.5f, 0.4776f, 0.002f },
         { "polish 1, full scale", polish (1.0f), 1.0f, 0.6233f, 0.003f },
@@ -168,7 +168,7 @@ TEST (VocalStageChain, WidthOnPureSideAndPureMid)
         float width;
         bool side;
     };
-    for (const auto& c : std::array<WidthCase, 4>{ { { 1.0f, true }, { 0.5f, true }, { 1.0f, false }, { 0.5f, false } } })
+    for (const auto& c : std::array<WidthCase, 4> { { { 1.0f, true }, { 0.5f, true }, { 1.0f, false }, { 0.5f, false } } })
     {
         SorrelAudioProcessor processor;
         prepare (processor, rate, 512);
@@ -196,7 +196,7 @@ TEST (VocalStageChain, WidthOnPureSideAndPureMid)
             }
             sideEnergy += 0.25 * (l - r) * (l - r);
         }
-        if (!c.side)
+        if (! c.side)
         {
             EXPECT_GT (std::sqrt (sideEnergy / length), 0.05) << "a high mid is spread into the side";
         }

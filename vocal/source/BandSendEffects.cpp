@@ -7,7 +7,7 @@
 namespace
 {
 // Beats per note value, as ten-digit decimals.
-constexpr std::array<double, BandSendEffects::numNoteValues> noteFactors{
+constexpr std::array<double, BandSendEffects::numNoteValues> noteFactors {
     4.0,
     2.0,
     1.3333333333,
@@ -264,7 +264,7 @@ void BandSendEffects::processReverb (juce::AudioBuffer<float>& buffer, int numSa
 {
     const float z = settings.size;
     const float v = settings.amount;
-    if (!(v > reverbOnThreshold || z > reverbOnThreshold) || numSamples <= 0)
+    if (! (v > reverbOnThreshold || z > reverbOnThreshold) || numSamples <= 0)
         return;
 
     reverbParams.roomSize = 0.15f + 0.82f * z;
@@ -293,7 +293,7 @@ void BandSendEffects::processReverb (juce::AudioBuffer<float>& buffer, int numSa
         for (int i = 0; i < numSamples; ++i)
             finite = finite && std::isfinite (send[i]);
     }
-    if (!finite)
+    if (! finite)
     {
         reverbEngine.reset();
         sendBuffer.clear (0, numSamples);

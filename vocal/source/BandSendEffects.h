@@ -102,7 +102,7 @@ private:
     // silence, so clearing the line is setting this to zero, whatever its size.
     int validHistory = 0;
 
-    std::array<float, 2> bandLowEdgeState{}, bandHighEdgeState{};
+    std::array<float, 2> bandLowEdgeState {}, bandHighEdgeState {};
 
     // Band edge coefficients for the last edges seen.
     float lowEdgeSeen = -1.0f, lowEdgeCoefficient = 0.0f;

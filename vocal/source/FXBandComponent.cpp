@@ -26,7 +26,7 @@ float FXBandComponent::xToFrequency (float x) const
 float FXBandComponent::frequencyToX (float hz) const
 {
     float b = std::log (hz / lowestFrequency) / std::log (frequencyRatio);
-    if (!std::isfinite (b))
+    if (! std::isfinite (b))
         b = hz > lowestFrequency ? 1.0f : 0.0f;
     return axisMargin + axisLength() * juce::jlimit (0.0f, 1.0f, b);
 }

@@ -65,7 +65,7 @@ bool MagicAnalysis::accumulate (const juce::AudioBuffer<float>& buffer, int numS
 {
     takeRestartRequest();
 
-    if (!magicListening.load())
+    if (! magicListening.load())
         return false;
 
     const int channels = juce::jmin (numInputChannels, 2, buffer.getNumChannels());

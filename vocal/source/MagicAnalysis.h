@@ -58,12 +58,12 @@ public:
 private:
     void takeRestartRequest() noexcept;
 
-    std::atomic<bool> magicListening{ false };
-    std::atomic<bool> magicApplied{ false };
+    std::atomic<bool> magicListening { false };
+    std::atomic<bool> magicApplied { false };
 
     // Set by start(): the number of the newest pass and its length in samples.
-    std::atomic<int> requestedTargetSamples{ 0 };
-    std::atomic<unsigned int> requestedPass{ 0 };
+    std::atomic<int> requestedTargetSamples { 0 };
+    std::atomic<unsigned int> requestedPass { 0 };
     unsigned int passInProgress = 0;
 
     int magicTargetSamples = 0;

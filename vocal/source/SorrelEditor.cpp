@@ -29,17 +29,17 @@ struct AttachedKnob
     int knob;
     const char* parameterId;
 };
-constexpr std::array<AttachedKnob, 9> attachedKnobs{ { { SorrelAudioProcessorEditor::polishKnob, "polish" },
-                                                       { SorrelAudioProcessorEditor::airKnob, "air" },
-                                                       { SorrelAudioProcessorEditor::satKnob, "sat" },
-                                                       { SorrelAudioProcessorEditor::widthKnob, "width" },
-                                                       { SorrelAudioProcessorEditor::outputKnob, "output" },
-                                                       { SorrelAudioProcessorEditor::delayKnob, "delay" },
-                                                       { SorrelAudioProcessorEditor::feedbackKnob, "feedback" },
-                                                       { SorrelAudioProcessorEditor::reverbKnob, "reverb" },
-                                                       { SorrelAudioProcessorEditor::sizeKnob, "reverbSize" } } };
+constexpr std::array<AttachedKnob, 9> attachedKnobs { { { SorrelAudioProcessorEditor::polishKnob, "polish" },
+                                                        { SorrelAudioProcessorEditor::airKnob, "air" },
+                                                        { SorrelAudioProcessorEditor::satKnob, "sat" },
+                                                        { SorrelAudioProcessorEditor::widthKnob, "width" },
+                                                        { SorrelAudioProcessorEditor::outputKnob, "output" },
+                                                        { SorrelAudioProcessorEditor::delayKnob, "delay" },
+                                                        { SorrelAudioProcessorEditor::feedbackKnob, "feedback" },
+                                                        { SorrelAudioProcessorEditor::reverbKnob, "reverb" },
+                                                        { SorrelAudioProcessorEditor::sizeKnob, "reverbSize" } } };
 
-constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCaptions{
+constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCaptions {
     "CONTROL",
     "AIR",
     "WARMTH",
@@ -55,13 +55,13 @@ constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCapt
 
 const juce::StringArray& delayTimeNames()
 {
-    static const juce::StringArray list{ "1 BAR", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12", "1/16", "1/2D", "1/4D", "1/8D", "1/16D", "1/2T", "1/4T", "1/8T", "1/16T" };
+    static const juce::StringArray list { "1 BAR", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12", "1/16", "1/2D", "1/4D", "1/8D", "1/16D", "1/2T", "1/4T", "1/8T", "1/16T" };
     return list;
 }
 
 const juce::StringArray& delayModeNames()
 {
-    static const juce::StringArray list{ "CENTRE", "PING", "WIDE", "MOTION" };
+    static const juce::StringArray list { "CENTRE", "PING", "WIDE", "MOTION" };
     return list;
 }
 
@@ -114,7 +114,7 @@ SorrelAudioProcessorEditor::SorrelAudioProcessorEditor (SorrelAudioProcessor& p)
     { showMainPage(); };
     addAndMakeVisible (backButton);
 
-    const std::array<const char*, 4> scaleCaptions{ "75%", "100%", "125%", "150%" };
+    const std::array<const char*, 4> scaleCaptions { "75%", "100%", "125%", "150%" };
     for (size_t i = 0; i < scaleButtons.size(); ++i)
         veldra::addScaleButton (*this, scaleButtons[i], scaleCaptions[i], scales[i]);
 
@@ -171,7 +171,9 @@ SorrelAudioProcessorEditor::SorrelAudioProcessorEditor (SorrelAudioProcessor& p)
     for (size_t i = 0; i < attachedKnobs.size(); ++i)
         if (state.getParameter (attachedKnobs[i].parameterId) != nullptr)
             sliderAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-                state, attachedKnobs[i].parameterId, knobs[(size_t) attachedKnobs[i].knob]);
+                state,
+                attachedKnobs[i].parameterId,
+                knobs[(size_t) attachedKnobs[i].knob]);
     if (state.getParameter ("bandEnabled") != nullptr)
         bandEnabledAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bandEnabled", fxBandToggle);
     if (state.getParameter ("bypass") != nullptr)
@@ -257,7 +259,7 @@ float SorrelAudioProcessorEditor::getParameterValue (const juce::String& id) con
 
 void SorrelAudioProcessorEditor::setParameterWithGesture (const juce::String& id, float plainValue)
 {
-    if (!std::isfinite (plainValue))
+    if (! std::isfinite (plainValue))
         return;
 
     if (auto* parameter = audioProcessor.parameters.getParameter (id))
@@ -369,12 +371,12 @@ void SorrelAudioProcessorEditor::showMainPage()
 
 void SorrelAudioProcessorEditor::applyPageVisibility()
 {
-    const bool main = !settingsShown;
+    const bool main = ! settingsShown;
 
     seriesButton.setVisible (true);
-    backButton.setVisible (!main);
+    backButton.setVisible (! main);
     for (auto& b : scaleButtons)
-        b.setVisible (!main);
+        b.setVisible (! main);
 
     for (juce::Component* c : { (juce::Component*) &settingsButton, (juce::Component*) &presetBox, (juce::Component*) &savePresetButton, (juce::Component*) &resetButton, (juce::Component*) &bypassButton, (juce::Component*) &magicButton, (juce::Component*) &magicStatusLabel, (juce::Component*) &fxBandToggle, (juce::Component*) &bandSelector })
         c->setVisible (main);
@@ -436,10 +438,10 @@ void SorrelAudioProcessorEditor::resized()
         layoutKnob (geometry, knobs[(size_t) p.knob], captionLabels[(size_t) p.knob], valueLabels[(size_t) p.knob], p.centreX, captionY, knobY, valueY, p.valueWidth);
     };
 
-    for (auto p : { Placement{ polishKnob, 152, 76 }, Placement{ airKnob, 257, 76 }, Placement{ widthKnob, 362, 76 }, Placement{ satKnob, 467, 76 }, Placement{ outputKnob, 592, 94 } })
+    for (auto p : { Placement { polishKnob, 152, 76 }, Placement { airKnob, 257, 76 }, Placement { widthKnob, 362, 76 }, Placement { satKnob, 467, 76 }, Placement { outputKnob, 592, 94 } })
         place (p, 300, 320, 389);
 
-    for (auto p : { Placement{ delayKnob, 132, 76 }, Placement{ timeKnob, 232, 90 }, Placement{ modeKnob, 332, 110 }, Placement{ feedbackKnob, 432, 76 }, Placement{ reverbKnob, 552, 76 }, Placement{ sizeKnob, 628, 76 } })
+    for (auto p : { Placement { delayKnob, 132, 76 }, Placement { timeKnob, 232, 90 }, Placement { modeKnob, 332, 110 }, Placement { feedbackKnob, 432, 76 }, Placement { reverbKnob, 552, 76 }, Placement { sizeKnob, 628, 76 } })
         place (p, 456, 476, 536);
 
     fxBandToggle.setBounds (scaledBox (112, 588, 142, 34));
@@ -471,7 +473,7 @@ void SorrelAudioProcessorEditor::paint (juce::Graphics& g)
     const auto muted = SorrelPalette::mutedText().getARGB();
     const auto soft = SorrelPalette::softAccent().getARGB();
 
-    if (!settingsShown)
+    if (! settingsShown)
     {
         drawPageText (g, "SORREL", titleText, 46.0f, true, { 0, 132, 760, 62 });
         drawPageText (g, "VOCAL POLISH ENGINE", soft, 13.0f, true, { 0, 194, 760, 22 });
@@ -537,7 +539,7 @@ void SorrelAudioProcessorEditor::loadUserPreset (const juce::File& file)
 {
     auto& state = audioProcessor.parameters;
     const auto tree = sorrel::readPresetFile (file, state.state.getType());
-    if (!tree.isValid())
+    if (! tree.isValid())
         return;
 
     state.replaceState (tree);
@@ -618,7 +620,7 @@ void SorrelAudioProcessorEditor::rebuildPresetMenu()
     folder.createDirectory();
     const auto files = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + sorrel::presetFileExtension);
 
-    if (!files.isEmpty())
+    if (! files.isEmpty())
     {
         presetBox.addSeparator();
         presetBox.addSectionHeading ("User Presets");

@@ -9,15 +9,15 @@
 
 // The window of one SORREL instance: the main page with the preset bar, MAGIC,
 // eleven knobs and the FX BAND section, and a settings page with the GUI sizes.
-class SorrelAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                   public juce::Timer
+class SorrelAudioProcessorEditor : public juce::AudioProcessorEditor
+    , public juce::Timer
 {
 public:
     static constexpr int designWidth = 760;
     static constexpr int designHeight = 720;
     static constexpr int numKnobs = 11;
     static constexpr int timerPeriodMs = 66;
-    static constexpr std::array<float, 4> scales{ 0.75f, 1.0f, 1.25f, 1.5f };
+    static constexpr std::array<float, 4> scales { 0.75f, 1.0f, 1.25f, 1.5f };
 
     // Knob indices; the order of the parameters, not of the screen.
     enum Knob
@@ -125,10 +125,10 @@ private:
     std::array<juce::TextButton, 4> scaleButtons;
     juce::TextButton resetButton;
     juce::TextButton bypassButton;
-    juce::TextButton magicButton{ "MAGIC" };
+    juce::TextButton magicButton { "MAGIC" };
     juce::ComboBox presetBox;
     juce::TextButton savePresetButton;
-    juce::ToggleButton fxBandToggle{ "FX BAND" };
+    juce::ToggleButton fxBandToggle { "FX BAND" };
     juce::Label magicStatusLabel;
     std::array<juce::Slider, numKnobs> knobs;
     std::array<juce::Label, numKnobs> captionLabels;
@@ -139,7 +139,7 @@ private:
     juce::Array<juce::File> userPresetFiles;
 
     juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;
-    juce::TooltipWindow tooltipWindow{ this };
+    juce::TooltipWindow tooltipWindow { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SorrelAudioProcessorEditor)
 };

@@ -125,7 +125,7 @@ namespace
     bool nestingWithinLimit (const juce::String& text)
     {
         int depth = 0;
-        for (auto p = text.getCharPointer(); !p.isEmpty();)
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
         {
             if (p.getAndAdvance() != '<')
                 continue;
@@ -141,7 +141,7 @@ namespace
 
             bool selfClosing = false;
             juce::juce_wchar quote = 0, previous = 0;
-            while (!p.isEmpty())
+            while (! p.isEmpty())
             {
                 const auto c = p.getAndAdvance();
                 if (quote != 0)
@@ -161,7 +161,7 @@ namespace
                 previous = c;
             }
 
-            if (!selfClosing && ++depth > maxElementDepth)
+            if (! selfClosing && ++depth > maxElementDepth)
                 return false;
         }
         return true;
@@ -177,29 +177,29 @@ namespace
 
 juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& stateType)
 {
-    if (!file.existsAsFile() || file.getSize() > maxPresetFileBytes)
+    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
         return {};
 
     const auto text = file.loadFileAsString();
 
     // The file is parsed from its text, so no external document is ever opened;
     // a preset never declares a document type, and one that does is not read.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY") || !nestingWithinLimit (text))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY") || ! nestingWithinLimit (text))
         return {};
 
     juce::XmlDocument document (text);
     const auto xml = document.getDocumentElement();
-    if (xml == nullptr || !xml->hasTagName (stateType.toString()))
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
         return {};
 
     auto state = juce::ValueTree::fromXml (*xml);
-    if (!state.isValid())
+    if (! state.isValid())
         return {};
 
     for (int i = state.getNumChildren(); --i >= 0;)
     {
         const auto child = state.getChild (i);
-        if (child.hasProperty ("value") && !isFiniteNumber (child["value"]))
+        if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
             state.removeChild (i, nullptr);
     }
     return state;

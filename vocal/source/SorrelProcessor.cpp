@@ -28,7 +28,7 @@ enum Slot
     outputSlot
 };
 
-constexpr std::array<const char*, SorrelAudioProcessor::numParameters> parameterIds{
+constexpr std::array<const char*, SorrelAudioProcessor::numParameters> parameterIds {
     "bypass",
     "polish",
     "air",
@@ -48,17 +48,17 @@ constexpr std::array<const char*, SorrelAudioProcessor::numParameters> parameter
 
 std::unique_ptr<juce::RangedAudioParameter> makeFloat (const char* id, const char* name, float minimum, float maximum, float defaultValue)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ id, 1 }, name, juce::NormalisableRange<float> (minimum, maximum, 0.01f), defaultValue);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, juce::NormalisableRange<float> (minimum, maximum, 0.01f), defaultValue);
 }
 
 std::unique_ptr<juce::RangedAudioParameter> makeBool (const char* id, const char* name)
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ id, 1 }, name, false);
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, false);
 }
 
 std::unique_ptr<juce::RangedAudioParameter> makeChoice (const char* id, const char* name, const juce::StringArray& choices, int defaultIndex)
 {
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{ id, 1 }, name, choices, defaultIndex);
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices, defaultIndex);
 }
 } // namespace
 
@@ -81,8 +81,8 @@ SorrelAudioProcessor::~SorrelAudioProcessor() = default;
 
 juce::AudioProcessorValueTreeState::ParameterLayout SorrelAudioProcessor::createParameterLayout()
 {
-    const juce::StringArray noteValues{ "1 Bar", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12", "1/16", "1/2D", "1/4D", "1/8D", "1/16D", "1/2T", "1/4T", "1/8T", "1/16T" };
-    const juce::StringArray delayModes{ "CENTRE", "PING", "WIDE", "MOTION" };
+    const juce::StringArray noteValues { "1 Bar", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12", "1/16", "1/2D", "1/4D", "1/8D", "1/16D", "1/2T", "1/4T", "1/8T", "1/16T" };
+    const juce::StringArray delayModes { "CENTRE", "PING", "WIDE", "MOTION" };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (makeBool ("bypass", "Bypass"));
@@ -257,7 +257,7 @@ void SorrelAudioProcessor::applyMagicSettings()
 
 void SorrelAudioProcessor::setParameterById (juce::StringRef id, float value)
 {
-    if (!std::isfinite (value))
+    if (! std::isfinite (value))
         return;
 
     for (const auto& slot : slots)

@@ -90,8 +90,8 @@ public:
 private:
     void readHostTempo();
 
-    std::atomic<double> currentSampleRate{ 44100.0 };
-    std::atomic<double> hostBpm{ 128.0 };
+    std::atomic<double> currentSampleRate { 44100.0 };
+    std::atomic<double> hostBpm { 128.0 };
 
     VocalStageChain stages;
     BandSendEffects effects;
@@ -103,7 +103,7 @@ private:
         juce::RangedAudioParameter* parameter;
         std::atomic<float>* value;
     };
-    std::array<ParameterSlot, numParameters> slots{};
+    std::array<ParameterSlot, numParameters> slots {};
 
     float readValue (int slotIndex) const noexcept;
 

@@ -8,8 +8,8 @@ namespace
 {
 constexpr float stageOffAmount = 0.0001f;
 
-constexpr std::array<float, 4> chainACoefficients{ 0.62f, -0.41f, 0.31f, -0.22f };
-constexpr std::array<float, 4> chainBCoefficients{ -0.58f, 0.47f, -0.34f, 0.25f };
+constexpr std::array<float, 4> chainACoefficients { 0.62f, -0.41f, 0.31f, -0.22f };
+constexpr std::array<float, 4> chainBCoefficients { -0.58f, 0.47f, -0.34f, 0.25f };
 
 float dbDown (float decibels) noexcept
 {

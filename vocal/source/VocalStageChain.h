@@ -51,9 +51,9 @@ private:
     float airAmountSeen = -1.0f, airOutputGain = 1.0f;
     float warmthAmountSeen = -1.0f, warmthOutputGain = 1.0f, warmthDriveNormaliser = 1.0f;
 
-    std::array<float, 2> airLow3200{}, airLow7800{};
-    std::array<float, 2> warmthLow180{}, warmthLow1800{};
+    std::array<float, 2> airLow3200 {}, airLow7800 {};
+    std::array<float, 2> warmthLow180 {}, warmthLow1800 {};
     float widthMidLow650 = 0.0f;
-    std::array<float, 4> widthAllpassA{}, widthAllpassB{};
-    std::array<float, 2> polishEnvelope{};
+    std::array<float, 4> widthAllpassA {}, widthAllpassB {};
+    std::array<float, 2> polishEnvelope {};
 };
