@@ -41,7 +41,7 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
         plainButtons.push_back (&b);
     for (auto* b : plainButtons)
     {
-        addAndMakeVisible (*b);
+        surface.addAndMakeVisible (*b);
         styleButton (*b);
     }
     for (auto* b : { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton })
@@ -51,11 +51,60 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
 
     for (auto* tab : pageTabs)
     {
-        addAndMakeVisible (*tab);
+        surface.addAndMakeVisible (*tab);
         styleButton (*tab);
         tab->setClickingTogglesState (false);
     }
 
+    wireButtonHandlers();
+
+    targetBox.addItemList ({ "Clean Master", "Streaming", "Club", "Loud DJ Master", "Radio" }, 1);
+    surface.addAndMakeVisible (targetBox);
+
+    satModeBox.addItem ("Manual", 1);
+    satModeBox.addItem ("Master Set & Forget", 2);
+    satModeBox.setSelectedId (1, juce::dontSendNotification);
+    satModeBox.setLookAndFeel (&lookAndFeel);
+    satModeBox.onChange = [this]
+    { moduleDisplay.applySaturationSetup (satModeBox.getSelectedId()); };
+    surface.addAndMakeVisible (satModeBox);
+
+    auto& state = audioProcessor.parameters;
+    targetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "target", targetBox);
+    const std::array<juce::Button*, 9> attachedButtons { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton, &moduleButtons[0], &moduleButtons[1], &moduleButtons[2], &moduleButtons[3], &moduleButtons[4] };
+    for (size_t i = 0; i < attachedButtons.size(); ++i)
+        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, attachedButtonIds[i], *attachedButtons[i]);
+
+    setUpLabels();
+
+    for (auto& knob : pageKnobs)
+        initPageKnob (knob);
+
+    dialogs.launchChooser = [] (juce::FileChooser& chooser, std::function<void (const juce::FileChooser&)> done)
+    {
+        chooser.launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (done));
+    };
+    dialogs.showReport = [this] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, message, "OK", this);
+    };
+
+    surface.setScale (1.0f, designWidth, designHeight);
+
+    showPage (0);
+    setAnalyserFps (60);
+    syncControlsFromParameters();
+}
+
+CorvaneAudioProcessorEditor::~CorvaneAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+// What each button of the header, the settings page and the module view does.
+void CorvaneAudioProcessorEditor::wireButtonHandlers()
+{
     seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     seriesButton.onClick = []
     { veldra::openMakerWebsite(); };
@@ -94,24 +143,11 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
     for (int page = 0; page < numPages; ++page)
         pageTabs[(size_t) page]->onClick = [this, page]
         { showPage (page); };
+}
 
-    targetBox.addItemList ({ "Clean Master", "Streaming", "Club", "Loud DJ Master", "Radio" }, 1);
-    addAndMakeVisible (targetBox);
-
-    satModeBox.addItem ("Manual", 1);
-    satModeBox.addItem ("Master Set & Forget", 2);
-    satModeBox.setSelectedId (1, juce::dontSendNotification);
-    satModeBox.setLookAndFeel (&lookAndFeel);
-    satModeBox.onChange = [this]
-    { moduleDisplay.applySaturationSetup (satModeBox.getSelectedId()); };
-    addAndMakeVisible (satModeBox);
-
-    auto& state = audioProcessor.parameters;
-    targetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "target", targetBox);
-    const std::array<juce::Button*, 9> attachedButtons { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton, &moduleButtons[0], &moduleButtons[1], &moduleButtons[2], &moduleButtons[3], &moduleButtons[4] };
-    for (size_t i = 0; i < attachedButtons.size(); ++i)
-        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, attachedButtonIds[i], *attachedButtons[i]);
-
+// The nine labels: fixed texts, heights, weights and colours.
+void CorvaneAudioProcessorEditor::setUpLabels()
+{
     struct LabelStyle
     {
         juce::Label& label;
@@ -134,7 +170,7 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
     };
     for (const auto& style : labelStyles)
     {
-        addAndMakeVisible (style.label);
+        surface.addAndMakeVisible (style.label);
         styleLabel (style.label, style.height, style.bold, style.justification);
         if (style.dim)
             style.label.setColour (juce::Label::textColourId, corvane::palette::dimText);
@@ -142,37 +178,13 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
             style.label.setText (style.fixedText, juce::dontSendNotification);
     }
     referenceStatusLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-
-    for (auto& knob : pageKnobs)
-        initPageKnob (knob);
-
-    dialogs.launchChooser = [] (juce::FileChooser& chooser, std::function<void (const juce::FileChooser&)> done)
-    {
-        chooser.launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (done));
-    };
-    dialogs.showReport = [this] (const juce::String& title, const juce::String& message)
-    {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, message, "OK", this);
-    };
-
-    setSize (designWidth, designHeight);
-
-    showPage (0);
-    setAnalyserFps (60);
-    syncControlsFromParameters();
-}
-
-CorvaneAudioProcessorEditor::~CorvaneAudioProcessorEditor()
-{
-    stopTimer();
-    setLookAndFeel (nullptr);
 }
 
 //==============================================================================
 void CorvaneAudioProcessorEditor::setUiScale (float scale)
 {
     uiScale = scale < 0.75f ? 0.75f : juce::jmin (1.5f, scale);
-    setSize ((int) (designWidth * uiScale), (int) (designHeight * uiScale));
+    surface.setScale (uiScale, (int) (designWidth * uiScale), (int) (designHeight * uiScale));
 }
 
 void CorvaneAudioProcessorEditor::setAnalyserFps (int fps)
@@ -211,9 +223,10 @@ void CorvaneAudioProcessorEditor::timerCallback()
 }
 
 //==============================================================================
+// The layout is in design units: the surface's transform scales it to the window.
 void CorvaneAudioProcessorEditor::resized()
 {
-    const auto w = getWidth();
+    const auto w = designWidth;
     seriesButton.setBounds (36, 34, 156, 36);
     bypassButton.setBounds (w - 246, 36, 82, 34);
     resetButton.setBounds (w - 154, 36, 82, 34);
@@ -227,7 +240,7 @@ void CorvaneAudioProcessorEditor::resized()
 
 void CorvaneAudioProcessorEditor::layoutSettingsPage()
 {
-    const auto w = getWidth();
+    const auto w = designWidth;
     for (auto* b : { &seriesButton, &resetButton, &bypassButton })
         b->setVisible (false);
     settingsButton.setVisible (true);
@@ -269,8 +282,8 @@ void CorvaneAudioProcessorEditor::layoutSettingsPage()
 
 void CorvaneAudioProcessorEditor::layoutModulePage()
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
+    const auto w = designWidth;
+    const auto h = designHeight;
     const auto page = getCurrentPage();
 
     for (auto* b : { &seriesButton, &resetButton, &bypassButton, &settingsButton })
@@ -395,7 +408,7 @@ void CorvaneAudioProcessorEditor::layoutKnobRow()
     const auto knobSize = n <= 7 ? 60 : (n == 8 ? 52 : 46);
     const auto slot = n <= 7 ? 120 : (n == 8 ? 100 : 84);
     const auto gap = n <= 7 ? 26 : (n == 8 ? 12 : 8);
-    const auto startX = 44 + juce::jmax (getWidth() - 88, 0) / 2 - ((n - 1) * gap + n * slot) / 2;
+    const auto startX = 44 + juce::jmax (designWidth - 88, 0) / 2 - ((n - 1) * gap + n * slot) / 2;
 
     int v = 0;
     for (auto& knob : pageKnobs)

@@ -2,6 +2,7 @@
 
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneLookAndFeel.h"
+#include "EditorFrame.h"
 #include "ModuleDisplay.h"
 #include "PageKnob.h"
 
@@ -49,6 +50,8 @@ public:
     void setUiScale (float scale);
     void setAnalyserFps (int fps);
     float getUiScale() const noexcept { return uiScale; }
+    // Holds every control at design size; its transform is the GUI scale.
+    veldra::DesignSurface& getDesignSurface() noexcept { return surface; }
     int getAnalyserFps() const noexcept { return analyserFps; }
     int getTimerIntervalMs() const noexcept { return getTimerInterval(); }
 
@@ -163,6 +166,8 @@ private:
     void syncFooterReadout (bool enabled);
     void syncModuleButton (juce::Button& button, const juce::String& enableParameterId);
 
+    void wireButtonHandlers();
+    void setUpLabels();
     void initPageKnob (PageKnob& knob);
     void styleLabel (juce::Label& label, float height, bool bold, juce::Justification justification);
     void styleButton (juce::Button& button);
@@ -171,6 +176,7 @@ private:
 
     CorvaneAudioProcessor& audioProcessor;
     CorvaneLookAndFeel lookAndFeel;
+    veldra::DesignSurface surface { *this, designWidth, designHeight };
     float uiScale = 1.0f;
     bool settingsShown = false;
     bool dropHighlight = false;

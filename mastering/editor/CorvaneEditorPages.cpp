@@ -281,9 +281,9 @@ float CorvaneAudioProcessorEditor::meterFraction (float db)
 //==============================================================================
 void CorvaneAudioProcessorEditor::initPageKnob (PageKnob& knob)
 {
-    addAndMakeVisible (knob.slider);
-    addAndMakeVisible (knob.captionLabel);
-    addAndMakeVisible (knob.valueLabel);
+    surface.addAndMakeVisible (knob.slider);
+    surface.addAndMakeVisible (knob.captionLabel);
+    surface.addAndMakeVisible (knob.valueLabel);
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     knob.slider.setRotaryParameters (1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);

@@ -34,8 +34,9 @@ juce::Rectangle<int> unionSkippingEmpty (juce::Rectangle<int> a, juce::Rectangle
 
 void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const auto width = getWidth();
-    const auto height = getHeight();
+    g.addTransform (surface.getTransform());
+    const auto width = designWidth;
+    const auto height = designHeight;
 
     g.setGradientFill (juce::ColourGradient (gradientTop, 0.0f, 0.0f, gradientBottom, 0.0f, (float) height, false));
     g.fillAll();

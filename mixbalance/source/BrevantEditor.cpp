@@ -19,10 +19,9 @@ constexpr juce::uint32 windowFill = 0xFF030303;
 constexpr juce::uint32 gradientTop = 0xFF050505;
 constexpr juce::uint32 gradientBottomHub = 0xFF241600;
 constexpr juce::uint32 gradientBottomChannel = 0xFF071016;
-constexpr juce::uint32 frameFill = 0xFF080808;
+constexpr juce::uint32 frameFill = BrevantPalette::deepFill;
 constexpr juce::uint32 slate = 0xFF6F7782;
 constexpr juce::uint32 silver = 0xFFC7D0DC;
-constexpr juce::uint32 panelFill = 0xF510100D;
 constexpr juce::uint32 channelBadgeFill = 0xFF232A31;
 constexpr juce::uint32 channelBadgeText = 0xFFD3D8DF;
 constexpr juce::uint32 reportBackdrop = 0xFF080805;
@@ -76,51 +75,15 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
     setResizable (false, false);
     setLookAndFeel (&lookAndFeel);
 
-    seriesButton.setName (frameNames::series);
-    seriesButton.setButtonText ("VELDRA");
-    seriesButton.setTooltip ("Veldra plugins by Vask");
-    seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    seriesButton.onClick = []
-    { veldra::openMakerWebsite(); };
-    addAndMakeVisible (seriesButton);
-
-    settingsButton.setName (frameNames::settings);
-    settingsButton.setTooltip ("Open settings.");
-    settingsButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    settingsButton.onClick = [this]
-    { showSettingsPage(); };
-    addAndMakeVisible (settingsButton);
-
-    setupActionButton (backButton, frameNames::back, "BACK", "Return to BREVANT.", [this]
-                       { showMainPage(); });
-
     const std::array<const char*, 4> scaleCaptions { "90%", "100%", "125%", "150%" };
-    for (size_t i = 0; i < scaleButtons.size(); ++i)
-        veldra::addScaleButton (*this, scaleButtons[i], scaleCaptions[i], uiScales[i]);
+    veldra::addFrameButtons (*this, { seriesButton, settingsButton, backButton, scaleButtons }, "BREVANT", scaleCaptions, uiScales);
 
     addMeterRefreshButton (meterRefreshButtons[0], "AUTO", "Follow the monitor refresh rate.", 0);
     const std::array<const char*, 3> lockedRates { "60", "120", "240" };
     for (int i = 0; i < 3; ++i)
         addMeterRefreshButton (meterRefreshButtons[(size_t) i + 1], lockedRates[(size_t) i], "Lock BREVANT meters to " + juce::String (lockedRates[(size_t) i]) + " Hz.", i + 1);
 
-    setupActionButton (resetButton, brevantButtonNames::reset, "RESET", "Reset BREVANT gain and hub moves.", [this]
-                       { resetGains(); });
-    resetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-
-    setupActionButton (scanButton, brevantButtonNames::ghost, "SCAN MIX", "Read all connected BREVANT channel instances.", [this]
-                       {
-                           processorRef.scanMix();
-                           showProcessorTexts(); });
-    setupActionButton (applyButton, brevantButtonNames::primary, "APPLY BALANCE", "Apply the selected mix target plus safe role-based gain moves. DNA is bypassed in v5.0.", [this]
-                       {
-                           processorRef.applyBalance();
-                           showProcessorTexts(); });
-    setupActionButton (undoButton, brevantButtonNames::ghost, "UNDO", "Undo the last Apply Balance, Reset, or manual Mix Gain move.", [this]
-                       {
-                           processorRef.undoLastMove();
-                           showProcessorTexts(); });
-    setupActionButton (reportButton, brevantButtonNames::ghost, "FULL REPORT", "Open the full structured BREVANT scan report.", [this]
-                       { toggleReport(); });
+    setupActionButtons();
 
     setupComboBox (modeBox, brevant::modeNames());
     setupComboBox (roleBox, brevant::roleNames());
@@ -148,26 +111,7 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
 
     setupHubRows();
 
-    auto& state = processorRef.parameters;
-    const auto bindBox = [&state] (const char* id, juce::ComboBox& box, auto& attachment)
-    {
-        if (state.getParameter (id) != nullptr)
-            attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, id, box);
-    };
-    const auto bindKnob = [&state] (const char* id, juce::Slider& knob, auto& attachment)
-    {
-        if (state.getParameter (id) != nullptr)
-            attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
-    };
-    bindBox ("instanceMode", modeBox, modeAttachment);
-    bindBox ("role", roleBox, roleAttachment);
-    bindBox ("targetProfile", targetBox, targetAttachment);
-    bindKnob ("hubGain", mixGainKnob, mixGainAttachment);
-    bindKnob ("finish", balanceKnob, balanceAttachment);
-
-    // The hub's UNDO can then give back the gains from before the drag.
-    mixGainKnob.onDragStart = [this]
-    { processorRef.captureUndo (brevant::manualUndoLabel); };
+    attachParameters();
 
     showMainPage();
     setUiScale (1.0f);
@@ -190,13 +134,61 @@ BrevantAudioProcessorEditor::~BrevantAudioProcessorEditor()
 }
 
 //==============================================================================
+// RESET and the hub's four action buttons.
+void BrevantAudioProcessorEditor::setupActionButtons()
+{
+    setupActionButton (resetButton, brevantButtonNames::reset, "RESET", "Reset BREVANT gain and hub moves.", [this]
+                       { resetGains(); });
+    resetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    setupActionButton (scanButton, brevantButtonNames::ghost, "SCAN MIX", "Read all connected BREVANT channel instances.", [this]
+                       {
+                           processorRef.scanMix();
+                           showProcessorTexts(); });
+    setupActionButton (applyButton, brevantButtonNames::primary, "APPLY BALANCE", "Apply the selected mix target plus safe role-based gain moves. DNA is bypassed in v5.0.", [this]
+                       {
+                           processorRef.applyBalance();
+                           showProcessorTexts(); });
+    setupActionButton (undoButton, brevantButtonNames::ghost, "UNDO", "Undo the last Apply Balance, Reset, or manual Mix Gain move.", [this]
+                       {
+                           processorRef.undoLastMove();
+                           showProcessorTexts(); });
+    setupActionButton (reportButton, brevantButtonNames::ghost, "FULL REPORT", "Open the full structured BREVANT scan report.", [this]
+                       { toggleReport(); });
+}
+
+// The boxes and knobs follow their parameters; an id the processor lacks leaves its control unbound.
+void BrevantAudioProcessorEditor::attachParameters()
+{
+    auto& state = processorRef.parameters;
+    const auto bindBox = [&state] (const char* id, juce::ComboBox& box, auto& attachment)
+    {
+        if (state.getParameter (id) != nullptr)
+            attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, id, box);
+    };
+    const auto bindKnob = [&state] (const char* id, juce::Slider& knob, auto& attachment)
+    {
+        if (state.getParameter (id) != nullptr)
+            attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
+    };
+    bindBox ("instanceMode", modeBox, modeAttachment);
+    bindBox ("role", roleBox, roleAttachment);
+    bindBox ("targetProfile", targetBox, targetAttachment);
+    bindKnob ("hubGain", mixGainKnob, mixGainAttachment);
+    bindKnob ("finish", balanceKnob, balanceAttachment);
+
+    // The hub's UNDO can then give back the gains from before the drag.
+    mixGainKnob.onDragStart = [this]
+    { processorRef.captureUndo (brevant::manualUndoLabel); };
+}
+
 void BrevantAudioProcessorEditor::setupActionButton (juce::TextButton& button, const char* name, const juce::String& text, const juce::String& tooltip, std::function<void()> action)
 {
     button.setName (name);
     button.setButtonText (text);
     button.setTooltip (tooltip);
     button.onClick = std::move (action);
-    addAndMakeVisible (button);
+    surface.addAndMakeVisible (button);
 }
 
 void BrevantAudioProcessorEditor::addMeterRefreshButton (juce::TextButton& button, const juce::String& text, const juce::String& tooltip, int choice)
@@ -207,12 +199,12 @@ void BrevantAudioProcessorEditor::addMeterRefreshButton (juce::TextButton& butto
     button.setTooltip (tooltip);
     button.onClick = [this, choice]
     { setMeterRefreshChoice (choice); };
-    addAndMakeVisible (button);
+    surface.addAndMakeVisible (button);
 }
 
 void BrevantAudioProcessorEditor::setupComboBox (juce::ComboBox& box, const juce::StringArray& items)
 {
-    addAndMakeVisible (box);
+    surface.addAndMakeVisible (box);
     box.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     box.setColour (juce::ComboBox::backgroundColourId, colour (BrevantPalette::fill));
     box.setColour (juce::ComboBox::textColourId, colour (comboText));
@@ -226,7 +218,7 @@ void BrevantAudioProcessorEditor::setupComboBox (juce::ComboBox& box, const juce
 
 void BrevantAudioProcessorEditor::setupKnob (juce::Slider& knob)
 {
-    addAndMakeVisible (knob);
+    surface.addAndMakeVisible (knob);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     knob.setRotaryParameters (3.8397f, 8.7266f, true);
@@ -242,7 +234,7 @@ void BrevantAudioProcessorEditor::addCaptionLabel (juce::Label& label, const juc
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha ((juce::uint8) 148));
     label.setFont (juce::Font (height, juce::Font::bold));
-    addAndMakeVisible (label);
+    surface.addAndMakeVisible (label);
 }
 
 void BrevantAudioProcessorEditor::styleValueLabel (juce::Label& label)
@@ -250,7 +242,7 @@ void BrevantAudioProcessorEditor::styleValueLabel (juce::Label& label)
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha ((juce::uint8) 230));
     label.setFont (juce::Font (10.5f, juce::Font::bold));
-    addAndMakeVisible (label);
+    surface.addAndMakeVisible (label);
 }
 
 void BrevantAudioProcessorEditor::setupReportView()
@@ -265,7 +257,7 @@ void BrevantAudioProcessorEditor::setupReportView()
     reportView.setColour (juce::TextEditor::highlightColourId, colour (gold, 0.24f));
     reportView.setColour (juce::TextEditor::outlineColourId, colour (gold, 0.24f));
     reportView.setFont (juce::Font (12.0f, juce::Font::plain));
-    addAndMakeVisible (reportView);
+    surface.addAndMakeVisible (reportView);
 }
 
 //==============================================================================
@@ -455,11 +447,8 @@ void BrevantAudioProcessorEditor::setParameterWithGesture (const juce::String& p
 void BrevantAudioProcessorEditor::setUiScale (float scale)
 {
     uiScale = juce::jlimit (0.9f, 1.5f, scale);
-
-    for (size_t i = 0; i < scaleButtons.size(); ++i)
-        scaleButtons[i].setToggleState (std::abs (uiScales[i] - uiScale) <= 0.01f, juce::dontSendNotification);
-
-    setBounds (getX(), getY(), juce::roundToInt ((float) designWidth * uiScale), juce::roundToInt ((float) designHeight * uiScale));
+    veldra::showScaleChoice (scaleButtons, uiScales, uiScale, 0.01f);
+    surface.setScale (uiScale, juce::roundToInt ((float) designWidth * uiScale), juce::roundToInt ((float) designHeight * uiScale));
     resized();
     repaint();
 }
@@ -550,46 +539,41 @@ juce::String BrevantAudioProcessorEditor::formatLevelDb (float levelDb)
 }
 
 //==============================================================================
-juce::Rectangle<int> BrevantAudioProcessorEditor::scaled (int x, int y, int width, int height) const
-{
-    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale), juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
-}
-
 void BrevantAudioProcessorEditor::resized()
 {
-    seriesButton.setBounds (scaled (72, 84, 132, 30));
+    seriesButton.setBounds (72, 84, 132, 30);
 
     if (settingsShown)
     {
-        backButton.setBounds (scaled (866, 82, 78, 32));
+        backButton.setBounds (866, 82, 78, 32);
         for (int i = 0; i < 4; ++i)
         {
-            scaleButtons[(size_t) i].setBounds (scaled (314 + 88 * i, 330, 78, 32));
-            meterRefreshButtons[(size_t) i].setBounds (scaled (314 + 88 * i, 474, 78, 32));
+            scaleButtons[(size_t) i].setBounds (314 + 88 * i, 330, 78, 32);
+            meterRefreshButtons[(size_t) i].setBounds (314 + 88 * i, 474, 78, 32);
         }
         return;
     }
 
     const bool hub = processorRef.isHubInstance();
 
-    resetButton.setBounds (scaled (836, 82, 64, 32));
-    settingsButton.setBounds (scaled (914, 87, 22, 22));
+    resetButton.setBounds (836, 82, 64, 32);
+    settingsButton.setBounds (914, 87, 22, 22);
     layoutHubRows();
-    reportView.setBounds (hub && reportShown ? scaled (106, 340, 768, 228) : scaled (414, 350, 466, 208));
-    scanButton.setBounds (scaled (94, 628, 132, 28));
-    applyButton.setBounds (scaled (244, 628, 156, 28));
-    undoButton.setBounds (scaled (418, 628, 86, 28));
-    reportButton.setBounds (scaled (520, 628, 110, 28));
-    statusLabel.setBounds (scaled (646, 628, 242, 28));
+    reportView.setBounds (hub && reportShown ? juce::Rectangle<int> (106, 340, 768, 228) : juce::Rectangle<int> (414, 350, 466, 208));
+    scanButton.setBounds (94, 628, 132, 28);
+    applyButton.setBounds (244, 628, 156, 28);
+    undoButton.setBounds (418, 628, 86, 28);
+    reportButton.setBounds (520, 628, 110, 28);
+    statusLabel.setBounds (646, 628, 242, 28);
 
     // Controls the current form does not use are parked.
-    const auto hubOnly = [this, hub] (juce::Component& c, int x, int y, int w, int h)
-    { c.setBounds (hub ? scaled (x, y, w, h) : parked); };
-    const auto channelOnly = [this, hub] (juce::Component& c, int x, int y, int w, int h)
-    { c.setBounds (hub ? parked : scaled (x, y, w, h)); };
+    const auto hubOnly = [hub] (juce::Component& c, int x, int y, int w, int h)
+    { c.setBounds (hub ? juce::Rectangle<int> (x, y, w, h) : parked); };
+    const auto channelOnly = [hub] (juce::Component& c, int x, int y, int w, int h)
+    { c.setBounds (hub ? parked : juce::Rectangle<int> (x, y, w, h)); };
 
-    modeCaption.setBounds (hub ? scaled (164, 292, 110, 16) : scaled (100, 304, 108, 16));
-    modeBox.setBounds (hub ? scaled (164, 310, 112, 32) : scaled (100, 322, 108, 32));
+    modeCaption.setBounds (hub ? juce::Rectangle<int> (164, 292, 110, 16) : juce::Rectangle<int> (100, 304, 108, 16));
+    modeBox.setBounds (hub ? juce::Rectangle<int> (164, 310, 112, 32) : juce::Rectangle<int> (100, 322, 108, 32));
     channelOnly (roleCaption, 230, 304, 108, 16);
     channelOnly (roleBox, 230, 322, 108, 32);
     hubOnly (targetCaption, 96, 354, 244, 16);
@@ -610,7 +594,7 @@ void BrevantAudioProcessorEditor::resized()
 //==============================================================================
 void BrevantAudioProcessorEditor::drawPanel (juce::Graphics& g, float x, float y, float width, float height) const
 {
-    g.setColour (colour (panelFill));
+    g.setColour (colour (BrevantPalette::panel).withAlpha ((juce::uint8) 0xF5));
     g.fillRoundedRectangle (x, y, width, height, 18.0f);
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 33));
     g.drawRoundedRectangle (x, y, width, height, 18.0f, 1.05f);
@@ -619,7 +603,7 @@ void BrevantAudioProcessorEditor::drawPanel (juce::Graphics& g, float x, float y
 void BrevantAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (colour (windowFill));
-    g.addTransform (juce::AffineTransform::scale (uiScale));
+    g.addTransform (surface.getTransform());
 
     const bool hub = processorRef.isHubInstance();
 

@@ -3,6 +3,7 @@
 #include "BrevantHubTable.h"
 #include "BrevantLookAndFeel.h"
 #include "BrevantProcessor.h"
+#include "EditorFrame.h"
 
 #include <array>
 #include <functional>
@@ -36,6 +37,8 @@ public:
     void timerCallback() override;
 
     void setUiScale (float scale);
+    float getUiScale() const noexcept { return uiScale; }
+    veldra::DesignSurface& getDesignSurface() noexcept { return surface; }
     void setMeterRefreshChoice (int choice);
     int meterRefreshRate() const;
     int detectMonitorRefreshRate() const;
@@ -64,8 +67,6 @@ public:
 private:
     friend struct BrevantEditorInspector;
 
-    juce::Rectangle<int> scaled (int x, int y, int width, int height) const;
-
     void addCaptionLabel (juce::Label& label, const juce::String& text, float height = 11.0f);
     void styleValueLabel (juce::Label& label);
     void setupComboBox (juce::ComboBox& box, const juce::StringArray& items);
@@ -73,6 +74,8 @@ private:
     void setupActionButton (juce::TextButton& button, const char* name, const juce::String& text, const juce::String& tooltip, std::function<void()> action);
     void addMeterRefreshButton (juce::TextButton& button, const juce::String& text, const juce::String& tooltip, int choice);
     void setupReportView();
+    void setupActionButtons();
+    void attachParameters();
     void updateMeterRefreshButtons();
     void showProcessorTexts();
     // Every control of the main page except the series button and the report view.
@@ -93,6 +96,7 @@ private:
 
     BrevantAudioProcessor& processorRef;
     BrevantLookAndFeel lookAndFeel;
+    veldra::DesignSurface surface { *this, designWidth, designHeight };
 
     float uiScale = 1.0f;
     bool settingsShown = false;

@@ -86,7 +86,7 @@ void BrevantAudioProcessorEditor::setupHubRows()
 
 void BrevantAudioProcessorEditor::setupRowSlider (juce::Slider& slider, int slot)
 {
-    addAndMakeVisible (slider);
+    surface.addAndMakeVisible (slider);
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setRange (-24.0, 24.0, 0.1);
@@ -106,13 +106,13 @@ void BrevantAudioProcessorEditor::layoutHubRows()
     for (int i = 0; i < numTableRows; ++i)
     {
         const auto slot = (size_t) i;
-        rowNameLabels[slot].setBounds (scaled (414, 346 + 22 * i, 154, 22));
-        rowLevelLabels[slot].setBounds (scaled (570, 346 + 22 * i, 58, 22));
-        rowGainSliders[slot].setBounds (scaled (724, 347 + 22 * i, 130, 20));
-        rowGainLabels[slot].setBounds (scaled (858, 346 + 22 * i, 30, 22));
+        rowNameLabels[slot].setBounds (414, 346 + 22 * i, 154, 22);
+        rowLevelLabels[slot].setBounds (570, 346 + 22 * i, 58, 22);
+        rowGainSliders[slot].setBounds (724, 347 + 22 * i, 130, 20);
+        rowGainLabels[slot].setBounds (858, 346 + 22 * i, 30, 22);
     }
-    hubCountLabel.setBounds (scaled (406, 302, 482, 16));
-    pageLabel.setBounds (scaled (646, 570, 110, 20));
+    hubCountLabel.setBounds (406, 302, 482, 16);
+    pageLabel.setBounds (646, 570, 110, 20);
 }
 
 void BrevantAudioProcessorEditor::updateHubRows()
@@ -169,7 +169,7 @@ void BrevantAudioProcessorEditor::mouseWheelMove (const juce::MouseEvent& event,
     if (! processorRef.isHubInstance() || settingsShown || reportShown)
         return;
 
-    const auto position = event.getEventRelativeTo (this).position / uiScale;
+    const auto position = event.getEventRelativeTo (&surface).position;
     if (position.x < (float) table::panelLeft || position.x > (float) table::panelRight
         || position.y < (float) table::panelTop || position.y > (float) table::panelBottom)
         return;

@@ -6,12 +6,7 @@
 
 namespace
 {
-constexpr juce::uint32 backgroundTop = 0xFF07050B;
-constexpr juce::uint32 backgroundBottom = 0xFF13091F;
-constexpr juce::uint32 panelFill = 0xFF100D18;
-constexpr juce::uint32 panelOutline = 0xFF342747;
-constexpr juce::uint32 dimText = 0xFF6A5489;
-constexpr juce::uint32 captionText = 0xFF9B83C1;
+using Palette = RilvoLookAndFeel::Palette;
 
 void drawPageText (juce::Graphics& g, const juce::String& text, juce::uint32 argb, bool bold, float height, juce::Rectangle<int> area)
 {
@@ -25,34 +20,11 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     : AudioProcessorEditor (p)
     , processorRef (p)
 {
-    setSize (designWidth, designHeight);
+    surface.setScale (1.0f, designWidth, designHeight);
     setLookAndFeel (&lookAndFeel);
 
-    seriesButton.setName (veldra::frameButtonNames::series);
-    seriesButton.setButtonText ("VELDRA");
-    seriesButton.setTooltip ("Veldra plugins by Vask");
-    seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    seriesButton.onClick = []
-    { veldra::openMakerWebsite(); };
-    addAndMakeVisible (seriesButton);
-
-    settingsButton.setName (veldra::frameButtonNames::settings);
-    settingsButton.setTooltip ("Open settings.");
-    settingsButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    settingsButton.onClick = [this]
-    { showSettingsPage(); };
-    addAndMakeVisible (settingsButton);
-
-    backButton.setName (veldra::frameButtonNames::back);
-    backButton.setButtonText ("BACK");
-    backButton.setTooltip ("Return to TAMBLE.");
-    backButton.onClick = [this]
-    { showMainPage(); };
-    addAndMakeVisible (backButton);
-
     const std::array<const char*, 4> scaleCaptions { "75%", "100%", "125%", "150%" };
-    for (size_t i = 0; i < scaleButtons.size(); ++i)
-        veldra::addScaleButton (*this, scaleButtons[i], scaleCaptions[i], scales[i]);
+    veldra::addFrameButtons (*this, { seriesButton, settingsButton, backButton, scaleButtons }, "TAMBLE", scaleCaptions, scales);
 
     swingSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     swingSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -64,7 +36,7 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     swingSlider.setTooltip ("Controls how much swing is applied to incoming audio. Higher values create stronger timing movement.");
     swingSlider.onValueChange = [this]
     { repaint(); };
-    addAndMakeVisible (swingSlider);
+    surface.addAndMakeVisible (swingSlider);
 
     addPresetButton (presetButtons[0], "LIGHT", 25.0f);
     addPresetButton (presetButtons[1], "MEDIUM", 50.0f);
@@ -81,7 +53,7 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     bypassButton.setTooltip ("Turns TAMBLE on or off.");
     bypassButton.onClick = [this]
     { repaint(); };
-    addAndMakeVisible (bypassButton);
+    surface.addAndMakeVisible (bypassButton);
 
     if (processorRef.parameters.getParameter ("swing") != nullptr)
         swingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.parameters, "swing", swingSlider);
@@ -112,16 +84,14 @@ void RILVO_TESTAudioProcessorEditor::addPresetButton (juce::TextButton& button, 
         }
         repaint();
     };
-    addAndMakeVisible (button);
+    surface.addAndMakeVisible (button);
 }
 
 void RILVO_TESTAudioProcessorEditor::setUiScale (float scale)
 {
     uiScale = scale;
-    for (size_t i = 0; i < scaleButtons.size(); ++i)
-        scaleButtons[i].setToggleState (uiScale == scales[i], juce::dontSendNotification);
-
-    setSize (juce::roundToInt (designWidth * uiScale), juce::roundToInt (designHeight * uiScale));
+    veldra::showScaleChoice (scaleButtons, scales, uiScale, 0.0f);
+    surface.setScale (uiScale, juce::roundToInt ((float) designWidth * uiScale), juce::roundToInt ((float) designHeight * uiScale));
     resized();
     repaint();
 }
@@ -155,61 +125,56 @@ void RILVO_TESTAudioProcessorEditor::applyPageVisibility()
     repaint();
 }
 
-juce::Rectangle<int> RILVO_TESTAudioProcessorEditor::scaled (int x, int y, int width, int height) const
-{
-    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale), juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
-}
-
 void RILVO_TESTAudioProcessorEditor::resized()
 {
-    seriesButton.setBounds (scaled (30, 40, 130, 40));
+    seriesButton.setBounds (30, 40, 130, 40);
 
     if (! settingsShown)
     {
-        bypassButton.setBounds (scaled (462, 42, 78, 30));
-        settingsButton.setBounds (scaled (544, 46, 20, 20));
-        swingSlider.setBounds (scaled (150, 228, 320, 34));
+        bypassButton.setBounds (462, 42, 78, 30);
+        settingsButton.setBounds (544, 46, 20, 20);
+        swingSlider.setBounds (150, 228, 320, 34);
         for (int i = 0; i < 4; ++i)
-            presetButtons[(size_t) i].setBounds (scaled (137 + 88 * i, 286, 78, 28));
+            presetButtons[(size_t) i].setBounds (137 + 88 * i, 286, 78, 28);
     }
     else
     {
-        backButton.setBounds (scaled (506, 42, 78, 30));
+        backButton.setBounds (506, 42, 78, 30);
         for (int i = 0; i < 4; ++i)
-            scaleButtons[(size_t) i].setBounds (scaled (137 + 88 * i, 226, 78, 32));
+            scaleButtons[(size_t) i].setBounds (137 + 88 * i, 226, 78, 32);
     }
 }
 
 void RILVO_TESTAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (backgroundTop));
-    g.addTransform (juce::AffineTransform::scale (uiScale));
+    g.fillAll (juce::Colour (Palette::backgroundTop));
+    g.addTransform (surface.getTransform());
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (backgroundTop), 310.0f, 0.0f, juce::Colour (backgroundBottom), 310.0f, 360.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (Palette::backgroundTop), 310.0f, 0.0f, juce::Colour (Palette::backgroundBottom), 310.0f, 360.0f, false));
     g.fillRect (0, 0, designWidth, designHeight);
 
     const juce::Rectangle<float> panel (22.0f, 22.0f, 576.0f, 316.0f);
-    g.setColour (juce::Colour (panelFill));
+    g.setColour (juce::Colour (Palette::panel));
     g.fillRoundedRectangle (panel, 24.0f);
-    g.setColour (juce::Colour (panelOutline));
+    g.setColour (juce::Colour (Palette::panelOutline));
     g.drawRoundedRectangle (panel, 24.0f, 1.4f);
 
     if (! settingsShown)
     {
         const auto percent = juce::String ((int) std::lround (swingSlider.getValue())) + "%";
         drawPageText (g, "TAMBLE", 0xFFFFFFFF, true, 50.0f, { 0, 76, 620, 58 });
-        drawPageText (g, "v1.0", dimText, false, 10.0f, { 0, 126, 620, 16 });
+        drawPageText (g, "v1.0", Palette::dimText, false, 10.0f, { 0, 126, 620, 16 });
         drawPageText (g, percent, 0xFFFFFFFF, true, 40.0f, { 0, 148, 620, 50 });
-        drawPageText (g, "SWING", captionText, true, 12.0f, { 0, 204, 620, 20 });
-        drawPageText (g, "0%", dimText, true, 10.0f, { 130, 258, 40, 16 });
-        drawPageText (g, "100%", dimText, true, 10.0f, { 450, 258, 50, 16 });
+        drawPageText (g, "SWING", Palette::captionText, true, 12.0f, { 0, 204, 620, 20 });
+        drawPageText (g, "0%", Palette::dimText, true, 10.0f, { 130, 258, 40, 16 });
+        drawPageText (g, "100%", Palette::dimText, true, 10.0f, { 450, 258, 50, 16 });
     }
     else
     {
         drawPageText (g, "SETTINGS", 0xFFFFFFFF, true, 38.0f, { 0, 78, 620, 46 });
-        drawPageText (g, "TAMBLE v1.0", dimText, false, 10.0f, { 0, 122, 620, 16 });
-        drawPageText (g, "GUI SIZE", captionText, true, 13.0f, { 0, 164, 620, 22 });
-        drawPageText (g, "Choose how large TAMBLE appears in your DAW.", dimText, true, 10.0f, { 0, 194, 620, 18 });
+        drawPageText (g, "TAMBLE v1.0", Palette::dimText, false, 10.0f, { 0, 122, 620, 16 });
+        drawPageText (g, "GUI SIZE", Palette::captionText, true, 13.0f, { 0, 164, 620, 22 });
+        drawPageText (g, "Choose how large TAMBLE appears in your DAW.", Palette::dimText, true, 10.0f, { 0, 194, 620, 18 });
     }
-    drawPageText (g, "VELDRA - BY VASK", dimText, true, 10.0f, { 0, 320, 620, 18 });
+    drawPageText (g, "VELDRA - BY VASK", Palette::dimText, true, 10.0f, { 0, 320, 620, 18 });
 }

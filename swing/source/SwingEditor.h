@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFrame.h"
 #include "RilvoLookAndFeel.h"
 #include "SwingProcessor.h"
 
@@ -24,6 +25,7 @@ public:
     void showMainPage();
 
     float getUiScale() const noexcept { return uiScale; }
+    veldra::DesignSurface& getDesignSurface() noexcept { return surface; }
     bool isSettingsShown() const noexcept { return settingsShown; }
 
     juce::Slider& getSwingSlider() noexcept { return swingSlider; }
@@ -39,12 +41,12 @@ public:
 private:
     void addPresetButton (juce::TextButton& button, const juce::String& caption, float value);
     void applyPageVisibility();
-    juce::Rectangle<int> scaled (int x, int y, int width, int height) const;
 
     float uiScale = 1.0f;
     bool settingsShown = false;
     RILVO_TESTAudioProcessor& processorRef;
     RilvoLookAndFeel lookAndFeel;
+    veldra::DesignSurface surface { *this, designWidth, designHeight };
     juce::Slider swingSlider;
     juce::TextButton seriesButton, settingsButton, backButton;
     std::array<juce::TextButton, 4> scaleButtons;

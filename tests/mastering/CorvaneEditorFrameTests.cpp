@@ -1,6 +1,7 @@
 #include "CorvaneEditorTestSupport.h"
 #include "EditorFrame.h"
 #include "Platform.h"
+#include "ScaledRendering.h"
 
 using corvane::test::EditorFixture;
 using corvane::test::expectBounds;
@@ -55,7 +56,7 @@ TEST_F (CorvaneEditorFrame, OpensOnTheEqPageAtDesignSizeWithTheHeaderTabsAndArea
     EXPECT_TRUE (editor->getSeriesButton().getTooltip().isEmpty());
 }
 
-TEST_F (CorvaneEditorFrame, GuiScaleResizesTheWindowAndOnlyWidthOrHeightTiedPartsFollow)
+TEST_F (CorvaneEditorFrame, GuiScaleResizesTheWindowAndScalesTheWholeDesign)
 {
     struct Case
     {
@@ -69,27 +70,47 @@ TEST_F (CorvaneEditorFrame, GuiScaleResizesTheWindowAndOnlyWidthOrHeightTiedPart
         EXPECT_EQ (editor->getHeight(), h) << scale;
     }
 
+    // Every scale lays out the 1080 x 840 design; the surface's transform scales it.
     editor->getScaleButton (3).onClick();
     EXPECT_FLOAT_EQ (editor->getUiScale(), 1.5f);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE (editor->getScaleButton (i).getToggleState());
-    expectBounds (editor->getPageTab (1), { 352, 204, 246, 30 }, "tab 1 at 150%");
-    expectBounds (editor->getBypassButton(), { 1374, 36, 82, 34 }, "bypass at 150%");
-    expectBounds (editor->getSeriesButton(), { 36, 34, 156, 36 }, "series at 150%");
-    expectBounds (editor->getTargetBox(), { 52, 129, 176, 30 }, "target at 150%");
-    EXPECT_EQ (editor->getReferencePanelBounds(), juce::Rectangle<int> (370, 110, 1196, 72));
-    EXPECT_EQ (editor->getPageKnob (0).captionLabel.getY(), 626);
-    EXPECT_EQ (editor->getPageKnob (0).valueLabel.getBottom(), 714);
+    expectBounds (editor->getPageTab (1), { 244, 204, 138, 30 }, "tab 1 at 150%");
+    expectBounds (editor->getBypassButton(), { 834, 36, 82, 34 }, "bypass at 150%");
+    EXPECT_EQ (editor->getReferencePanelBounds(), juce::Rectangle<int> (370, 110, 656, 72));
+    EXPECT_EQ (editor->getLocalArea (&editor->getBypassButton(), editor->getBypassButton().getLocalBounds()), juce::Rectangle<int> (1251, 54, 123, 51));
+    EXPECT_EQ (editor->getLocalArea (&editor->getSeriesButton(), editor->getSeriesButton().getLocalBounds()), juce::Rectangle<int> (54, 51, 234, 54));
 
     editor->showPage (3);
-    EXPECT_EQ (editor->getModuleAreaBounds(), juce::Rectangle<int> (30, 244, 1560, 970));
+    EXPECT_EQ (editor->getModuleAreaBounds(), juce::Rectangle<int> (30, 244, 1020, 550));
 
     editor->getScaleButton (0).onClick();
-    EXPECT_EQ (editor->getModuleAreaBounds(), juce::Rectangle<int> (30, 244, 750, 528));
     editor->showPage (0);
-    EXPECT_EQ (editor->getModuleAreaBounds(), juce::Rectangle<int> (30, 244, 750, 348));
+    EXPECT_EQ (editor->getModuleAreaBounds(), juce::Rectangle<int> (30, 244, 1020, 348));
     EXPECT_EQ (editor->getFooterBounds().getY(), 732);
-    expectBounds (editor->getWorkflowLabel(), { 0, 594, 810, 18 }, "workflow at 75%");
+    expectBounds (editor->getWorkflowLabel(), { 0, 804, 1080, 18 }, "workflow at 75%");
+}
+
+TEST_F (CorvaneEditorFrame, EveryScaleDrawsTheDesignScaledAndClicksReachTheControls)
+{
+    veldra::test::expectEveryScaleDrawsAndTakesClicks (*editor, "CORVANE", { 0.75f, 1.0f, 1.25f, 1.5f }, [this] (veldra::test::DesktopWindow& window, float scale)
+                                                       {
+        for (int page = 4; page >= 0; --page)
+        {
+            window.expectClickAtScaledCentreReaches (editor->getPageTab (page), scale, "tab " + juce::String (page));
+            EXPECT_EQ (editor->getCurrentPage(), page);
+        }
+        for (int i = 0; i < CorvaneAudioProcessorEditor::numKnobs; ++i)
+            if (! editor->getPageKnob (i).slider.getBounds().isEmpty())
+                window.expectClickAtScaledCentreReaches (editor->getPageKnob (i).slider, scale, "EQ knob " + juce::String (i));
+        window.expectClickAtScaledCentreReaches (editor->getModuleButton (1), scale, "COMP toggle");
+        window.expectClickAtScaledCentreReaches (editor->getModuleButton (1), scale, "COMP toggle again");
+        window.expectClickAtScaledCentreReaches (editor->getSettingsButton(), scale, "gear");
+        ASSERT_TRUE (editor->isSettingsShown());
+        window.expectClickAtScaledCentreReaches (editor->getFpsButton (1), scale, "120 FPS");
+        EXPECT_EQ (editor->getAnalyserFps(), 120);
+        window.expectClickAtScaledCentreReaches (editor->getBackButton(), scale, "BACK");
+        EXPECT_FALSE (editor->isSettingsShown()); });
 }
 
 TEST_F (CorvaneEditorFrame, KnobRowSizeFollowsTheNumberOfBoundKnobs)

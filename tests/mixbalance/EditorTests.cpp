@@ -1,6 +1,7 @@
 #include "BrevantEditorTestSupport.h"
 #include "EditorFrame.h"
 #include "Platform.h"
+#include "ScaledRendering.h"
 
 using namespace brevant;
 using namespace brevant::test;
@@ -229,9 +230,35 @@ TEST_F (BrevantEditorPages, GuiSizeScalesEveryBoundAndOnlyTheEditorSetsTheToggle
     ui.scale (3).onClick();
     ui.scale (3).onClick(); // a click on the selected size leaves it selected
     EXPECT_TRUE (ui.scale (3).getToggleState());
-    EXPECT_EQ (ui.balanceKnob().getBounds(), juce::Rectangle<int> (282, 753, 93, 93));
-    EXPECT_EQ (ui.series().getBounds(), juce::Rectangle<int> (108, 126, 198, 45));
-    EXPECT_EQ (ui.rowSlider (9).getBounds(), juce::Rectangle<int> (1086, 818, 195, 30));
+
+    // The layout keeps its design units; the window shows them at 1.5 times.
+    EXPECT_EQ (ui.balanceKnob().getBounds(), juce::Rectangle<int> (188, 502, 62, 62));
+    EXPECT_EQ (ui.rowSlider (9).getBounds(), juce::Rectangle<int> (724, 545, 130, 20));
+    const auto onScreen = [&ui] (juce::Component& c)
+    { return ui.editor().getLocalArea (&c, c.getLocalBounds()); };
+    EXPECT_EQ (onScreen (ui.balanceKnob()), juce::Rectangle<int> (282, 753, 93, 93));
+    EXPECT_EQ (onScreen (ui.series()), juce::Rectangle<int> (108, 126, 198, 45));
+}
+
+TEST_F (BrevantEditorPages, EveryScaleDrawsTheDesignScaledAndClicksReachTheControls)
+{
+    auto hub = makeHub();
+    auto channels = makeChannels (3);
+    auto ui = open (*hub);
+    ui.tick();
+    const std::vector<float> scales (BrevantAudioProcessorEditor::uiScales.begin(), BrevantAudioProcessorEditor::uiScales.end());
+    veldra::test::expectEveryScaleDrawsAndTakesClicks (ui.editor(), "BREVANT", scales, [&ui] (veldra::test::DesktopWindow& window, float scale)
+                                                       {
+        ui.editor().showMainPage();
+        ui.tick();
+        for (juce::Component* c : { (juce::Component*) &ui.balanceKnob(), (juce::Component*) &ui.rowSlider (0), (juce::Component*) &ui.rowSlider (2), (juce::Component*) &ui.reset(), (juce::Component*) &ui.undo() })
+            window.expectClickAtScaledCentreReaches (*c, scale, c->getBounds().toString());
+        window.expectClickAtScaledCentreReaches (ui.settings(), scale, "gear");
+        ASSERT_TRUE (ui.settingsShown());
+        window.expectClickAtScaledCentreReaches (ui.refresh (2), scale, "120 Hz");
+        EXPECT_EQ (ui.refreshHz(), 120);
+        window.expectClickAtScaledCentreReaches (ui.back(), scale, "BACK");
+        EXPECT_FALSE (ui.settingsShown()); });
 }
 
 TEST_F (BrevantEditorPages, MeterRefreshFollowsTheMonitorWithinBoundsOrALockedRate)

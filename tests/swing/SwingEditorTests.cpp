@@ -1,4 +1,5 @@
 #include "PixelExpectations.h"
+#include "ScaledRendering.h"
 #include "SwingEditor.h"
 #include "SwingTestSupport.h"
 #include "TestEnvironment.h"
@@ -64,18 +65,35 @@ TEST_F (EditorFixture, OpensAtDesignSizeAndScalesOnlyWhenAsked)
     }
 }
 
-TEST_F (EditorFixture, BoundsAtOneAndAHalfAreTheDesignBoundsScaled)
+TEST_F (EditorFixture, LayoutStaysInDesignUnitsAndOneTransformScalesIt)
 {
     editor->setUiScale (1.5f);
-    EXPECT_EQ (editor->getSwingSlider().getBounds(), juce::Rectangle<int> (225, 342, 480, 51));
-    EXPECT_EQ (editor->getSeriesButton().getBounds(), juce::Rectangle<int> (45, 60, 195, 60));
-    EXPECT_EQ (editor->getBypassButton().getBounds(), juce::Rectangle<int> (693, 63, 117, 45));
-    EXPECT_EQ (editor->getSettingsButton().getBounds(), juce::Rectangle<int> (816, 69, 30, 30));
-    EXPECT_EQ (editor->getPresetButton (3).getBounds(), juce::Rectangle<int> (602, 429, 117, 42));
+    EXPECT_EQ (editor->getSwingSlider().getBounds(), juce::Rectangle<int> (150, 228, 320, 34));
+    EXPECT_EQ (editor->getPresetButton (3).getBounds(), juce::Rectangle<int> (401, 286, 78, 28));
+    // On the screen: the design bounds times 1.5.
+    EXPECT_EQ (editor->getLocalArea (&editor->getSwingSlider(), editor->getSwingSlider().getLocalBounds()), juce::Rectangle<int> (225, 342, 480, 51));
+    EXPECT_EQ (editor->getLocalArea (&editor->getSeriesButton(), editor->getSeriesButton().getLocalBounds()), juce::Rectangle<int> (45, 60, 195, 60));
 
     editor->showSettingsPage();
-    EXPECT_EQ (editor->getBackButton().getBounds(), juce::Rectangle<int> (759, 63, 117, 45));
-    EXPECT_EQ (editor->getScaleButton (1).getBounds(), juce::Rectangle<int> (338, 339, 117, 48));
+    EXPECT_EQ (editor->getLocalArea (&editor->getBackButton(), editor->getBackButton().getLocalBounds()), juce::Rectangle<int> (759, 63, 117, 45));
+}
+
+TEST_F (EditorFixture, EveryScaleDrawsTheDesignScaledAndClicksReachTheControls)
+{
+    editor->getSwingSlider().setValue (37.0, juce::sendNotificationSync);
+    const std::vector<float> scales (RILVO_TESTAudioProcessorEditor::scales.begin(), RILVO_TESTAudioProcessorEditor::scales.end());
+    veldra::test::expectEveryScaleDrawsAndTakesClicks (*editor, "TAMBLE", scales, [this] (veldra::test::DesktopWindow& window, float scale)
+                                                       {
+        editor->showMainPage();
+        window.expectClickAtScaledCentreReaches (editor->getSwingSlider(), scale, "slider");
+        window.expectClickAtScaledCentreReaches (editor->getBypassButton(), scale, "BYPASS");
+        for (int i = 0; i < 4; ++i)
+            window.expectClickAtScaledCentreReaches (editor->getPresetButton (i), scale, "preset " + juce::String (i));
+        EXPECT_FLOAT_EQ (swing(), 100.0f); // MAX, clicked last
+        window.expectClickAtScaledCentreReaches (editor->getSettingsButton(), scale, "gear");
+        EXPECT_TRUE (editor->isSettingsShown());
+        window.expectClickAtScaledCentreReaches (editor->getBackButton(), scale, "BACK");
+        EXPECT_FALSE (editor->isSettingsShown()); });
 }
 
 TEST_F (EditorFixture, PagesShowTheirOwnControls)

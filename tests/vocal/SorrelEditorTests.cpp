@@ -1,3 +1,4 @@
+#include "ScaledRendering.h"
 #include "SorrelEditorFixture.h"
 
 using namespace sorrel::test;
@@ -84,25 +85,67 @@ TEST_F (SorrelEditor, ScaleButtonsResizeTheWholeLayout)
             EXPECT_EQ (editor->getScaleButton (i).getToggleState(), i == button) << "after " << button;
     }
 
-    // At 150 % every box is its design box times 1.5.
-    EXPECT_EQ (editor->getSeriesButton().getBounds(), juce::Rectangle<int> (108, 126, 198, 45));
-    EXPECT_EQ (editor->getPresetBox().getBounds(), juce::Rectangle<int> (336, 123, 345, 48));
-    EXPECT_EQ (editor->getSettingsButton().getBounds(), juce::Rectangle<int> (1059, 130, 33, 33));
-    EXPECT_EQ (editor->getKnob (Editor::widthKnob).getBounds(), juce::Rectangle<int> (496, 480, 93, 93));
-    EXPECT_EQ (editor->getValueLabel (Editor::modeKnob).getBounds(), juce::Rectangle<int> (416, 804, 165, 27));
-    EXPECT_EQ (editor->getBandSelector().getBounds(), juce::Rectangle<int> (168, 915, 804, 78));
-
-    // At 125 % halves round to the even neighbour.
-    editor->setUiScale (1.25f);
-    EXPECT_EQ (editor->getMagicButton().getBounds(), juce::Rectangle<int> (350, 282, 250, 42));
+    // At 150 % every box keeps its design box and shows at 1.5 times it.
+    EXPECT_EQ (editor->getPresetBox().getBounds(), juce::Rectangle<int> (224, 82, 230, 32));
+    EXPECT_EQ (editor->getKnob (Editor::widthKnob).getBounds(), juce::Rectangle<int> (331, 320, 62, 62));
+    EXPECT_EQ (editor->getBandSelector().getBounds(), juce::Rectangle<int> (112, 610, 536, 52));
+    const auto onScreen = [this] (juce::Component& c)
+    { return editor->getLocalArea (&c, c.getLocalBounds()); };
+    EXPECT_EQ (onScreen (editor->getSeriesButton()), juce::Rectangle<int> (108, 126, 198, 45));
+    EXPECT_EQ (onScreen (editor->getPresetBox()), juce::Rectangle<int> (336, 123, 345, 48));
+    EXPECT_EQ (onScreen (editor->getBandSelector()), juce::Rectangle<int> (168, 915, 804, 78));
 
     editor->showSettingsPage();
-    EXPECT_EQ (editor->getBackButton().getBounds(), juce::Rectangle<int> (808, 102, 98, 40));
-    EXPECT_EQ (editor->getScaleButton (1).getBounds(), juce::Rectangle<int> (364, 412, 98, 40));
+    EXPECT_EQ (editor->getBackButton().getBounds(), juce::Rectangle<int> (646, 82, 78, 32));
+    EXPECT_EQ (onScreen (editor->getBackButton()), juce::Rectangle<int> (969, 123, 117, 48));
 
     editor->setUiScale (1.0f);
-    EXPECT_EQ (editor->getScaleButton (3).getBounds(), juce::Rectangle<int> (467, 330, 78, 32));
+    EXPECT_EQ (onScreen (editor->getScaleButton (3)), juce::Rectangle<int> (467, 330, 78, 32));
     EXPECT_EQ (editor->getWidth(), 760);
+}
+
+TEST_F (SorrelEditor, EveryScaleDrawsTheDesignScaledAndClicksReachTheControls)
+{
+    setParameter (processor, "polish", 60.0f);
+    editor->refreshToggles();
+    const std::vector<float> scales (Editor::scales.begin(), Editor::scales.end());
+    veldra::test::expectEveryScaleDrawsAndTakesClicks (*editor, "SORREL", scales, [this] (veldra::test::DesktopWindow& window, float scale)
+                                                       {
+        editor->showMainPage();
+        for (int i = 0; i < Editor::numKnobs; ++i)
+            window.expectClickAtScaledCentreReaches (editor->getKnob (i), scale, "knob " + juce::String (i));
+        window.expectClickAtScaledCentreReaches (editor->getMagicButton(), scale, "MAGIC");
+        window.expectClickAtScaledCentreReaches (editor->getBypassButton(), scale, "BYPASS");
+        window.expectClickAtScaledCentreReaches (editor->getBandSelector(), scale, "band selector");
+        window.expectClickAtScaledCentreReaches (editor->getSettingsButton(), scale, "gear");
+        ASSERT_TRUE (editor->isSettingsShown());
+        window.expectClickAtScaledCentreReaches (editor->getScaleButton (1), scale, "100%");
+        EXPECT_FLOAT_EQ (editor->getUiScale(), 1.0f);
+        editor->setUiScale (scale);
+        window.expectClickAtScaledCentreReaches (editor->getBackButton(), scale, "BACK");
+        EXPECT_FALSE (editor->isSettingsShown()); });
+}
+
+TEST_F (SorrelEditor, PresetPlaceholderStandsWhereAChosenPresetsNameStands)
+{
+    // The name's first column of text: the leftmost pixel brighter than the box fill.
+    const auto firstTextColumn = [this]
+    {
+        const auto box = editor->getPresetBox().getBounds();
+        const auto image = snapshot();
+        for (int x = box.getX() + 4; x < box.getRight(); ++x)
+            for (int y = box.getY() + 8; y < box.getBottom() - 8; ++y)
+                if (image.getPixelAt (x, y).getBrightness() > 0.35f)
+                    return x - box.getX();
+        return -1;
+    };
+    editor->getPresetBox().setSelectedId (0, juce::dontSendNotification);
+    const auto placeholder = firstTextColumn();
+    editor->getPresetBox().setSelectedItemIndex (0, juce::dontSendNotification);
+    ASSERT_TRUE (editor->getPresetBox().getText().isNotEmpty());
+    const auto chosen = firstTextColumn();
+    EXPECT_GE (placeholder, 20);
+    EXPECT_NEAR (placeholder, chosen, 2);
 }
 
 TEST_F (SorrelEditor, PagesShowTheirOwnControls)

@@ -16,11 +16,17 @@ constexpr juce::uint32 gradientBottom = 0xFF21070C;
 constexpr juce::uint32 frameFill = 0xFF100D10;
 constexpr juce::uint32 frameOutline = 0xFF69323B;
 constexpr juce::uint32 panelFill = 0xEB0F0B0E;
-constexpr juce::uint32 panelOutline = 0x21FFFFFF;
 constexpr juce::uint32 titleText = 0xFFFFFFFF;
-constexpr juce::uint32 captionText = 0xA6FFFFFF;
-constexpr juce::uint32 valueText = 0xEBFFFFFF;
-constexpr juce::uint32 statusText = 0x8CFFFFFF;
+
+// White at the alphas of the panel outline, captions, read-outs and status line.
+juce::Colour whiteAt (juce::uint8 alpha)
+{
+    return juce::Colours::white.withAlpha (alpha);
+}
+const juce::Colour panelOutline = whiteAt (0x21);
+const juce::Colour captionText = whiteAt (0xA6);
+const juce::Colour valueText = whiteAt (0xEB);
+const juce::Colour statusText = whiteAt (0x8C);
 constexpr juce::uint32 selectorText = 0xFFFFD6DA;
 
 // The knobs bound by attachments, with their parameters.
@@ -92,92 +98,19 @@ SorrelAudioProcessorEditor::SorrelAudioProcessorEditor (SorrelAudioProcessor& p)
     setLookAndFeel (&customLookAndFeel);
     setResizable (false, false);
 
-    seriesButton.setName (names::series);
-    seriesButton.setButtonText ("VELDRA");
-    seriesButton.setTooltip ("Veldra plugins by Vask");
-    seriesButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    seriesButton.onClick = []
-    { veldra::openMakerWebsite(); };
-    addAndMakeVisible (seriesButton);
-
-    settingsButton.setName (names::settings);
-    settingsButton.setTooltip ("Open settings.");
-    settingsButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    settingsButton.onClick = [this]
-    { showSettingsPage(); };
-    addAndMakeVisible (settingsButton);
-
-    backButton.setName (names::back);
-    backButton.setButtonText ("BACK");
-    backButton.setTooltip ("Return to SORREL.");
-    backButton.onClick = [this]
-    { showMainPage(); };
-    addAndMakeVisible (backButton);
-
     const std::array<const char*, 4> scaleCaptions { "75%", "100%", "125%", "150%" };
-    for (size_t i = 0; i < scaleButtons.size(); ++i)
-        veldra::addScaleButton (*this, scaleButtons[i], scaleCaptions[i], scales[i]);
-
-    resetButton.setName ("reset");
-    resetButton.setButtonText ("RESET");
-    resetButton.setTooltip ("Reset SORREL controls to default.");
-    resetButton.onClick = [this]
-    { resetToDefaults(); };
-    addAndMakeVisible (resetButton);
-
-    bypassButton.setName (names::bypass);
-    bypassButton.setButtonText ("BYPASS");
-    bypassButton.setClickingTogglesState (true);
-    bypassButton.setTooltip ("Turns SORREL processing on or off.");
-    bypassButton.onClick = [this]
-    { repaint(); };
-    addAndMakeVisible (bypassButton);
-
-    magicButton.setButtonText ("MAGIC");
-    magicButton.setTooltip ("Analyse the vocal and apply a smart starting point.");
-    magicButton.onClick = [this]
-    { onMagicClicked(); };
-    addAndMakeVisible (magicButton);
-
-    addCaptionLabel (magicStatusLabel, "CLICK MAGIC WHILE VOCAL PLAYS", 11.5f);
-
+    veldra::addFrameButtons (*this, { seriesButton, settingsButton, backButton, scaleButtons }, "SORREL", scaleCaptions, scales);
+    setupMainControls();
     setupPresetBar();
-
-    for (size_t i = 0; i < knobs.size(); ++i)
-        setupKnob (knobs[i], captionLabels[i], knobCaptions[i]);
-    for (auto& label : valueLabels)
-        styleValueLabel (label);
-
-    auto& time = knobs[(size_t) timeKnob];
-    time.setRange (0.0, 15.0, 1.0);
-    time.setDoubleClickReturnValue (true, 3.0);
-    time.onValueChange = [this]
-    { onTimeKnobChanged(); };
-
-    auto& mode = knobs[(size_t) modeKnob];
-    mode.setRange (0.0, 3.0, 1.0);
-    mode.setDoubleClickReturnValue (true, 0.0);
-    mode.onValueChange = [this]
-    { onModeKnobChanged(); };
+    setupKnobs();
 
     fxBandToggle.setButtonText ("FX BAND");
     fxBandToggle.onClick = [this]
     { bandSelector.repaint(); };
-    addAndMakeVisible (fxBandToggle);
+    surface.addAndMakeVisible (fxBandToggle);
+    surface.addAndMakeVisible (bandSelector);
 
-    addAndMakeVisible (bandSelector);
-
-    auto& state = audioProcessor.parameters;
-    for (size_t i = 0; i < attachedKnobs.size(); ++i)
-        if (state.getParameter (attachedKnobs[i].parameterId) != nullptr)
-            sliderAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-                state,
-                attachedKnobs[i].parameterId,
-                knobs[(size_t) attachedKnobs[i].knob]);
-    if (state.getParameter ("bandEnabled") != nullptr)
-        bandEnabledAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bandEnabled", fxBandToggle);
-    if (state.getParameter ("bypass") != nullptr)
-        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bypass", bypassButton);
+    attachParameters();
 
     rebuildPresetMenu();
     delayTimeLabel();
@@ -194,10 +127,75 @@ SorrelAudioProcessorEditor::~SorrelAudioProcessorEditor()
 }
 
 //==============================================================================
+// RESET, BYPASS, MAGIC and its status line.
+void SorrelAudioProcessorEditor::setupMainControls()
+{
+    resetButton.setName ("reset");
+    resetButton.setButtonText ("RESET");
+    resetButton.setTooltip ("Reset SORREL controls to default.");
+    resetButton.onClick = [this]
+    { resetToDefaults(); };
+    surface.addAndMakeVisible (resetButton);
+
+    bypassButton.setName (names::bypass);
+    bypassButton.setButtonText ("BYPASS");
+    bypassButton.setClickingTogglesState (true);
+    bypassButton.setTooltip ("Turns SORREL processing on or off.");
+    bypassButton.onClick = [this]
+    { repaint(); };
+    surface.addAndMakeVisible (bypassButton);
+
+    magicButton.setButtonText ("MAGIC");
+    magicButton.setTooltip ("Analyse the vocal and apply a smart starting point.");
+    magicButton.onClick = [this]
+    { onMagicClicked(); };
+    surface.addAndMakeVisible (magicButton);
+
+    addCaptionLabel (magicStatusLabel, "CLICK MAGIC WHILE VOCAL PLAYS", 11.5f);
+}
+
+// The eleven knobs with captions and read-outs; TIME and MODE step through
+// their choices and write them themselves.
+void SorrelAudioProcessorEditor::setupKnobs()
+{
+    for (size_t i = 0; i < knobs.size(); ++i)
+        setupKnob (knobs[i], captionLabels[i], knobCaptions[i]);
+    for (auto& label : valueLabels)
+        styleValueLabel (label);
+
+    auto& time = knobs[(size_t) timeKnob];
+    time.setRange (0.0, 15.0, 1.0);
+    time.setDoubleClickReturnValue (true, 3.0);
+    time.onValueChange = [this]
+    { onTimeKnobChanged(); };
+
+    auto& mode = knobs[(size_t) modeKnob];
+    mode.setRange (0.0, 3.0, 1.0);
+    mode.setDoubleClickReturnValue (true, 0.0);
+    mode.onValueChange = [this]
+    { onModeKnobChanged(); };
+}
+
+// The attachments set ranges, values and double-click defaults from the parameters.
+void SorrelAudioProcessorEditor::attachParameters()
+{
+    auto& state = audioProcessor.parameters;
+    for (size_t i = 0; i < attachedKnobs.size(); ++i)
+        if (state.getParameter (attachedKnobs[i].parameterId) != nullptr)
+            sliderAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+                state,
+                attachedKnobs[i].parameterId,
+                knobs[(size_t) attachedKnobs[i].knob]);
+    if (state.getParameter ("bandEnabled") != nullptr)
+        bandEnabledAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bandEnabled", fxBandToggle);
+    if (state.getParameter ("bypass") != nullptr)
+        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bypass", bypassButton);
+}
+
 void SorrelAudioProcessorEditor::setupKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text)
 {
-    addAndMakeVisible (knob);
-    addAndMakeVisible (caption);
+    surface.addAndMakeVisible (knob);
+    surface.addAndMakeVisible (caption);
 
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -205,24 +203,24 @@ void SorrelAudioProcessorEditor::setupKnob (juce::Slider& knob, juce::Label& cap
 
     caption.setText (text, juce::dontSendNotification);
     caption.setJustificationType (juce::Justification::centred);
-    caption.setColour (juce::Label::textColourId, juce::Colour (captionText));
+    caption.setColour (juce::Label::textColourId, captionText);
     caption.setFont (juce::Font (11.0f, juce::Font::bold));
 }
 
 void SorrelAudioProcessorEditor::styleValueLabel (juce::Label& label)
 {
-    addAndMakeVisible (label);
+    surface.addAndMakeVisible (label);
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, juce::Colour (valueText));
+    label.setColour (juce::Label::textColourId, valueText);
     label.setFont (juce::Font (12.0f, juce::Font::bold));
 }
 
 void SorrelAudioProcessorEditor::addCaptionLabel (juce::Label& label, const juce::String& text, float fontHeight)
 {
-    addAndMakeVisible (label);
+    surface.addAndMakeVisible (label);
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, juce::Colour (statusText));
+    label.setColour (juce::Label::textColourId, statusText);
     label.setFont (juce::Font (fontHeight, juce::Font::bold));
 }
 
@@ -238,7 +236,7 @@ void SorrelAudioProcessorEditor::setupPresetBar()
     presetBox.setColour (juce::ComboBox::arrowColourId, SorrelPalette::softAccent());
     presetBox.onChange = [this]
     { presetSelectionChanged(); };
-    addAndMakeVisible (presetBox);
+    surface.addAndMakeVisible (presetBox);
 
     savePresetButton.setName ("savePreset");
     savePresetButton.setButtonText ("SAVE");
@@ -246,7 +244,7 @@ void SorrelAudioProcessorEditor::setupPresetBar()
     savePresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     savePresetButton.onClick = [this]
     { showSavePresetDialog(); };
-    addAndMakeVisible (savePresetButton);
+    surface.addAndMakeVisible (savePresetButton);
 }
 
 //==============================================================================
@@ -349,10 +347,8 @@ void SorrelAudioProcessorEditor::timerCallback()
 void SorrelAudioProcessorEditor::setUiScale (float scale)
 {
     uiScale = juce::jlimit (0.75f, 1.5f, scale);
-    for (size_t i = 0; i < scaleButtons.size(); ++i)
-        scaleButtons[i].setToggleState (uiScale == scales[i], juce::dontSendNotification);
-
-    setSize (juce::roundToInt ((float) designWidth * uiScale), juce::roundToInt ((float) designHeight * uiScale));
+    veldra::showScaleChoice (scaleButtons, scales, uiScale, 0.0f);
+    surface.setScale (uiScale, juce::roundToInt ((float) designWidth * uiScale), juce::roundToInt ((float) designHeight * uiScale));
     resized();
     repaint();
 }
@@ -391,42 +387,32 @@ void SorrelAudioProcessorEditor::applyPageVisibility()
     repaint();
 }
 
-int SorrelAudioProcessorEditor::scaled (int v) const
-{
-    return juce::roundToInt ((float) v * uiScale);
-}
-
-juce::Rectangle<int> SorrelAudioProcessorEditor::scaledBox (int x, int y, int w, int h) const
-{
-    return { scaled (x), scaled (y), scaled (w), scaled (h) };
-}
-
 void SorrelAudioProcessorEditor::layoutKnob (KnobGeometry geometry, juce::Slider& knob, juce::Label& caption, juce::Label& value, int centreX, int captionY, int knobY, int valueY, int valueWidth)
 {
-    caption.setBounds (scaledBox (centreX - 38, captionY, 76, geometry.textHeight));
-    knob.setBounds (scaledBox (centreX - geometry.knobSize / 2, knobY, geometry.knobSize, geometry.knobSize));
-    value.setBounds (scaledBox (centreX - valueWidth / 2, valueY, valueWidth, geometry.textHeight));
+    caption.setBounds (centreX - 38, captionY, 76, geometry.textHeight);
+    knob.setBounds (centreX - geometry.knobSize / 2, knobY, geometry.knobSize, geometry.knobSize);
+    value.setBounds (centreX - valueWidth / 2, valueY, valueWidth, geometry.textHeight);
 }
 
 void SorrelAudioProcessorEditor::resized()
 {
-    seriesButton.setBounds (scaledBox (72, 84, 132, 30));
+    seriesButton.setBounds (72, 84, 132, 30);
 
     if (settingsShown)
     {
-        backButton.setBounds (scaledBox (646, 82, 78, 32));
+        backButton.setBounds (646, 82, 78, 32);
         for (int i = 0; i < 4; ++i)
-            scaleButtons[(size_t) i].setBounds (scaledBox (203 + 88 * i, 330, 78, 32));
+            scaleButtons[(size_t) i].setBounds (203 + 88 * i, 330, 78, 32);
         return;
     }
 
-    presetBox.setBounds (scaledBox (224, 82, 230, 32));
-    savePresetButton.setBounds (scaledBox (470, 82, 58, 32));
-    resetButton.setBounds (scaledBox (542, 82, 64, 32));
-    bypassButton.setBounds (scaledBox (620, 82, 76, 32));
-    settingsButton.setBounds (scaledBox (706, 87, 22, 22));
-    magicButton.setBounds (scaledBox (280, 226, 200, 34));
-    magicStatusLabel.setBounds (scaledBox (235, 264, 290, 14));
+    presetBox.setBounds (224, 82, 230, 32);
+    savePresetButton.setBounds (470, 82, 58, 32);
+    resetButton.setBounds (542, 82, 64, 32);
+    bypassButton.setBounds (620, 82, 76, 32);
+    settingsButton.setBounds (706, 87, 22, 22);
+    magicButton.setBounds (280, 226, 200, 34);
+    magicStatusLabel.setBounds (235, 264, 290, 14);
 
     struct Placement
     {
@@ -444,8 +430,8 @@ void SorrelAudioProcessorEditor::resized()
     for (auto p : { Placement { delayKnob, 132, 76 }, Placement { timeKnob, 232, 90 }, Placement { modeKnob, 332, 110 }, Placement { feedbackKnob, 432, 76 }, Placement { reverbKnob, 552, 76 }, Placement { sizeKnob, 628, 76 } })
         place (p, 456, 476, 536);
 
-    fxBandToggle.setBounds (scaledBox (112, 588, 142, 34));
-    bandSelector.setBounds (scaledBox (112, 610, 536, 52));
+    fxBandToggle.setBounds (112, 588, 142, 34);
+    bandSelector.setBounds (112, 610, 536, 52);
 }
 
 //==============================================================================
@@ -453,14 +439,14 @@ void SorrelAudioProcessorEditor::drawPanel (juce::Graphics& g, float x, float y,
 {
     g.setColour (juce::Colour (panelFill));
     g.fillRoundedRectangle (x, y, w, h, 18.0f);
-    g.setColour (juce::Colour (panelOutline));
+    g.setColour (panelOutline);
     g.drawRoundedRectangle (x, y, w, h, 18.0f, 1.05f);
 }
 
 void SorrelAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (windowFill));
-    g.addTransform (juce::AffineTransform::scale (uiScale));
+    g.addTransform (surface.getTransform());
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (gradientTop), 380.0f, 0.0f, juce::Colour (gradientBottom), 380.0f, 720.0f, false));
     g.fillRect (0, 0, designWidth, designHeight);

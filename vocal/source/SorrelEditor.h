@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFrame.h"
 #include "FXBandComponent.h"
 #include "SorrelLookAndFeel.h"
 #include "SorrelPresets.h"
@@ -61,6 +62,7 @@ public:
     void showMainPage();
 
     float getUiScale() const noexcept { return uiScale; }
+    veldra::DesignSurface& getDesignSurface() noexcept { return surface; }
     bool isSettingsShown() const noexcept { return settingsShown; }
     const juce::Array<juce::File>& getUserPresetFiles() const noexcept { return userPresetFiles; }
 
@@ -95,6 +97,9 @@ private:
     void styleValueLabel (juce::Label& label);
     void addCaptionLabel (juce::Label& label, const juce::String& text, float fontHeight);
     void setupPresetBar();
+    void setupMainControls();
+    void setupKnobs();
+    void attachParameters();
 
     void layoutKnob (KnobGeometry geometry, juce::Slider& knob, juce::Label& caption, juce::Label& value, int centreX, int captionY, int knobY, int valueY, int valueWidth);
     void drawPanel (juce::Graphics& g, float x, float y, float w, float h);
@@ -107,11 +112,10 @@ private:
     void setParameterWithGesture (const juce::String& id, float plainValue);
 
     void applyPageVisibility();
-    int scaled (int v) const;
-    juce::Rectangle<int> scaledBox (int x, int y, int w, int h) const;
 
     SorrelAudioProcessor& audioProcessor;
     SorrelLookAndFeel customLookAndFeel;
+    veldra::DesignSurface surface { *this, designWidth, designHeight };
     FXBandComponent bandSelector;
     float uiScale = 1.0f;
     bool settingsShown = false;

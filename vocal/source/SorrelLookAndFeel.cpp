@@ -218,6 +218,16 @@ void SorrelLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& 
         label.setJustificationType (juce::Justification::centredLeft);
 }
 
+void SorrelLookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
+{
+    g.setColour (findColour (juce::ComboBox::textColourId).withMultipliedAlpha (0.5f));
+    const auto font = label.getLookAndFeel().getLabelFont (label);
+    g.setFont (font);
+    // The label's own bounds within the box, where a chosen item's name is drawn.
+    const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getBounds());
+    g.drawFittedText (box.getTextWhenNothingSelected(), textArea, label.getJustificationType(), std::max (1, (int) ((float) textArea.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
+}
+
 void SorrelLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float rotaryStartAngle, float rotaryEndAngle, juce::Slider&)
 {
     const float ax = (float) x + 8.0f;
