@@ -14,6 +14,16 @@ juce::PopupMenu::Options menuOptions (juce::Component* parent, juce::Rectangle<i
         options = options.withParentComponent (parent);
     return options;
 }
+
+// A menu takes no look and feel from its parent component by itself; given the
+// parent's (the editor's), it and its sub-menus draw in the editor's style, and
+// as the parent's child it scales with the editor's design surface.
+juce::PopupMenu styledFor (juce::PopupMenu menu, juce::Component* parent)
+{
+    if (parent != nullptr)
+        menu.setLookAndFeel (&parent->getLookAndFeel());
+    return menu;
+}
 }
 
 juce::PopupMenu ModuleDisplay::buildBandMenu (int band) const
@@ -111,12 +121,10 @@ void ModuleDisplay::handleBandMenuResult (int band, int itemId)
 void ModuleDisplay::showBandMenu (int band, juce::Component* parent, juce::Point<int> screenPosition)
 {
     juce::WeakReference<ModuleDisplay> display (this);
-    buildBandMenu (band).showMenuAsync (menuOptions (parent, { screenPosition.x, screenPosition.y, 1, 1 }, 210),
-                                        [display, band] (int result)
-                                        {
+    styledFor (buildBandMenu (band), parent).showMenuAsync (menuOptions (parent, { screenPosition.x, screenPosition.y, 1, 1 }, 210), [display, band] (int result)
+                                                            {
                                             if (display != nullptr)
-                                                display->handleBandMenuResult (band, result);
-                                        });
+                                                display->handleBandMenuResult (band, result); });
 }
 
 juce::PopupMenu ModuleDisplay::buildEqRangeMenu() const
@@ -141,12 +149,10 @@ void ModuleDisplay::showEqRangeMenu (juce::Component& targetButton)
 {
     juce::WeakReference<ModuleDisplay> display (this);
     juce::Component::SafePointer<juce::Button> button (dynamic_cast<juce::Button*> (&targetButton));
-    buildEqRangeMenu().showMenuAsync (menuOptions (targetButton.getParentComponent(), targetButton.getScreenBounds(), 105),
-                                      [display, button] (int result)
-                                      {
+    styledFor (buildEqRangeMenu(), targetButton.getParentComponent()).showMenuAsync (menuOptions (targetButton.getParentComponent(), targetButton.getScreenBounds(), 105), [display, button] (int result)
+                                                                                     {
                                           if (display != nullptr)
-                                              display->handleEqRangeMenuResult (result, button.getComponent());
-                                      });
+                                              display->handleEqRangeMenuResult (result, button.getComponent()); });
 }
 
 juce::PopupMenu ModuleDisplay::buildSatSlopeMenu() const
@@ -170,12 +176,10 @@ void ModuleDisplay::handleSatSlopeMenuResult (int itemId)
 void ModuleDisplay::showSatSlopeMenu (juce::Component* parent, juce::Point<int> screenPosition)
 {
     juce::WeakReference<ModuleDisplay> display (this);
-    buildSatSlopeMenu().showMenuAsync (menuOptions (parent, { screenPosition.x, screenPosition.y, 1, 1 }, 130),
-                                       [display] (int result)
-                                       {
+    styledFor (buildSatSlopeMenu(), parent).showMenuAsync (menuOptions (parent, { screenPosition.x, screenPosition.y, 1, 1 }, 130), [display] (int result)
+                                                           {
                                            if (display != nullptr)
-                                               display->handleSatSlopeMenuResult (result);
-                                       });
+                                               display->handleSatSlopeMenuResult (result); });
 }
 
 void ModuleDisplay::applySaturationSetup (int itemId)

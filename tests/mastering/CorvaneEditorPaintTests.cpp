@@ -1,7 +1,9 @@
 #include "CorvaneEditorTestSupport.h"
 #include "CorvaneTestSupport.h"
+#include "ScaledRendering.h"
 
 #include <cmath>
+#include <functional>
 
 using corvane::test::EditorFixture;
 using corvane::test::expectColour;
@@ -210,4 +212,94 @@ TEST_F (CorvaneEditorPaint, PopupMenuItemsDrawTicksArrowsSeparatorsAndHighlight)
     EXPECT_EQ (line.getPixelAt (100, 11).getAlpha(), 0);
     EXPECT_EQ (line.getPixelAt (15, 9).getAlpha(), 0) << "a separator draws no tick";
     EXPECT_EQ (line.getPixelAt (8, 3).getAlpha(), 0) << "nor a highlight";
+}
+
+namespace
+{
+// The one menu window open over the editor's design surface.
+juce::Component* openMenuWindow (CorvaneAudioProcessorEditor& editor)
+{
+    auto& surface = editor.getDesignSurface();
+    for (auto* child : surface.getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            return child;
+    return nullptr;
+}
+}
+
+TEST_F (CorvaneEditorPaint, EveryMenuIsDrawnInTheEditorsStyleAndScalesWithIt)
+{
+    veldra::test::DesktopWindow window (*editor, editor->getDesignSurface());
+    const auto accent = juce::Colour (corvane::palette::accent);
+    const auto body = juce::Colour (0xFF171A1C);
+
+    struct MenuCase
+    {
+        const char* name;
+        std::function<void()> open;
+        int tickedItem, subMenuItem;
+    };
+    auto& surface = editor->getDesignSurface();
+    const auto pressPoint = [&surface]
+    { return surface.localPointToGlobal (juce::Point<int> (300, 300)); };
+    const MenuCase cases[] {
+        { "eq-range", [this]
+          { editor->getEqRangeButton().onClick(); },
+          2,
+          -1 },
+        { "band", [&]
+          { editor->getModuleDisplay().showBandMenu (0, &surface, pressPoint()); },
+          0,
+          7 },
+        { "slope", [&]
+          { editor->getModuleDisplay().showSatSlopeMenu (&surface, pressPoint()); },
+          2,
+          -1 },
+    };
+    setPlain ("eqSoloOn", 1.0f);
+    setPlain ("eqSoloBand", 0.0f);
+    setPlain ("satSlope", 2.0f);
+
+    for (const auto scale : { 1.0f, 1.5f })
+        for (const auto& menuCase : cases)
+        {
+            const juce::String where = juce::String (menuCase.name) + " at " + juce::String (scale);
+            editor->setUiScale (scale);
+            menuCase.open();
+            auto* menu = openMenuWindow (*editor);
+            ASSERT_NE (menu, nullptr) << where;
+            EXPECT_EQ (&menu->getLookAndFeel(), &editor->getCorvaneLookAndFeel()) << where;
+
+            // The menu is drawn at the editor's scale.
+            const auto onScreen = editor->getLocalArea (menu, menu->getLocalBounds());
+            EXPECT_NEAR (onScreen.getWidth(), menu->getWidth() * scale, 1.0) << where;
+
+            const auto image = snapshot().getClippedImage (onScreen);
+            veldra::test::writeRender (image, "CORVANE-menu-" + juce::String (menuCase.name) + "-" + juce::String (juce::roundToInt (scale * 100)));
+            const auto pixel = [&] (juce::Point<float> menuPoint)
+            {
+                const auto p = editor->getLocalPoint (menu, menuPoint).toInt() - onScreen.getPosition();
+                return image.getPixelAt (p.x, p.y);
+            };
+            const auto itemArea = [&] (int index)
+            { return menu->getChildComponent (index)->getBoundsInParent().toFloat(); };
+
+            expectColour (pixel ({ 24.0f, itemArea (1).getCentreY() - 8.0f }), body.getARGB(), where + ": body");
+            // The 1 px outline, spread over two rows of pixels at some scales and positions.
+            auto outline = juce::Colours::black;
+            for (const auto y : { 1.0f, 1.5f })
+                if (const auto c = pixel ({ (float) menu->getWidth() / 2.0f, y }); brightness (c) > brightness (outline))
+                    outline = c;
+            expectNear (outline, juce::Colour (corvane::palette::frame), scale > 1.0f ? 32 : 48, where + ": outline");
+            EXPECT_NE (pixel ({ 0.0f, 0.0f }), body) << where << ": rounded corner";
+
+            const auto ticked = itemArea (menuCase.tickedItem);
+            expectNear (pixel ({ ticked.getX() + 15.0f, ticked.getCentreY() }), accent, 4, where + ": tick dot");
+            if (menuCase.subMenuItem >= 0)
+            {
+                const auto sub = itemArea (menuCase.subMenuItem);
+                expectNear (pixel ({ sub.getRight() - 18.0f, sub.getCentreY() }), accent, 4, where + ": sub-menu triangle");
+            }
+            juce::PopupMenu::dismissAllActiveMenus();
+        }
 }
