@@ -73,7 +73,23 @@ void ZentroAudioProcessorEditor::styleActionButton (juce::TextButton& button)
     button.setColour (juce::TextButton::buttonOnColourId, highlightColour.brighter (0.15f));
     button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
     button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    button.setLookAndFeel (&actionButtonLook);
     addAndMakeVisible (button);
+}
+
+// The framework's own drawing shifts the colour's saturation with keyboard
+// focus; hover and press still lighten it here, focus changes nothing.
+void ZentroAudioProcessorEditor::ActionButtonLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    auto colour = backgroundColour.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+    if (shouldDrawButtonAsDown || shouldDrawButtonAsHighlighted)
+        colour = colour.contrasting (shouldDrawButtonAsDown ? 0.2f : 0.05f);
+
+    const auto bounds = button.getLocalBounds().toFloat().reduced (0.5f, 0.5f);
+    g.setColour (colour);
+    g.fillRoundedRectangle (bounds, 6.0f);
+    g.setColour (button.findColour (juce::ComboBox::outlineColourId));
+    g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
 }
 
 //==============================================================================
@@ -367,7 +383,7 @@ void ZentroAudioProcessorEditor::paintSettingsPage (juce::Graphics& g)
     drawLine (g, textColour, boldFont (16.0f), "Settings", { content.getX() + 20, content.getY() + 14, 200, 24 }, juce::Justification::centredLeft);
 
     int y = content.getY() + 98;
-    paintSettingsCard (g, content, y, "Plugin installs", "Veldra installs to the standard Windows VST3 location. Use the Library page button to open the VST3 folder when needed.");
+    paintSettingsCard (g, content, y, "Plugin installs", "Veldra installs to the standard VST3 location for your user, ~/.vst3/Veldra. Use the Library page button to open the VST3 folder when needed.");
     paintSettingsCard (g, content, y, "Version", "Zentro v1.0.0");
 }
 

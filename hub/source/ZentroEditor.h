@@ -71,7 +71,14 @@ private:
     void paintSettingsCard (juce::Graphics& g, juce::Rectangle<int> content, int& y, const juce::String& title, const juce::String& body);
     void styleActionButton (juce::TextButton& button);
 
+    // Draws a push button in its own colour whatever holds the keyboard focus.
+    struct ActionButtonLook : juce::LookAndFeel_V4
+    {
+        void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    };
+
     ZentroAudioProcessor& processorRef;
+    ActionButtonLook actionButtonLook;
     juce::Array<PluginEntry> catalogue;
     int selectedCard = -1;
     Page shownPage = Page::plugins;

@@ -1,6 +1,7 @@
 #include "HubTestSupport.h"
 #include "InstallState.h"
 #include "Platform.h"
+#include "ScaledRendering.h"
 #include "ZentroEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -275,4 +276,31 @@ TEST (HubWindow, OpenVst3FolderHandsExactlyTheFolderToTheOpener)
             }
         }
     }
+}
+
+TEST (HubWindow, HeaderButtonsKeepTheirGoldWhateverHoldsTheFocus)
+{
+    HubWindow w;
+    veldra::test::ignoreXErrors();
+    w.editor->addToDesktop (0);
+    w.editor->setVisible (true);
+    auto& refresh = w.editor->getRefreshButton();
+    auto& openFolder = w.editor->getOpenFolderButton();
+
+    for (auto* focused : { (juce::Component*) nullptr, (juce::Component*) &refresh, (juce::Component*) &openFolder })
+    {
+        if (focused != nullptr)
+        {
+            focused->grabKeyboardFocus();
+            ASSERT_TRUE (focused->hasKeyboardFocus (true));
+        }
+        const auto image = w.snapshot();
+        for (auto* button : { &refresh, &openFolder })
+        {
+            // Left of the caption, inside the outline.
+            const auto p = button->getBounds().getTopLeft() + juce::Point<int> (4, 14);
+            EXPECT_EQ (image.getPixelAt (p.x, p.y).getARGB(), highlight.getARGB()) << button->getButtonText().toStdString() << " with focus on " << (focused != nullptr ? focused->getName().toStdString() : "nothing");
+        }
+    }
+    w.editor->removeFromDesktop();
 }
