@@ -52,7 +52,7 @@ private:
     std::array<juce::TextButton, 4> scaleButtons;
     std::array<juce::TextButton, 4> presetButtons;
     juce::TextButton bypassButton;
-    juce::TooltipWindow tooltipWindow { this };
+    juce::TooltipWindow tooltipWindow { &surface }; // on the surface, so tooltips scale too
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> swingAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
 

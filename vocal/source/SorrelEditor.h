@@ -143,7 +143,7 @@ private:
     juce::Array<juce::File> userPresetFiles;
 
     juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;
-    juce::TooltipWindow tooltipWindow { this };
+    juce::TooltipWindow tooltipWindow { &surface }; // on the surface, so tooltips scale too
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SorrelAudioProcessorEditor)
 };
