@@ -81,17 +81,17 @@ float BandSendEffects::processBandSend (float x, int channel, float lowHz, float
     if (f != lowEdgeSeen)
     {
         lowEdgeSeen = f;
-        lowEdgeCoefficient = sorrel::onePoleCoefficient (f, sampleRate);
+        lowEdgeWeight = sorrel::cutoffInputWeight (f, sampleRate);
     }
     if (h != highEdgeSeen)
     {
         highEdgeSeen = h;
-        highEdgeCoefficient = sorrel::onePoleCoefficient (h, sampleRate);
+        highEdgeWeight = sorrel::cutoffInputWeight (h, sampleRate);
     }
 
     const auto c = (size_t) (channel <= 0 ? 0 : 1);
-    const float highPassed = x - sorrel::onePoleStep (x, bandLowEdgeState[c], lowEdgeCoefficient);
-    return sorrel::onePoleStep (highPassed, bandHighEdgeState[c], highEdgeCoefficient);
+    const float highPassed = x - veldra::dsp::onePoleLowpassStep (x, bandLowEdgeState[c], lowEdgeWeight);
+    return veldra::dsp::onePoleLowpassStep (highPassed, bandHighEdgeState[c], highEdgeWeight);
 }
 
 double BandSendEffects::noteFactor (int index) noexcept
@@ -177,7 +177,7 @@ void BandSendEffects::processMonoDelay (float* out, const float* send, int numSa
     {
         const int w = delayWriteIndex;
         const float x = distance <= validHistory ? line[wrap (w - length)] : 0.0f;
-        line[w] = sorrel::finiteOrZero (0.78f * feedback * x + send[i]);
+        line[w] = veldra::dsp::finiteOrZero (0.78f * feedback * x + send[i]);
         out[i] += x * gain;
 
         if (validHistory < lineLength)
@@ -249,8 +249,8 @@ void BandSendEffects::processStereoDelay (float* out0, float* out1, const float*
                 break;
         }
 
-        line0[w] = sorrel::finiteOrZero (new0);
-        line1[w] = sorrel::finiteOrZero (new1);
+        line0[w] = veldra::dsp::finiteOrZero (new0);
+        line1[w] = veldra::dsp::finiteOrZero (new1);
         out0[i] += add0;
         out1[i] += add1;
 
@@ -318,5 +318,5 @@ void BandSendEffects::sanitiseState() noexcept
 {
     for (auto* states : { &bandLowEdgeState, &bandHighEdgeState })
         for (auto& s : *states)
-            s = sorrel::finiteOrZero (s);
+            s = veldra::dsp::finiteOrZero (s);
 }

@@ -104,7 +104,7 @@ private:
 
     std::array<float, 2> bandLowEdgeState {}, bandHighEdgeState {};
 
-    // Band edge coefficients for the last edges seen.
-    float lowEdgeSeen = -1.0f, lowEdgeCoefficient = 0.0f;
-    float highEdgeSeen = -1.0f, highEdgeCoefficient = 0.0f;
+    // Band edge input weights for the last edges seen.
+    float lowEdgeSeen = -1.0f, lowEdgeWeight = 0.0f;
+    float highEdgeSeen = -1.0f, highEdgeWeight = 0.0f;
 };
