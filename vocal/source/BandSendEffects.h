@@ -83,6 +83,18 @@ private:
     void processMonoDelay (float* out, const float* send, int numSamples, int length, float feedback, float gain) noexcept;
     void processStereoDelay (float* out0, float* out1, const float* send0, const float* send1, int numSamples, int length, int wideOffset, const DelaySettings& settings) noexcept;
 
+    struct StereoDelayRun
+    {
+        float* out0;
+        float* out1;
+        const float* send0;
+        const float* send1;
+        int numSamples, length, wideOffset;
+        float feedback, gain;
+    };
+    template <int mode>
+    void runStereoDelay (const StereoDelayRun& run) noexcept;
+
     // The distance back from the write position, 1 to U, of a tap at writeIndex - offset.
     int tapDistance (int offset) const noexcept;
     int wrap (int index) const noexcept;

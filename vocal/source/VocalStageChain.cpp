@@ -38,7 +38,7 @@ PolishShape polishShape (float l) noexcept
     return { 0.98f - 0.64f * l, -(ratio - 1.0f) / ratio, juce::jlimit (0.0f, 1.0f, 0.92f * l), 1.0f + 0.24f * l };
 }
 
-float polishSample (float x, float& envelope, const PolishShape& p) noexcept
+forcedinline float polishSample (float x, float& envelope, const PolishShape& p) noexcept
 {
     const float magnitude = std::abs (x);
     if (magnitude > envelope)
@@ -60,7 +60,7 @@ struct LowpassPair
     float lowWeight, highWeight;
 };
 
-float airSample (float x, LowpassPair f, float h, float outputGain) noexcept
+forcedinline float airSample (float x, LowpassPair f, float h, float outputGain) noexcept
 {
     const float l1 = onePoleLowpassStep (x, f.lowState, f.lowWeight);
     const float l2 = onePoleLowpassStep (x, f.highState, f.highWeight);
@@ -70,7 +70,7 @@ float airSample (float x, LowpassPair f, float h, float outputGain) noexcept
     return y * outputGain;
 }
 
-float warmthSample (float x, LowpassPair f, float g, float driveShare, float outputGain) noexcept
+forcedinline float warmthSample (float x, LowpassPair f, float g, float driveShare, float outputGain) noexcept
 {
     const float a = onePoleLowpassStep (x, f.lowState, f.lowWeight);
     const float b = onePoleLowpassStep (x, f.highState, f.highWeight);
