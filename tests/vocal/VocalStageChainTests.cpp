@@ -1,3 +1,4 @@
+#include "DspPrimitives.h"
 #include "SorrelTestSupport.h"
 
 using namespace sorrel::test;
@@ -6,10 +7,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-float dbToGain (float db)
-{
-    return std::pow (10.0f, db / 20.0f);
-}
+using veldra::dsp::dbToGain;
 
 // Runs a constant level through one stage until every filter has settled.
 float settledOutput (const std::function<float (VocalStageChain&, float)>& stage, float level)
