@@ -69,7 +69,7 @@ void BandSendEffects::prepareSendBuffer (int numChannels, int numSamples)
         sendBuffer.clear (0, numSamples);
 }
 
-float BandSendEffects::processBandSend (float x, int channel, float lowHz, float highHz) noexcept
+void BandSendEffects::updateBandEdges (float lowHz, float highHz) noexcept
 {
     const float f = juce::jlimit (20.0f, 12000.0f, lowHz);
     float h = highHz;
@@ -88,10 +88,29 @@ float BandSendEffects::processBandSend (float x, int channel, float lowHz, float
         highEdgeSeen = h;
         highEdgeWeight = sorrel::cutoffInputWeight (h, sampleRate);
     }
+}
 
+float BandSendEffects::processBandSend (float x, int channel, float lowHz, float highHz) noexcept
+{
+    updateBandEdges (lowHz, highHz);
     const auto c = (size_t) (channel <= 0 ? 0 : 1);
     const float highPassed = x - veldra::dsp::onePoleLowpassStep (x, bandLowEdgeState[c], lowEdgeWeight);
     return veldra::dsp::onePoleLowpassStep (highPassed, bandHighEdgeState[c], highEdgeWeight);
+}
+
+void BandSendEffects::processBandSend (const float* input, float* send, int numSamples, int channel, float lowHz, float highHz) noexcept
+{
+    updateBandEdges (lowHz, highHz);
+    const auto c = (size_t) (channel <= 0 ? 0 : 1);
+    float low = bandLowEdgeState[c], high = bandHighEdgeState[c];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = input[i];
+        const float highPassed = x - veldra::dsp::onePoleLowpassStep (x, low, lowEdgeWeight);
+        send[i] = veldra::dsp::onePoleLowpassStep (highPassed, high, highEdgeWeight);
+    }
+    bandLowEdgeState[c] = low;
+    bandHighEdgeState[c] = high;
 }
 
 double BandSendEffects::noteFactor (int index) noexcept

@@ -50,6 +50,9 @@ public:
     // One send sample of the band between lowHz and highHz for channel 0 or 1.
     float processBandSend (float x, int channel, float lowHz, float highHz) noexcept;
 
+    // The same for a whole block of one channel, from input into send.
+    void processBandSend (const float* input, float* send, int numSamples, int channel, float lowHz, float highHz) noexcept;
+
     // The note value's length in beats (a bar is four beats); 1 for an unknown index.
     static double noteFactor (int index) noexcept;
 
@@ -79,6 +82,7 @@ public:
     const juce::Reverb::Parameters& getReverbParameters() const noexcept { return reverbParams; }
 
 private:
+    void updateBandEdges (float lowHz, float highHz) noexcept;
     void advanceWithoutInput (int numSamples) noexcept;
     void processMonoDelay (float* out, const float* send, int numSamples, int length, float feedback, float gain) noexcept;
     void processStereoDelay (float* out0, float* out1, const float* send0, const float* send1, int numSamples, int length, int wideOffset, const DelaySettings& settings) noexcept;

@@ -203,8 +203,7 @@ void SorrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
         float* send = effects.getSendChannel (c);
         if (settings.bandOn)
-            for (int i = 0; i < numSamples; ++i)
-                send[i] = effects.processBandSend (samples[i], c, settings.bandLow, settings.bandHigh);
+            effects.processBandSend (samples, send, numSamples, c, settings.bandLow, settings.bandHigh);
         else
             std::copy (samples, samples + numSamples, send);
     }
