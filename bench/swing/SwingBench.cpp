@@ -1,4 +1,5 @@
 #include "BlockBenchmark.h"
+#include "FloorProcessor.h"
 #include "SwingProcessor.h"
 
 namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspPrimitives.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,16 +56,8 @@ inline float smoothingCoefficient (double sampleRate, double seconds) noexcept
     return (float) (1.0 - std::exp (-1.0 / (sampleRate * seconds)));
 }
 
-// Hyperbolic tangent through one exponential. It stays within 2e-7 of the
-// exact value everywhere (tested), well inside a millionth of full scale,
-// and costs a fraction of std::tanh on the audio path.
-inline float fastTanh (float x) noexcept
-{
-    const float a = std::min (std::abs (x), 20.0f);
-    const float e = std::exp (2.0f * a);
-    const float t = 1.0f - 2.0f / (e + 1.0f);
-    return std::copysign (t, x);
-}
+// The suite's fast hyperbolic tangent (within 2e-7 of tanh).
+using veldra::dsp::fastTanh;
 
 // Rounds half away from zero.
 inline int roundHalfAwayFromZero (float value) noexcept

@@ -131,7 +131,7 @@ void BrevantAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             buffer.clear (channel, 0, buffer.getNumSamples());
 
     const auto gainDb = effectiveGainDb();
-    const auto factor = gainDb > -100.0f ? std::pow (10.0f, gainDb * 0.05f) : 0.0f;
+    const auto factor = veldra::dsp::dbToGain (gainDb);
     if (std::abs (factor - 1.0f) > 0.000001f)
         buffer.applyGain (factor);
 

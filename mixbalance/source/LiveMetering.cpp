@@ -21,12 +21,6 @@ namespace
     }
 }
 
-float gainToDb (float linear) noexcept
-{
-    const auto db = 20.0f * std::log10 (std::max (linear, 0.000001f));
-    return std::max (db, -100.0f);
-}
-
 bool BlockSums::isFinite() const noexcept
 {
     auto finite = std::isfinite (sumSquares) && std::isfinite (sumLL) && std::isfinite (sumRR)
@@ -45,9 +39,10 @@ BlockSums analyseBlock (const juce::AudioBuffer<float>& buffer, AnalysisFilters&
     sums.numChannels = numChannels;
 
     const auto fs = std::max (static_cast<float> (sampleRate), 1.0f);
-    const auto k120 = 1.0f - std::exp (-753.98224f / fs);
-    const auto k500 = 1.0f - std::exp (-3141.5928f / fs);
-    const auto k4000 = 1.0f - std::exp (-25132.742f / fs);
+    using veldra::dsp::onePoleInputWeight, veldra::dsp::onePoleLowpassStep, veldra::dsp::radiansPerSecond;
+    const auto k120 = onePoleInputWeight (radiansPerSecond (120.0f), fs);
+    const auto k500 = onePoleInputWeight (radiansPerSecond (500.0f), fs);
+    const auto k4000 = onePoleInputWeight (radiansPerSecond (4000.0f), fs);
 
     auto lp120 = filters.lowpass120State;
     auto lp500 = filters.lowpass500State;
@@ -75,9 +70,9 @@ BlockSums analyseBlock (const juce::AudioBuffer<float>& buffer, AnalysisFilters&
         if (numChannels > 0)
             mono *= channelScale;
 
-        lp120 += k120 * (mono - lp120);
-        lp500 += k500 * (mono - lp500);
-        lp4000 += k4000 * (mono - lp4000);
+        onePoleLowpassStep (mono, lp120, k120);
+        onePoleLowpassStep (mono, lp500, k500);
+        onePoleLowpassStep (mono, lp4000, k4000);
 
         const double band0 = lp120;
         const double band1 = (double) (lp500 - lp120);

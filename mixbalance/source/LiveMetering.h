@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspPrimitives.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -13,7 +15,7 @@ namespace brevant
 inline constexpr int numBands = 4;
 
 // 20 log10 of the level, never below -100 dB (so anything at or under 0.00001 reads -100).
-float gainToDb (float linear) noexcept;
+using veldra::dsp::gainToDb;
 
 // States of the three one-pole low-passes that split the mono sum into
 // bands; they carry over from block to block.

@@ -1,6 +1,7 @@
 #include "SwingDelayEngine.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -47,34 +48,35 @@ double SwingDelayEngine::maxShiftSamples (double sampleRate, double bpm) noexcep
 SwingDelayEngine::ReadPoint SwingDelayEngine::readPointFor (double delay) const noexcept
 {
     const int length = delayBuffer.getNumSamples();
-    const double size = length;
-
-    delay = juce::jlimit (2.0, size - 3.0, delay);
-
-    double pos = writePosition - delay;
-    while (pos < 0.0)
-        pos += size;
-    while (pos >= size)
-        pos -= size;
-
-    const int k = std::min ((int) pos, length - 1);
-    return { k == 0 ? length - 1 : k - 1,
-             k,
-             k + 1 >= length ? k + 1 - length : k + 1,
-             k + 2 >= length ? k + 2 - length : k + 2,
-             (float) (pos - k) };
-}
-
-float SwingDelayEngine::interpolate (const float* x, const ReadPoint& p) noexcept
-{
-    const float y0 = x[p.y0], y1 = x[p.y1], y2 = x[p.y2], y3 = x[p.y3];
-    const float t = p.t;
-    return y1 + t * (0.5f * (y2 - y0) + t * ((y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3) + t * (1.5f * (y1 - y2) + 0.5f * (y3 - y0))));
+    return readPointAt (writePosition, juce::jlimit (2.0, length - 3.0, delay), length);
 }
 
 float SwingDelayEngine::readDelayed (int channel, double delay) const noexcept
 {
     return interpolate (delayBuffer.getReadPointer (channel), readPointFor (delay));
+}
+
+int SwingDelayEngine::sixteenthEnd (int from, int numSamples, juce::int64 sixteenth, double samplesPerBeat, double ppq) noexcept
+{
+    // The sixteenth of sample i never falls as i grows (every step of its
+    // formula is monotonic), so the samples of one sixteenth are a run and a
+    // binary search finds the first sample past it.
+    const auto at = [&] (int i)
+    { return sixteenthAt (i / samplesPerBeat + ppq); };
+
+    if (at (numSamples - 1) == sixteenth)
+        return numSamples;
+
+    int last = from, first = numSamples - 1; // in the run, past it
+    while (first - last > 1)
+    {
+        const int middle = last + (first - last) / 2;
+        if (at (middle) == sixteenth)
+            last = middle;
+        else
+            first = middle;
+    }
+    return first;
 }
 
 void SwingDelayEngine::process (juce::AudioBuffer<float>& buffer, const Settings& settings) noexcept
@@ -85,27 +87,25 @@ void SwingDelayEngine::process (juce::AudioBuffer<float>& buffer, const Settings
 
     const int numSamples = buffer.getNumSamples();
     const int numChannels = std::min (buffer.getNumChannels(), delayBuffer.getNumChannels());
-    constexpr int maxChannels = 8;
-    float* line[maxChannels] = {};
-    float* io[maxChannels] = {};
     const int channels = std::min (numChannels, maxChannels);
+    Channels io {};
     for (int c = 0; c < channels; ++c)
     {
-        line[c] = delayBuffer.getWritePointer (c);
-        io[c] = buffer.getWritePointer (c);
+        io.line[c] = delayBuffer.getWritePointer (c);
+        io.audio[c] = buffer.getWritePointer (c);
     }
+    io.count = channels;
 
     const double samplesPerBeat = currentSampleRate * 60.0 / settings.bpm;
     const double maxShift = maxShiftSamples (currentSampleRate, settings.bpm);
     const double shift = settings.swing * maxShift;
-    const double bypassDelay = baseDelaySamples;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The block in runs of one sixteenth each: the read positions change only
+    // where a run starts.
+    for (int start = 0; start < numSamples;)
     {
-        for (int c = 0; c < channels; ++c)
-            line[c][writePosition] = io[c][i];
-
-        const auto sixteenth = sixteenthAt (i / samplesPerBeat + settings.ppq);
+        const auto sixteenth = sixteenthAt (start / samplesPerBeat + settings.ppq);
+        const int end = sixteenthEnd (start, numSamples, sixteenth, samplesPerBeat, settings.ppq);
         if (sixteenth != lastSixteenth)
         {
             previousDelay = currentDelay;
@@ -117,33 +117,153 @@ void SwingDelayEngine::process (juce::AudioBuffer<float>& buffer, const Settings
         if (settings.bypass)
         {
             // Delayed by exactly the reported latency, so a bypassed track stays in time.
-            const auto at = readPointFor (bypassDelay);
-            for (int c = 0; c < channels; ++c)
-                io[c][i] = interpolate (line[c], at);
-        }
-        else if (fadeCounter > 0)
-        {
-            const float weight = 1.0f - (float) fadeCounter / (float) fadeLength;
-            const auto from = readPointFor (previousDelay);
-            const auto to = readPointFor (currentDelay);
-            for (int c = 0; c < channels; ++c)
-            {
-                const float a = interpolate (line[c], from);
-                const float b = interpolate (line[c], to);
-                io[c][i] = a + (b - a) * weight;
-            }
+            readRun (io, start, end, baseDelaySamples);
+            fadeCounter = std::max (0, fadeCounter - (end - start));
         }
         else
         {
-            const auto at = readPointFor (currentDelay);
+            const int fadeEnd = start + std::min (fadeCounter, end - start);
+            crossfadeRun (io, start, fadeEnd);
+            readRun (io, fadeEnd, end, currentDelay);
+        }
+        start = end;
+    }
+}
+
+namespace
+{
+// Four lanes of single precision, each doing exactly the arithmetic of one
+// scalar read.
+using Quad = float __attribute__ ((vector_size (16)));
+
+Quad loadQuad (const float* x) noexcept
+{
+    Quad q;
+    std::memcpy (&q, x, sizeof (q));
+    return q;
+}
+
+// The Catmull-Rom values of four consecutive read points that share their
+// fraction t: x points at the first one's y1.
+void interpolateFour (const float* x, float t, float* out) noexcept
+{
+    const Quad y0 = loadQuad (x - 1), y1 = loadQuad (x), y2 = loadQuad (x + 1), y3 = loadQuad (x + 2);
+    const Quad y = y1 + t * (0.5f * (y2 - y0) + t * ((y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3) + t * (1.5f * (y1 - y2) + 0.5f * (y3 - y0))));
+    std::memcpy (out, &y, sizeof (y));
+}
+} // namespace
+
+template <int fixedChannels>
+void SwingDelayEngine::readRun (const Channels& io, int start, int end, double delay) noexcept
+{
+    const int channels = fixedChannels > 0 ? fixedChannels : io.count;
+    const int length = delayBuffer.getNumSamples();
+    const double d = juce::jlimit (2.0, length - 3.0, delay);
+    const Channels local = io;
+    int w = writePosition;
+
+    // Four samples at a time where the ring allows: all four are written
+    // first, which is safe while no read reaches back to where a later one of
+    // the four writes (the delay stays clear of the line's length).
+    const bool inFours = d <= length - 8.0;
+    for (int i = start; i < end;)
+    {
+        if (inFours && i + 4 <= end && w + 4 <= length)
+        {
+            readFour<fixedChannels> (local, i, w, d, length);
+            i += 4;
+            w += 4;
+        }
+        else
+        {
             for (int c = 0; c < channels; ++c)
-                io[c][i] = interpolate (line[c], at);
+                local.line[c][w] = local.audio[c][i];
+
+            const auto at = readPointAt (w, d, length);
+            for (int c = 0; c < channels; ++c)
+                local.audio[c][i] = interpolate (local.line[c], at);
+            ++i;
+            ++w;
+        }
+        if (w >= length)
+            w = 0;
+    }
+    writePosition = w;
+}
+
+template <int fixedChannels>
+void SwingDelayEngine::readFour (const Channels& io, int i, int w, double delay, int length) noexcept
+{
+    const int channels = fixedChannels > 0 ? fixedChannels : io.count;
+    for (int c = 0; c < channels; ++c)
+        std::memcpy (io.line[c] + w, io.audio[c] + i, 4 * sizeof (float));
+
+    const ReadPoint at[4] = { readPointAt (w, delay, length), readPointAt (w + 1, delay, length), readPointAt (w + 2, delay, length), readPointAt (w + 3, delay, length) };
+    const int k = at[0].y1;
+
+    // Consecutive points with one fraction and no wrap among their neighbours
+    // are read in one go; any others one by one.
+    const bool together = k >= 1 && k + 5 < length
+                          && at[1].y1 == k + 1 && at[2].y1 == k + 2 && at[3].y1 == k + 3
+                          && at[1].t == at[0].t && at[2].t == at[0].t && at[3].t == at[0].t;
+    for (int c = 0; c < channels; ++c)
+    {
+        if (together)
+            interpolateFour (io.line[c] + k, at[0].t, io.audio[c] + i);
+        else
+            for (int j = 0; j < 4; ++j)
+                io.audio[c][i + j] = interpolate (io.line[c], at[j]);
+    }
+}
+
+template <int fixedChannels>
+void SwingDelayEngine::crossfadeRun (const Channels& io, int start, int end) noexcept
+{
+    const int channels = fixedChannels > 0 ? fixedChannels : io.count;
+    const int length = delayBuffer.getNumSamples();
+    const double from = juce::jlimit (2.0, length - 3.0, previousDelay);
+    const double to = juce::jlimit (2.0, length - 3.0, currentDelay);
+    const Channels local = io;
+    int w = writePosition;
+    for (int i = start; i < end; ++i)
+    {
+        for (int c = 0; c < channels; ++c)
+            local.line[c][w] = local.audio[c][i];
+
+        const float weight = 1.0f - (float) fadeCounter / (float) fadeLength;
+        const auto a = readPointAt (w, from, length);
+        const auto b = readPointAt (w, to, length);
+        for (int c = 0; c < channels; ++c)
+        {
+            const float x = interpolate (local.line[c], a);
+            const float y = interpolate (local.line[c], b);
+            local.audio[c][i] = x + (y - x) * weight;
         }
 
-        if (fadeCounter > 0)
-            --fadeCounter;
-
-        if (++writePosition >= length)
-            writePosition = 0;
+        --fadeCounter;
+        if (++w >= length)
+            w = 0;
     }
+    writePosition = w;
+}
+
+void SwingDelayEngine::readRun (const Channels& io, int start, int end, double delay) noexcept
+{
+    // Stereo and mono with the channel loop unrolled; other counts as they come.
+    if (io.count == 2)
+        readRun<2> (io, start, end, delay);
+    else if (io.count == 1)
+        readRun<1> (io, start, end, delay);
+    else
+        readRun<0> (io, start, end, delay);
+}
+
+void SwingDelayEngine::crossfadeRun (const Channels& io, int start, int end) noexcept
+{
+    if (io.count == 2)
+        crossfadeRun<2> (io, start, end);
+    else if (io.count == 1)
+        crossfadeRun<1> (io, start, end);
+    else
+        crossfadeRun<0> (io, start, end);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+
 // Swings audio against the host's beat grid through a short delay line: samples
 // in even sixteenth notes are read at a fixed base delay, samples in odd ones
 // later by a shift that the swing amount sets. Changes of read position are
@@ -56,8 +58,59 @@ private:
         float t;
     };
 
+    // The channels a block works on: the delay line's and the host buffer's.
+    static constexpr int maxChannels = 8;
+    struct Channels
+    {
+        float* line[maxChannels];
+        float* audio[maxChannels];
+        int count;
+    };
+
     ReadPoint readPointFor (double delay) const noexcept;
-    static float interpolate (const float* x, const ReadPoint& p) noexcept;
+
+    // The read point of a delay already clamped to 2 .. length - 3, counted
+    // back from the given write position.
+    static ReadPoint readPointAt (int writePosition, double delay, int length) noexcept
+    {
+        const double size = length;
+        double pos = writePosition - delay;
+        if (pos < 0.0)
+            pos += size;
+        if (pos >= size)
+            pos -= size;
+
+        const int k = std::min ((int) pos, length - 1);
+        return { k == 0 ? length - 1 : k - 1,
+                 k,
+                 k + 1 >= length ? k + 1 - length : k + 1,
+                 k + 2 >= length ? k + 2 - length : k + 2,
+                 (float) (pos - k) };
+    }
+
+    static float interpolate (const float* x, const ReadPoint& p) noexcept
+    {
+        const float y0 = x[p.y0], y1 = x[p.y1], y2 = x[p.y2], y3 = x[p.y3];
+        const float t = p.t;
+        return y1 + t * (0.5f * (y2 - y0) + t * ((y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3) + t * (1.5f * (y1 - y2) + 0.5f * (y3 - y0))));
+    }
+
+    // The first sample from `from` on whose sixteenth differs from `sixteenth`
+    // (the sixteenth of sample `from`), or numSamples.
+    static int sixteenthEnd (int from, int numSamples, juce::int64 sixteenth, double samplesPerBeat, double ppq) noexcept;
+
+    // Samples start .. end - 1: each written into the line, then read back
+    // at one delay, or crossfaded from previousDelay to currentDelay.
+    void readRun (const Channels& io, int start, int end, double delay) noexcept;
+    void crossfadeRun (const Channels& io, int start, int end) noexcept;
+    template <int fixedChannels>
+    void readRun (const Channels& io, int start, int end, double delay) noexcept;
+    template <int fixedChannels>
+    void crossfadeRun (const Channels& io, int start, int end) noexcept;
+
+    // Four samples from i on, written at w and read at one delay.
+    template <int fixedChannels>
+    static void readFour (const Channels& io, int i, int w, double delay, int length) noexcept;
 
     juce::AudioBuffer<float> delayBuffer;
     int writePosition = 0;

@@ -4,21 +4,6 @@
 
 #include <cmath>
 
-TEST (CorvaneFastMath, FastTanhAgreesWithTanhWithinAMillionth)
-{
-    double worst = 0.0;
-    for (int i = -400000; i <= 400000; ++i)
-    {
-        const float x = (float) i * 5.0e-5f;
-        worst = std::max (worst, std::abs ((double) corvane::fastTanh (x) - std::tanh ((double) x)));
-    }
-    for (float x : { 25.0f, 100.0f, 1.0e30f, -1.0e30f })
-        worst = std::max (worst, std::abs ((double) corvane::fastTanh (x) - std::tanh ((double) x)));
-    EXPECT_LT (worst, 1.0e-6);
-    EXPECT_EQ (corvane::fastTanh (0.0f), 0.0f);
-    EXPECT_TRUE (std::isnan (corvane::fastTanh (std::numeric_limits<float>::quiet_NaN())));
-}
-
 TEST (CorvaneFastMath, DecibelConversions)
 {
     struct Case

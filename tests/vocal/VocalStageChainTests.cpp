@@ -1,3 +1,4 @@
+#include "DspPrimitives.h"
 #include "SorrelTestSupport.h"
 
 using namespace sorrel::test;
@@ -6,10 +7,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-float dbToGain (float db)
-{
-    return std::pow (10.0f, db / 20.0f);
-}
+using veldra::dsp::dbToGain;
 
 // Runs a constant level through one stage until every filter has settled.
 float settledOutput (const std::function<float (VocalStageChain&, float)>& stage, float level)
@@ -271,4 +269,120 @@ TEST (VocalStageChain, NonFiniteInputDoesNotPoisonLaterBlocks)
         for (int i = 0; i < later.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (later.getSample (c, i))) << c << ", " << i;
     EXPECT_GT (rms (later.getReadPointer (0, 48000), 48000), 0.05);
+}
+
+namespace
+{
+// The stages written the plain way: one sample at a time, states in place,
+// std::tanh and the division of the formulas.
+struct PlainStages
+{
+    explicit PlainStages (double sampleRate)
+    {
+        const auto a = [sampleRate] (float fc)
+        { return std::exp (-2.0f * juce::MathConstants<float>::pi * fc / (float) sampleRate); };
+        a3200 = a (3200.0f), a7800 = a (7800.0f), a180 = a (180.0f), a1800 = a (1800.0f);
+        a650 = std::exp (-4084.0706f / (float) sampleRate);
+    }
+
+    static float low (float x, float& s, float a) { return s = s + (1.0f - a) * (x - s); }
+
+    float polish (float x, float l)
+    {
+        const float m = std::abs (x);
+        envelope = m > envelope ? envelope + (m - envelope) * 0.08f : envelope * 0.996f;
+        const float t = 0.98f - 0.64f * l, r = 1.0f + 2.2f * l;
+        const float g = envelope > t && envelope > 0.0001f ? std::pow (envelope / t, -(r - 1.0f) / r) : 1.0f;
+        const float mix = std::min (0.92f * l, 1.0f);
+        return (1.0f - mix) * x + mix * (x * g * (1.0f + 0.24f * l));
+    }
+
+    float air (float x, float h)
+    {
+        const float l1 = low (x, air3200, a3200), l2 = low (x, air7800, a7800);
+        const float y = x + 0.42f * h * (x - l1) + 1.75f * h * (x - l2) + 0.1f * h * std::tanh ((7.0f * h + 2.2f) * (x - l2));
+        return y * std::pow (10.0f, -1.5f * h * 0.05f);
+    }
+
+    float warmth (float x, float g)
+    {
+        const float a = low (x, warm180, a180), b = low (x, warm1800, a1800), band = b - a;
+        const float s = std::tanh ((10.0f * g + 1.5f) * band);
+        const float y = (1.0f - 0.18f * g) * (x + 0.85f * g * (s - band))
+                        + 0.18f * g * std::tanh ((6.0f * g + 1.0f) * x) / std::tanh (6.0f * g + 1.0f) - 0.08f * g * (x - b);
+        return y * std::pow (10.0f, -1.8f * g * 0.05f);
+    }
+
+    void width (float& left, float& right, float w)
+    {
+        const float mid = (left + right) * 0.5f, side = (left - right) * 0.5f;
+        const float hp = mid - low (mid, mid650, a650);
+        float yA = hp, yB = hp;
+        for (size_t k = 0; k < 4; ++k)
+        {
+            yA = VocalStageChain::allpassStage (yA, allpassA[k], chainA[k]);
+            yB = VocalStageChain::allpassStage (yB, allpassB[k], chainB[k]);
+        }
+        const float widened = (1.0f + 2.2f * w) * side + (yA - yB) * 0.5f * w * 2.8f;
+        const float gm = std::pow (10.0f, -1.5f * w * 0.05f), gs = std::pow (10.0f, -0.5f * w * 0.05f);
+        left = gs * widened + gm * mid;
+        right = gm * mid - gs * widened;
+    }
+
+    static constexpr std::array<float, 4> chainA { 0.62f, -0.41f, 0.31f, -0.22f }, chainB { -0.58f, 0.47f, -0.34f, 0.25f };
+    float a3200, a7800, a180, a1800, a650;
+    float envelope = 0.0f, air3200 = 0.0f, air7800 = 0.0f, warm180 = 0.0f, warm1800 = 0.0f, mid650 = 0.0f;
+    std::array<float, 4> allpassA {}, allpassB {};
+};
+} // namespace
+
+TEST (VocalStageChain, BlockStagesFollowThePlainFormulas)
+{
+    // POLISH and WIDTH must match bit for bit, also across blocks at width 0
+    // (their states run on) and amounts at 0 (frozen); AIR and WARMTH, with
+    // the fast tanh and the reciprocal, within a millionth of full scale.
+    VocalStageChain chain;
+    chain.prepare (rate);
+    PlainStages plain (rate);
+    juce::Random random (5);
+    const std::array<float, 5> amounts { 0.0f, 1.0f, 0.37f, 0.0f, 0.8f };
+    float worstToneDiff = 0.0f;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        const float polish = amounts[(size_t) block % 5], air = amounts[(size_t) (block / 5) % 5],
+                    warmth = amounts[(size_t) (block / 25) % 5], width = amounts[(size_t) (block + 1) % 5];
+        auto audio = noise (2, 300, 0.9f, block);
+        auto expected = audio;
+
+        chain.processChannel (audio.getWritePointer (0), 300, 0, polish, 0.0f, 0.0f);
+        for (int i = 0; i < 300; ++i)
+            if (polish > 0.0f)
+                expected.setSample (0, i, plain.polish (expected.getSample (0, i), polish));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ (audio.getSample (0, i), expected.getSample (0, i)) << "polish, block " << block;
+
+        // AIR and WARMTH on channel 1, fed the same input on both sides.
+        audio.copyFrom (1, 0, audio, 0, 0, 300);
+        expected.copyFrom (1, 0, audio, 0, 0, 300);
+        chain.processChannel (audio.getWritePointer (1), 300, 1, 0.0f, air, warmth);
+        for (int i = 0; i < 300; ++i)
+        {
+            float x = expected.getSample (1, i);
+            x = air > 0.0f ? plain.air (x, air) : x;
+            x = warmth > 0.0f ? plain.warmth (x, warmth) : x;
+            worstToneDiff = std::max (worstToneDiff, std::abs (audio.getSample (1, i) - x));
+            expected.setSample (1, i, audio.getSample (1, i));
+        }
+
+        chain.processWidth (audio.getWritePointer (0), audio.getWritePointer (1), 300, width);
+        for (int i = 0; i < 300; ++i)
+        {
+            float l = expected.getSample (0, i), r = expected.getSample (1, i);
+            plain.width (l, r, width);
+            ASSERT_EQ (audio.getSample (0, i), l) << "width " << width << ", block " << block;
+            ASSERT_EQ (audio.getSample (1, i), r) << "width " << width << ", block " << block;
+        }
+    }
+    EXPECT_LT (worstToneDiff, 1.0e-6f);
 }

@@ -69,7 +69,7 @@ void BandSendEffects::prepareSendBuffer (int numChannels, int numSamples)
         sendBuffer.clear (0, numSamples);
 }
 
-float BandSendEffects::processBandSend (float x, int channel, float lowHz, float highHz) noexcept
+void BandSendEffects::updateBandEdges (float lowHz, float highHz) noexcept
 {
     const float f = juce::jlimit (20.0f, 12000.0f, lowHz);
     float h = highHz;
@@ -81,17 +81,36 @@ float BandSendEffects::processBandSend (float x, int channel, float lowHz, float
     if (f != lowEdgeSeen)
     {
         lowEdgeSeen = f;
-        lowEdgeCoefficient = sorrel::onePoleCoefficient (f, sampleRate);
+        lowEdgeWeight = sorrel::cutoffInputWeight (f, sampleRate);
     }
     if (h != highEdgeSeen)
     {
         highEdgeSeen = h;
-        highEdgeCoefficient = sorrel::onePoleCoefficient (h, sampleRate);
+        highEdgeWeight = sorrel::cutoffInputWeight (h, sampleRate);
     }
+}
 
+float BandSendEffects::processBandSend (float x, int channel, float lowHz, float highHz) noexcept
+{
+    updateBandEdges (lowHz, highHz);
     const auto c = (size_t) (channel <= 0 ? 0 : 1);
-    const float highPassed = x - sorrel::onePoleStep (x, bandLowEdgeState[c], lowEdgeCoefficient);
-    return sorrel::onePoleStep (highPassed, bandHighEdgeState[c], highEdgeCoefficient);
+    const float highPassed = x - veldra::dsp::onePoleLowpassStep (x, bandLowEdgeState[c], lowEdgeWeight);
+    return veldra::dsp::onePoleLowpassStep (highPassed, bandHighEdgeState[c], highEdgeWeight);
+}
+
+void BandSendEffects::processBandSend (const float* input, float* send, int numSamples, int channel, float lowHz, float highHz) noexcept
+{
+    updateBandEdges (lowHz, highHz);
+    const auto c = (size_t) (channel <= 0 ? 0 : 1);
+    float low = bandLowEdgeState[c], high = bandHighEdgeState[c];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = input[i];
+        const float highPassed = x - veldra::dsp::onePoleLowpassStep (x, low, lowEdgeWeight);
+        send[i] = veldra::dsp::onePoleLowpassStep (highPassed, high, highEdgeWeight);
+    }
+    bandLowEdgeState[c] = low;
+    bandHighEdgeState[c] = high;
 }
 
 double BandSendEffects::noteFactor (int index) noexcept
@@ -177,7 +196,7 @@ void BandSendEffects::processMonoDelay (float* out, const float* send, int numSa
     {
         const int w = delayWriteIndex;
         const float x = distance <= validHistory ? line[wrap (w - length)] : 0.0f;
-        line[w] = sorrel::finiteOrZero (0.78f * feedback * x + send[i]);
+        line[w] = veldra::dsp::finiteOrZero (0.78f * feedback * x + send[i]);
         out[i] += x * gain;
 
         if (validHistory < lineLength)
@@ -188,11 +207,35 @@ void BandSendEffects::processMonoDelay (float* out, const float* send, int numSa
 
 void BandSendEffects::processStereoDelay (float* out0, float* out1, const float* send0, const float* send1, int numSamples, int length, int wideOffset, const DelaySettings& settings) noexcept
 {
+    // One loop per mode, so that no sample asks which mode it is in.
+    const StereoDelayRun run { out0, out1, send0, send1, numSamples, length, wideOffset, settings.feedback, settings.amount * 0.58f };
+    switch (settings.mode)
+    {
+        case ping:
+            runStereoDelay<ping> (run);
+            break;
+        case wide:
+            runStereoDelay<wide> (run);
+            break;
+        case motion:
+            runStereoDelay<motion> (run);
+            break;
+        case centre:
+        default:
+            runStereoDelay<centre> (run);
+            break;
+    }
+}
+
+template <int mode>
+void BandSendEffects::runStereoDelay (const StereoDelayRun& run) noexcept
+{
     const int lineLength = delayBuffer.getNumSamples();
     float* line0 = delayBuffer.getWritePointer (0);
     float* line1 = delayBuffer.getWritePointer (1);
-    const float fb = settings.feedback;
-    const float k = settings.amount * 0.58f;
+    const float fb = run.feedback;
+    const float k = run.gain;
+    const int length = run.length, wideOffset = run.wideOffset;
 
     const int distance = tapDistance (length);
     const int earlyDistance = tapDistance (length - wideOffset);
@@ -201,63 +244,66 @@ void BandSendEffects::processStereoDelay (float* out0, float* out1, const float*
     const float rate = (float) juce::jmax (sampleRate, 1.0);
     const float motionRadiansPerSample = juce::MathConstants<float>::twoPi * (0.2f * fb + 0.08f);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The write index and the history count live in locals for the block.
+    const auto wrapIndex = [lineLength] (int index)
+    { return index >= lineLength ? index - lineLength : (index < 0 ? index + lineLength : index); };
+    int w = delayWriteIndex;
+    int history = validHistory;
+
+    for (int i = 0; i < run.numSamples; ++i)
     {
-        const int w = delayWriteIndex;
-        const int r = wrap (w - length);
-        const bool tapValid = distance <= validHistory;
+        const int r = wrapIndex (w - length);
+        const bool tapValid = distance <= history;
         const float x = tapValid ? line0[r] : 0.0f;
         const float y = tapValid ? line1[r] : 0.0f;
-        const float sL = send0[i];
-        const float sR = send1[i];
+        const float sL = run.send0[i];
+        const float sR = run.send1[i];
 
         float new0, new1, add0, add1;
-        switch (settings.mode)
+        if constexpr (mode == ping)
         {
-            case ping:
-                new0 = 0.82f * fb * y + sL;
-                new1 = 0.82f * fb * x + sR;
-                add0 = y * k;
-                add1 = x * k;
-                break;
-
-            case wide:
-                new0 = fb * (0.72f * x + 0.18f * y) + sL;
-                new1 = fb * (0.72f * y + 0.18f * x) + sR;
-                add0 = (earlyDistance <= validHistory ? line0[wrap (r + wideOffset)] : 0.0f) * k;
-                add1 = (lateDistance <= validHistory ? line1[wrap (r - wideOffset)] : 0.0f) * k;
-                break;
-
-            case motion:
-            {
-                const float s = std::sin ((float) w / rate * motionRadiansPerSample);
-                const float q = 0.2f + 0.35f * (s + 1.0f) / 2.0f;
-                const float m = (x + y) / 2.0f;
-                new0 = 0.8f * fb * ((1.0f - q) * x + q * y) + sL;
-                new1 = 0.8f * fb * ((1.0f - q) * y + q * x) + sR;
-                add0 = m * std::sqrt ((1.0f - s) / 2.0f) * 1.18f * k;
-                add1 = m * std::sqrt ((1.0f + s) / 2.0f) * 1.18f * k;
-                break;
-            }
-
-            case centre:
-            default:
-                new0 = 0.78f * fb * x + sL;
-                new1 = 0.78f * fb * y + sR;
-                add0 = x * k;
-                add1 = y * k;
-                break;
+            new0 = 0.82f * fb * y + sL;
+            new1 = 0.82f * fb * x + sR;
+            add0 = y * k;
+            add1 = x * k;
+        }
+        else if constexpr (mode == wide)
+        {
+            new0 = fb * (0.72f * x + 0.18f * y) + sL;
+            new1 = fb * (0.72f * y + 0.18f * x) + sR;
+            add0 = (earlyDistance <= history ? line0[wrapIndex (r + wideOffset)] : 0.0f) * k;
+            add1 = (lateDistance <= history ? line1[wrapIndex (r - wideOffset)] : 0.0f) * k;
+        }
+        else if constexpr (mode == motion)
+        {
+            const float s = std::sin ((float) w / rate * motionRadiansPerSample);
+            const float q = 0.2f + 0.35f * (s + 1.0f) / 2.0f;
+            const float m = (x + y) / 2.0f;
+            new0 = 0.8f * fb * ((1.0f - q) * x + q * y) + sL;
+            new1 = 0.8f * fb * ((1.0f - q) * y + q * x) + sR;
+            add0 = m * std::sqrt ((1.0f - s) / 2.0f) * 1.18f * k;
+            add1 = m * std::sqrt ((1.0f + s) / 2.0f) * 1.18f * k;
+        }
+        else
+        {
+            new0 = 0.78f * fb * x + sL;
+            new1 = 0.78f * fb * y + sR;
+            add0 = x * k;
+            add1 = y * k;
         }
 
-        line0[w] = sorrel::finiteOrZero (new0);
-        line1[w] = sorrel::finiteOrZero (new1);
-        out0[i] += add0;
-        out1[i] += add1;
+        line0[w] = veldra::dsp::finiteOrZero (new0);
+        line1[w] = veldra::dsp::finiteOrZero (new1);
+        run.out0[i] += add0;
+        run.out1[i] += add1;
 
-        if (validHistory < lineLength)
-            ++validHistory;
-        delayWriteIndex = wrap (w + 1);
+        if (history < lineLength)
+            ++history;
+        w = wrapIndex (w + 1);
     }
+
+    delayWriteIndex = w;
+    validHistory = history;
 }
 
 void BandSendEffects::processReverb (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, const ReverbSettings& settings) noexcept
@@ -318,5 +364,5 @@ void BandSendEffects::sanitiseState() noexcept
 {
     for (auto* states : { &bandLowEdgeState, &bandHighEdgeState })
         for (auto& s : *states)
-            s = sorrel::finiteOrZero (s);
+            s = veldra::dsp::finiteOrZero (s);
 }

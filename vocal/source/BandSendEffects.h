@@ -50,6 +50,9 @@ public:
     // One send sample of the band between lowHz and highHz for channel 0 or 1.
     float processBandSend (float x, int channel, float lowHz, float highHz) noexcept;
 
+    // The same for a whole block of one channel, from input into send.
+    void processBandSend (const float* input, float* send, int numSamples, int channel, float lowHz, float highHz) noexcept;
+
     // The note value's length in beats (a bar is four beats); 1 for an unknown index.
     static double noteFactor (int index) noexcept;
 
@@ -79,9 +82,22 @@ public:
     const juce::Reverb::Parameters& getReverbParameters() const noexcept { return reverbParams; }
 
 private:
+    void updateBandEdges (float lowHz, float highHz) noexcept;
     void advanceWithoutInput (int numSamples) noexcept;
     void processMonoDelay (float* out, const float* send, int numSamples, int length, float feedback, float gain) noexcept;
     void processStereoDelay (float* out0, float* out1, const float* send0, const float* send1, int numSamples, int length, int wideOffset, const DelaySettings& settings) noexcept;
+
+    struct StereoDelayRun
+    {
+        float* out0;
+        float* out1;
+        const float* send0;
+        const float* send1;
+        int numSamples, length, wideOffset;
+        float feedback, gain;
+    };
+    template <int mode>
+    void runStereoDelay (const StereoDelayRun& run) noexcept;
 
     // The distance back from the write position, 1 to U, of a tap at writeIndex - offset.
     int tapDistance (int offset) const noexcept;
@@ -104,7 +120,7 @@ private:
 
     std::array<float, 2> bandLowEdgeState {}, bandHighEdgeState {};
 
-    // Band edge coefficients for the last edges seen.
-    float lowEdgeSeen = -1.0f, lowEdgeCoefficient = 0.0f;
-    float highEdgeSeen = -1.0f, highEdgeCoefficient = 0.0f;
+    // Band edge input weights for the last edges seen.
+    float lowEdgeSeen = -1.0f, lowEdgeWeight = 0.0f;
+    float highEdgeSeen = -1.0f, highEdgeWeight = 0.0f;
 };

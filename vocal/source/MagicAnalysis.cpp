@@ -1,6 +1,6 @@
 #include "MagicAnalysis.h"
 
-#include "OnePoleLowpass.h"
+#include "DspPrimitives.h"
 
 #include <cmath>
 
@@ -29,8 +29,8 @@ juce::String MagicAnalysis::getStatusText() const
 void MagicAnalysis::prepare (double sampleRate) noexcept
 {
     const auto rate = (float) (sampleRate > 0.0 ? sampleRate : 44100.0);
-    coefficient220 = std::exp (-1382.3008f / rate);
-    coefficient4500 = std::exp (-28274.334f / rate);
+    inputWeight220 = veldra::dsp::onePoleInputWeight (veldra::dsp::radiansPerSecond (220.0f), rate);
+    inputWeight4500 = veldra::dsp::onePoleInputWeight (veldra::dsp::radiansPerSecond (4500.0f), rate);
     magicLow220 = 0.0f;
     magicLow4500 = 0.0f;
 }
@@ -79,17 +79,17 @@ bool MagicAnalysis::accumulate (const juce::AudioBuffer<float>& buffer, int numS
     for (int i = 0; i < numSamples; ++i)
     {
         // A sample that is not a finite number counts as silence.
-        const float l = sorrel::finiteOrZero (left[i]);
-        const float r = sorrel::finiteOrZero (right[i]);
-        const float m = channels > 1 ? sorrel::finiteOrZero ((l + r) / 2.0f) : l;
+        const float l = veldra::dsp::finiteOrZero (left[i]);
+        const float r = veldra::dsp::finiteOrZero (right[i]);
+        const float m = channels > 1 ? veldra::dsp::finiteOrZero ((l + r) / 2.0f) : l;
 
         const float magnitude = std::abs (m);
         magicSumAbs += magnitude;
         magicSumSquares += m * m;
         magicPeak = juce::jmax (magicPeak, (double) magnitude);
 
-        const float lo = sorrel::onePoleStep (m, magicLow220, coefficient220);
-        const float hi = sorrel::onePoleStep (m, magicLow4500, coefficient4500);
+        const float lo = veldra::dsp::onePoleLowpassStep (m, magicLow220, inputWeight220);
+        const float hi = veldra::dsp::onePoleLowpassStep (m, magicLow4500, inputWeight4500);
         magicLowEnergy += lo * lo;
         magicMidEnergy += (hi - lo) * (hi - lo);
         magicHighEnergy += (m - hi) * (m - hi);

@@ -71,5 +71,5 @@ private:
     double magicSumAbs = 0.0, magicSumSquares = 0.0, magicPeak = 0.0, magicLowEnergy = 0.0,
            magicMidEnergy = 0.0, magicHighEnergy = 0.0, magicSideEnergy = 0.0, magicCentreEnergy = 0.0;
     float magicLow220 = 0.0f, magicLow4500 = 0.0f;
-    float coefficient220 = 0.0f, coefficient4500 = 0.0f;
+    float inputWeight220 = 0.0f, inputWeight4500 = 0.0f;
 };

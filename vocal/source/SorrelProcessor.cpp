@@ -1,6 +1,6 @@
 #include "SorrelProcessor.h"
 
-#include "OnePoleLowpass.h"
+#include "DspPrimitives.h"
 #include "SorrelEditor.h"
 #include "StateChunk.h"
 
@@ -149,7 +149,7 @@ SorrelAudioProcessor::BlockSettings SorrelAudioProcessor::readBlockSettings() co
     s.bandOn = readValue (bandEnabledSlot) > 0.5f;
     s.bandLow = readValue (bandLowSlot);
     s.bandHigh = juce::jmax (s.bandLow + 200.0f, readValue (bandHighSlot));
-    s.outputGain = std::pow (10.0f, readValue (outputSlot) * 0.05f);
+    s.outputGain = veldra::dsp::dbToGain (readValue (outputSlot));
     return s;
 }
 
@@ -196,16 +196,16 @@ void SorrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int c = 0; c < chainChannels; ++c)
     {
         float* samples = buffer.getWritePointer (c);
-        float* send = effects.getSendChannel (c);
         for (int i = 0; i < numSamples; ++i)
-        {
-            float x = sorrel::finiteOrZero (samples[i]);
-            x = stages.processPolish (x, c, settings.polish);
-            x = stages.processAir (x, c, settings.air);
-            x = stages.processWarmth (x, c, settings.warmth);
-            samples[i] = x;
-            send[i] = settings.bandOn ? effects.processBandSend (x, c, settings.bandLow, settings.bandHigh) : x;
-        }
+            samples[i] = veldra::dsp::finiteOrZero (samples[i]);
+
+        stages.processChannel (samples, numSamples, c, settings.polish, settings.air, settings.warmth);
+
+        float* send = effects.getSendChannel (c);
+        if (settings.bandOn)
+            effects.processBandSend (samples, send, numSamples, c, settings.bandLow, settings.bandHigh);
+        else
+            std::copy (samples, samples + numSamples, send);
     }
 
     if (numInputs >= 2)

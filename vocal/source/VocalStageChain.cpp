@@ -6,6 +6,9 @@
 
 namespace
 {
+using veldra::dsp::fastTanh;
+using veldra::dsp::onePoleLowpassStep;
+
 constexpr float stageOffAmount = 0.0001f;
 
 constexpr std::array<float, 4> chainACoefficients { 0.62f, -0.41f, 0.31f, -0.22f };
@@ -13,25 +16,85 @@ constexpr std::array<float, 4> chainBCoefficients { -0.58f, 0.47f, -0.34f, 0.25f
 
 float dbDown (float decibels) noexcept
 {
-    return std::pow (10.0f, -decibels * 0.05f);
+    return veldra::dsp::dbToGain (-decibels);
 }
 
 template <size_t N>
 void zeroNonFinite (std::array<float, N>& values) noexcept
 {
     for (auto& v : values)
-        v = sorrel::finiteOrZero (v);
+        v = veldra::dsp::finiteOrZero (v);
 }
+
+// POLISH's curve for one amount.
+struct PolishShape
+{
+    float threshold, exponent, mix, makeUp;
+};
+
+PolishShape polishShape (float l) noexcept
+{
+    const float ratio = 1.0f + 2.2f * l;
+    return { 0.98f - 0.64f * l, -(ratio - 1.0f) / ratio, juce::jlimit (0.0f, 1.0f, 0.92f * l), 1.0f + 0.24f * l };
+}
+
+forcedinline float polishSample (float x, float& envelope, const PolishShape& p) noexcept
+{
+    const float magnitude = std::abs (x);
+    if (magnitude > envelope)
+        envelope = envelope + (magnitude - envelope) * 0.08f;
+    else
+        envelope = envelope * 0.996f;
+
+    float gain = 1.0f;
+    if (envelope > p.threshold && envelope > 0.0001f)
+        gain = std::pow (envelope / p.threshold, p.exponent);
+    return (1.0f - p.mix) * x + p.mix * (x * gain * p.makeUp);
+}
+
+// The two low-passes of one channel of AIR or WARMTH with their input weights.
+struct LowpassPair
+{
+    float& lowState;
+    float& highState;
+    float lowWeight, highWeight;
+};
+
+forcedinline float airSample (float x, LowpassPair f, float h, float outputGain) noexcept
+{
+    const float l1 = onePoleLowpassStep (x, f.lowState, f.lowWeight);
+    const float l2 = onePoleLowpassStep (x, f.highState, f.highWeight);
+    const float above7800 = x - l2;
+    const float y = x + 0.42f * h * (x - l1) + 1.75f * h * above7800
+                    + 0.1f * h * fastTanh ((7.0f * h + 2.2f) * above7800);
+    return y * outputGain;
+}
+
+forcedinline float warmthSample (float x, LowpassPair f, float g, float driveShare, float outputGain) noexcept
+{
+    const float a = onePoleLowpassStep (x, f.lowState, f.lowWeight);
+    const float b = onePoleLowpassStep (x, f.highState, f.highWeight);
+    const float band = b - a;
+    const float s = fastTanh ((10.0f * g + 1.5f) * band);
+    const float y = (1.0f - 0.18f * g) * (x + 0.85f * g * (s - band))
+                    + driveShare * fastTanh ((6.0f * g + 1.0f) * x)
+                    - 0.08f * g * (x - b);
+    return y * outputGain;
+}
+
+// Chains A and B side by side in the first two lanes: each lane does exactly
+// the single-precision arithmetic of its own chain.
+using Lanes = float __attribute__ ((vector_size (16)));
 } // namespace
 
 void VocalStageChain::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
-    coefficient3200 = sorrel::onePoleCoefficient (3200.0f, sampleRate);
-    coefficient7800 = sorrel::onePoleCoefficient (7800.0f, sampleRate);
-    coefficient180 = sorrel::onePoleCoefficient (180.0f, sampleRate);
-    coefficient1800 = sorrel::onePoleCoefficient (1800.0f, sampleRate);
-    coefficientMid650 = std::exp (-4084.0706f / (float) sampleRate);
+    weight3200 = sorrel::cutoffInputWeight (3200.0f, sampleRate);
+    weight7800 = sorrel::cutoffInputWeight (7800.0f, sampleRate);
+    weight180 = sorrel::cutoffInputWeight (180.0f, sampleRate);
+    weight1800 = sorrel::cutoffInputWeight (1800.0f, sampleRate);
+    weightMid650 = veldra::dsp::onePoleInputWeight (veldra::dsp::radiansPerSecond (650.0f), (float) sampleRate);
     reset();
 }
 
@@ -54,7 +117,26 @@ float VocalStageChain::clampAmount (float amount) noexcept
 
 float VocalStageChain::onePoleLowpass (float x, float& state, float cutoffHz) const noexcept
 {
-    return sorrel::onePoleStep (x, state, sorrel::onePoleCoefficient (cutoffHz, sampleRate));
+    return onePoleLowpassStep (x, state, sorrel::cutoffInputWeight (cutoffHz, sampleRate));
+}
+
+void VocalStageChain::updateAirConstants (float h) noexcept
+{
+    if (h != airAmountSeen)
+    {
+        airAmountSeen = h;
+        airOutputGain = dbDown (1.5f * h);
+    }
+}
+
+void VocalStageChain::updateWarmthConstants (float g) noexcept
+{
+    if (g != warmthAmountSeen)
+    {
+        warmthAmountSeen = g;
+        warmthOutputGain = dbDown (1.8f * g);
+        warmthDriveShare = 0.18f * g / std::tanh (6.0f * g + 1.0f);
+    }
 }
 
 float VocalStageChain::processPolish (float x, int channel, float amount) noexcept
@@ -62,24 +144,7 @@ float VocalStageChain::processPolish (float x, int channel, float amount) noexce
     const float l = clampAmount (amount);
     if (l <= stageOffAmount)
         return x;
-
-    auto& e = polishEnvelope[(size_t) clampChannel (channel)];
-    const float magnitude = std::abs (x);
-    if (magnitude > e)
-        e = e + (magnitude - e) * 0.08f;
-    else
-        e = e * 0.996f;
-
-    const float threshold = 0.98f - 0.64f * l;
-    const float ratio = 1.0f + 2.2f * l;
-
-    float gain = 1.0f;
-    if (e > threshold && e > 0.0001f)
-        gain = std::pow (e / threshold, -(ratio - 1.0f) / ratio);
-
-    const float mix = juce::jlimit (0.0f, 1.0f, 0.92f * l);
-    const float makeUp = 1.0f + 0.24f * l;
-    return (1.0f - mix) * x + mix * (x * gain * makeUp);
+    return polishSample (x, polishEnvelope[(size_t) clampChannel (channel)], polishShape (l));
 }
 
 float VocalStageChain::processAir (float x, int channel, float amount) noexcept
@@ -88,19 +153,9 @@ float VocalStageChain::processAir (float x, int channel, float amount) noexcept
     if (h <= stageOffAmount)
         return x;
 
-    if (h != airAmountSeen)
-    {
-        airAmountSeen = h;
-        airOutputGain = dbDown (1.5f * h);
-    }
-
+    updateAirConstants (h);
     const auto c = (size_t) clampChannel (channel);
-    const float l1 = sorrel::onePoleStep (x, airLow3200[c], coefficient3200);
-    const float l2 = sorrel::onePoleStep (x, airLow7800[c], coefficient7800);
-    const float above7800 = x - l2;
-    const float y = x + 0.42f * h * (x - l1) + 1.75f * h * above7800
-                    + 0.1f * h * std::tanh ((7.0f * h + 2.2f) * above7800);
-    return y * airOutputGain;
+    return airSample (x, { airLow3200[c], airLow7800[c], weight3200, weight7800 }, h, airOutputGain);
 }
 
 float VocalStageChain::processWarmth (float x, int channel, float amount) noexcept
@@ -109,22 +164,50 @@ float VocalStageChain::processWarmth (float x, int channel, float amount) noexce
     if (g <= stageOffAmount)
         return x;
 
-    if (g != warmthAmountSeen)
+    updateWarmthConstants (g);
+    const auto c = (size_t) clampChannel (channel);
+    return warmthSample (x, { warmthLow180[c], warmthLow1800[c], weight180, weight1800 }, g, warmthDriveShare, warmthOutputGain);
+}
+
+void VocalStageChain::processChannel (float* samples, int numSamples, int channel, float polish, float air, float warmth) noexcept
+{
+    // Each stage's state depends on its own input alone, so running the stages
+    // one after the other over the block gives what running them sample by
+    // sample gives. The states live in locals for the block.
+    const auto c = (size_t) clampChannel (channel);
+
+    if (const float l = clampAmount (polish); l > stageOffAmount)
     {
-        warmthAmountSeen = g;
-        warmthOutputGain = dbDown (1.8f * g);
-        warmthDriveNormaliser = std::tanh (6.0f * g + 1.0f);
+        const auto shape = polishShape (l);
+        float envelope = polishEnvelope[c];
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = polishSample (samples[i], envelope, shape);
+        polishEnvelope[c] = envelope;
     }
 
-    const auto c = (size_t) clampChannel (channel);
-    const float a = sorrel::onePoleStep (x, warmthLow180[c], coefficient180);
-    const float b = sorrel::onePoleStep (x, warmthLow1800[c], coefficient1800);
-    const float band = b - a;
-    const float s = std::tanh ((10.0f * g + 1.5f) * band);
-    const float y = (1.0f - 0.18f * g) * (x + 0.85f * g * (s - band))
-                    + 0.18f * g * std::tanh ((6.0f * g + 1.0f) * x) / warmthDriveNormaliser
-                    - 0.08f * g * (x - b);
-    return y * warmthOutputGain;
+    if (const float h = clampAmount (air); h > stageOffAmount)
+    {
+        updateAirConstants (h);
+        const float gain = airOutputGain;
+        float low = airLow3200[c], high = airLow7800[c];
+        const LowpassPair filters { low, high, weight3200, weight7800 };
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = airSample (samples[i], filters, h, gain);
+        airLow3200[c] = low;
+        airLow7800[c] = high;
+    }
+
+    if (const float g = clampAmount (warmth); g > stageOffAmount)
+    {
+        updateWarmthConstants (g);
+        const float gain = warmthOutputGain, driveShare = warmthDriveShare;
+        float low = warmthLow180[c], high = warmthLow1800[c];
+        const LowpassPair filters { low, high, weight180, weight1800 };
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = warmthSample (samples[i], filters, g, driveShare, gain);
+        warmthLow180[c] = low;
+        warmthLow1800[c] = high;
+    }
 }
 
 float VocalStageChain::allpassStage (float x, float& state, float coefficient) noexcept
@@ -136,30 +219,66 @@ float VocalStageChain::allpassStage (float x, float& state, float coefficient) n
 
 void VocalStageChain::processWidth (float* left, float* right, int numSamples, float width) noexcept
 {
+    if (width == 0.0f)
+        runWidth<false> (left, right, numSamples, width);
+    else
+        runWidth<true> (left, right, numSamples, width);
+}
+
+template <bool widen>
+void VocalStageChain::runWidth (float* left, float* right, int numSamples, float width) noexcept
+{
     const float w = width;
     const float midGain = dbDown (1.5f * w);
     const float sideGain = dbDown (0.5f * w);
     const float sideBoost = 1.0f + 2.2f * w;
 
+    std::array<Lanes, 4> coefficients {}, states {};
+    for (size_t k = 0; k < 4; ++k)
+    {
+        coefficients[k] = Lanes { chainACoefficients[k], chainBCoefficients[k], 0.0f, 0.0f };
+        states[k] = Lanes { widthAllpassA[k], widthAllpassB[k], 0.0f, 0.0f };
+    }
+    float midLow = widthMidLow650;
+    const float midWeight = weightMid650;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float mid = (left[i] + right[i]) * 0.5f;
         const float side = (left[i] - right[i]) * 0.5f;
+        const float highMid = mid - onePoleLowpassStep (mid, midLow, midWeight);
 
-        widthMidLow650 = widthMidLow650 + (1.0f - coefficientMid650) * (mid - widthMidLow650);
-        const float highMid = mid - widthMidLow650;
-
-        float yA = highMid;
-        float yB = highMid;
+        // allpassStage in both chains at once.
+        Lanes y = Lanes { highMid, highMid, 0.0f, 0.0f };
         for (size_t k = 0; k < 4; ++k)
         {
-            yA = allpassStage (yA, widthAllpassA[k], chainACoefficients[k]);
-            yB = allpassStage (yB, widthAllpassB[k], chainBCoefficients[k]);
+            const Lanes x = y;
+            y = states[k] - coefficients[k] * x;
+            states[k] = x + coefficients[k] * y;
         }
+        const float yA = y[0], yB = y[1];
 
-        const float widenedSide = sideBoost * side + (yA - yB) * 0.5f * w * 2.8f;
-        left[i] = sideGain * widenedSide + midGain * mid;
-        right[i] = midGain * mid - sideGain * widenedSide;
+        if constexpr (widen)
+        {
+            const float widenedSide = sideBoost * side + (yA - yB) * 0.5f * w * 2.8f;
+            left[i] = sideGain * widenedSide + midGain * mid;
+            right[i] = midGain * mid - sideGain * widenedSide;
+        }
+        else
+        {
+            // Every gain is 1 and the chains' share is multiplied by 0, which
+            // still carries its sign, or NaN from a chain that overflowed.
+            const float widenedSide = side + (yA - yB) * 0.0f;
+            left[i] = widenedSide + mid;
+            right[i] = mid - widenedSide;
+        }
+    }
+
+    widthMidLow650 = midLow;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        widthAllpassA[k] = states[k][0];
+        widthAllpassB[k] = states[k][1];
     }
 }
 
@@ -169,7 +288,7 @@ void VocalStageChain::sanitiseState() noexcept
     zeroNonFinite (airLow7800);
     zeroNonFinite (warmthLow180);
     zeroNonFinite (warmthLow1800);
-    widthMidLow650 = sorrel::finiteOrZero (widthMidLow650);
+    widthMidLow650 = veldra::dsp::finiteOrZero (widthMidLow650);
     zeroNonFinite (widthAllpassA);
     zeroNonFinite (widthAllpassB);
     zeroNonFinite (polishEnvelope);

@@ -25,10 +25,16 @@ public:
     float processAir (float x, int channel, float amount) noexcept;
     float processWarmth (float x, int channel, float amount) noexcept;
 
+    // One channel of a block through POLISH, AIR and WARMTH in turn, in place:
+    // the same as the three per-sample stages run sample by sample.
+    void processChannel (float* samples, int numSamples, int channel, float polish, float air, float warmth) noexcept;
+
     // One first-order allpass step, transfer function (z^-1 - k) / (1 - k z^-1).
     static float allpassStage (float x, float& state, float coefficient) noexcept;
 
-    // The stereo stage over a whole block of channels 0 and 1, width 0 to 1.
+    // The stereo stage over a whole block of channels 0 and 1, width 0 to 1. At
+    // width 0 it only gives back the mid/side round trip, while its filter
+    // states run on for the moment the width comes back.
     void processWidth (float* left, float* right, int numSamples, float width) noexcept;
 
     // Puts any state that is no longer a finite number back to zero.
@@ -40,16 +46,20 @@ public:
 private:
     static int clampChannel (int channel) noexcept { return channel <= 0 ? 0 : 1; }
     static float clampAmount (float amount) noexcept;
+    void updateAirConstants (float amount) noexcept;
+    void updateWarmthConstants (float amount) noexcept;
+
+    template <bool widen>
+    void runWidth (float* left, float* right, int numSamples, float width) noexcept;
 
     double sampleRate = 44100.0;
 
-    // Coefficients of the fixed cut-offs, from the sample rate.
-    float coefficient3200 = 0.0f, coefficient7800 = 0.0f, coefficient180 = 0.0f,
-          coefficient1800 = 0.0f, coefficientMid650 = 0.0f;
+    // One-pole input weights of the fixed cut-offs, from the sample rate.
+    float weight3200 = 0.0f, weight7800 = 0.0f, weight180 = 0.0f, weight1800 = 0.0f, weightMid650 = 0.0f;
 
     // Constants that depend on the amount alone, kept for the last amount seen.
     float airAmountSeen = -1.0f, airOutputGain = 1.0f;
-    float warmthAmountSeen = -1.0f, warmthOutputGain = 1.0f, warmthDriveNormaliser = 1.0f;
+    float warmthAmountSeen = -1.0f, warmthOutputGain = 1.0f, warmthDriveShare = 0.0f;
 
     std::array<float, 2> airLow3200 {}, airLow7800 {};
     std::array<float, 2> warmthLow180 {}, warmthLow1800 {};
