@@ -203,6 +203,12 @@ private:
 
     juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, displayBounds, footerBounds;
 
+    // The window's background gradient at the physical size it was last shown
+    // at, drawn again only when the size or the pixel scale changes.
+    void paintBackground (juce::Graphics& g);
+    juce::Image backgroundImage;
+    float backgroundScale = 0.0f;
+
     Dialogs dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneAudioProcessorEditor)

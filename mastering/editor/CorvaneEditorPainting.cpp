@@ -7,12 +7,12 @@ using corvane::palette::frame;
 using corvane::palette::outline;
 using corvane::palette::panel;
 
-const juce::Colour tabStrip { 0xff1b1e1f };
-const juce::Colour gradientTop { 0xff090a0b };
-const juce::Colour gradientBottom { 0xff181a1b };
-const juce::Colour frameLine { 0x12c4d3dc };
-const juce::Colour hatch { 0x10c4d3dc };
-const juce::Colour rmsBar { 0xff4e575c };
+const juce::Colour tabStrip { corvane::paletteArgb::tabStrip };
+const juce::Colour gradientTop { corvane::paletteArgb::gradientTop };
+const juce::Colour gradientBottom { corvane::paletteArgb::gradientBottom };
+const juce::Colour frameLine = juce::Colour (corvane::paletteArgb::accent).withAlpha ((juce::uint8) 0x12);
+const juce::Colour hatch = juce::Colour (corvane::paletteArgb::accent).withAlpha ((juce::uint8) 0x10);
+const juce::Colour rmsBar { corvane::paletteArgb::rmsBar };
 
 void panelWithOutline (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour fill, juce::Colour line, float corner, float thickness)
 {
@@ -37,8 +37,7 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
     const auto width = getWidth();
     const auto height = getHeight();
 
-    g.setGradientFill (juce::ColourGradient (gradientTop, 0.0f, 0.0f, gradientBottom, 0.0f, (float) height, false));
-    g.fillAll();
+    paintBackground (g);
 
     g.setColour (frameLine);
     g.drawRoundedRectangle (13.0f, 13.0f, (float) juce::jmax (0, width - 26), (float) juce::jmax (0, height - 26), 18.0f, 1.0f);
@@ -102,11 +101,35 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
         auto veil = moduleAreaBounds;
         if (rowPage)
             veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanel), footerBounds);
-        g.setColour (juce::Colour ((juce::uint8) 5, (juce::uint8) 7, (juce::uint8) 8).withAlpha ((juce::uint8) 143));
+        g.setColour (juce::Colour (corvane::paletteArgb::veil).withAlpha ((juce::uint8) 143));
         g.fillRoundedRectangle (veil.toFloat(), 16.0f);
         g.setColour (outline.withAlpha ((juce::uint8) 179));
         g.drawRoundedRectangle (veil.toFloat(), 16.0f, 1.0f);
     }
+}
+
+void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
+{
+    const auto width = getWidth(), height = getHeight();
+    if (width <= 0 || height <= 0)
+        return;
+
+    // The cache holds one image pixel per physical pixel, so that it lands on
+    // the screen as a plain copy.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto imageWidth = juce::jmax (1, juce::roundToInt ((float) width * scale));
+    const auto imageHeight = juce::jmax (1, juce::roundToInt ((float) height * scale));
+    if (! backgroundImage.isValid() || backgroundImage.getWidth() != imageWidth || backgroundImage.getHeight() != imageHeight || backgroundScale != scale)
+    {
+        backgroundImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, false, juce::SoftwareImageType());
+        backgroundScale = scale;
+        juce::Graphics cache (backgroundImage);
+        cache.addTransform (juce::AffineTransform::scale (scale));
+        cache.setGradientFill (juce::ColourGradient (gradientTop, 0.0f, 0.0f, gradientBottom, 0.0f, (float) height, false));
+        cache.fillAll();
+    }
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void CorvaneAudioProcessorEditor::paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea)

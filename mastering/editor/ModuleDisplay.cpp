@@ -142,7 +142,7 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
         return;
     }
 
-    g.setColour (juce::Colour (0xFF0C0E0Fu));
+    g.setColour (juce::Colour (palette::plotFill));
     g.fillRoundedRectangle (plot, 10.0f);
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (plot, 10.0f, 1.0f);

@@ -399,7 +399,17 @@ float Equaliser::runBiquadCascade (float x, int channel) noexcept
 
 float Equaliser::responseDb (const EqBandArray& bands, float frequencyHz, double sampleRate) noexcept
 {
-    double product = 1.0;
+    float db = 0.0f;
+    responseCurveDb (bands, &frequencyHz, &db, 1, sampleRate);
+    return db;
+}
+
+void Equaliser::responseCurveDb (const EqBandArray& bands, const float* frequenciesHz, float* responsesDb, int count, double sampleRate) noexcept
+{
+    // Each section is designed once for the whole curve; every point multiplies
+    // the section magnitudes in band order, as a single point would.
+    std::array<BiquadSection, (size_t) numBands * maxStages> designs;
+    size_t numDesigns = 0;
     for (const auto& band : bands)
     {
         if (! band.on)
@@ -407,14 +417,15 @@ float Equaliser::responseDb (const EqBandArray& bands, float frequencyHz, double
         const int sections = sectionsForBand (band);
         const bool cut = isCutShape (band.type);
         for (int k = 0; k < sections; ++k)
-        {
-            const auto design = designBiquad (band.type, band.frequencyHz, band.gainDb, cut ? butterworthQ (k, sections) : band.q, sampleRate);
-            product *= biquadMagnitude (design, frequencyHz, sampleRate);
-        }
+            designs[numDesigns++] = designBiquad (band.type, band.frequencyHz, band.gainDb, cut ? butterworthQ (k, sections) : band.q, sampleRate);
     }
 
-    if (! (product > 0.0))
-        return -100.0f;
-    return std::max ((float) (20.0 * std::log10 (product)), -100.0f);
+    for (int i = 0; i < count; ++i)
+    {
+        double product = 1.0;
+        for (size_t d = 0; d < numDesigns; ++d)
+            product *= biquadMagnitude (designs[d], frequenciesHz[i], sampleRate);
+        responsesDb[i] = product > 0.0 ? std::max ((float) (20.0 * std::log10 (product)), -100.0f) : -100.0f;
+    }
 }
 } // namespace corvane
