@@ -1,4 +1,5 @@
 #include "CorvaneEditor.h"
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 #include "ModuleDisplay.h"
 
@@ -53,8 +54,7 @@ bool CorvaneAudioProcessorEditor::isPageModuleEnabled (int page) const
 
 juce::String CorvaneAudioProcessorEditor::pageEnableParameterId (int page)
 {
-    static const juce::StringArray ids { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
-    return ids[page];
+    return juce::isPositiveAndBelow (page, (int) std::size (corvane::moduleSwitchIds)) ? juce::String (corvane::moduleSwitchIds[page]) : juce::String();
 }
 
 juce::String CorvaneAudioProcessorEditor::moduleTitle (int page)

@@ -1,5 +1,6 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
 using namespace corvane::display;
@@ -35,12 +36,12 @@ void ModuleDisplay::requestRepaint()
 
 bool ModuleDisplay::isPageModuleEnabled (int page) const
 {
-    static const char* const ids[] = { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
-    if (page < 0 || page > 4)
+    if (! juce::isPositiveAndBelow (page, (int) std::size (corvane::moduleSwitchIds)))
         return true;
-    if (processor.parameters.getParameter (ids[page]) == nullptr)
+    const auto* id = corvane::moduleSwitchIds[page];
+    if (processor.parameters.getParameter (id) == nullptr)
         return false;
-    return param (ids[page]) > 0.5f;
+    return param (id) > 0.5f;
 }
 
 bool ModuleDisplay::typeHasGain (int type) noexcept

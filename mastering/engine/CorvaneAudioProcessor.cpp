@@ -743,8 +743,8 @@ juce::String CorvaneAudioProcessor::getEqSlopeName (int index)
 
 juce::String CorvaneAudioProcessor::getStereoModeName (int mode)
 {
-    return mode == 1 ? "Mid" : mode == 2 ? "Side"
-                                         : "Stereo";
+    const auto names = corvane::eqStereoNames();
+    return juce::isPositiveAndBelow (mode, names.size()) ? names[mode] : names[0];
 }
 
 corvane::BiquadSection CorvaneAudioProcessor::designBiquad (int shape, float frequencyHz, float gainDb, float q, double sampleRate) noexcept
