@@ -1,11 +1,14 @@
 #include "CorvaneEditor.h"
 #include "CorvaneHeavySetting.h"
+#include "CorvaneParameters.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // One repaint of the whole editor (background, panels, child components and
 // the module display) per page, at the design size and at 150 % through a
@@ -81,19 +84,49 @@ void editorRepaint (benchmark::State& state)
 
 // Writes one PNG per page and scale into a folder (the third paint of a
 // fresh editor, so that the gliding analyser trace and scope zoom settle the
-// same way in every build), for before-and-after comparisons.
+// same way in every build), for before-and-after comparisons: each page as
+// set up above, each page with its module switched off, the imaging page with
+// a band soloed, and the settings page.
 int writeSnapshots (const juce::File& folder)
 {
-    folder.createDirectory();
+    struct Variant
+    {
+        juce::String name;
+        int page;
+        std::function<void (PaintedEditor&)> setUp;
+    };
+    const auto setPlain = [] (PaintedEditor& painted, const char* id, float value)
+    {
+        auto* parameter = painted.processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+    std::vector<Variant> variants;
     for (int page = 0; page < CorvaneAudioProcessorEditor::numPages; ++page)
+    {
+        variants.push_back ({ "page" + juce::String (page), page, {} });
+        variants.push_back ({ "page" + juce::String (page) + "-off", page, [page, setPlain] (PaintedEditor& painted)
+                              { setPlain (painted, corvane::moduleSwitchIds[page], 0.0f); } });
+    }
+    variants.push_back ({ "page3-solo", 3, [setPlain] (PaintedEditor& painted)
+                          {
+                              setPlain (painted, "imageSoloOn", 1.0f);
+                              setPlain (painted, "imageSoloBand", 2.0f);
+                          } });
+    variants.push_back ({ "settings", 0, [] (PaintedEditor& painted)
+                          { painted.editor->getSettingsButton().onClick(); } });
+
+    folder.createDirectory();
+    for (const auto& variant : variants)
     {
         for (const auto scale : { 1.0f, 1.5f })
         {
-            PaintedEditor painted (page);
+            PaintedEditor painted (variant.page);
+            if (variant.setUp != nullptr)
+                variant.setUp (painted);
             auto image = painted.makeImage (scale);
             for (int i = 0; i < 3; ++i)
                 painted.paintInto (image, scale);
-            const auto file = folder.getChildFile ("page" + juce::String (page) + "-" + juce::String (juce::roundToInt (scale * 100.0f)) + ".png");
+            const auto file = folder.getChildFile (variant.name + "-" + juce::String (juce::roundToInt (scale * 100.0f)) + ".png");
             file.deleteFile();
             juce::FileOutputStream out (file);
             juce::PNGImageFormat png;

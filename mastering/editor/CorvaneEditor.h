@@ -203,11 +203,22 @@ private:
 
     juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, displayBounds, footerBounds;
 
-    // The window's background gradient at the physical size it was last shown
-    // at, drawn again only when the size or the pixel scale changes.
+    // The frame under the module page (background gradient, frame line,
+    // header, reference panel and tab strip, or the settings panel), kept as
+    // an image at the physical size and pixel scale it was last shown at and
+    // drawn again only when one of them or what the frame shows changes.
     void paintBackground (juce::Graphics& g);
-    juce::Image backgroundImage;
-    float backgroundScale = 0.0f;
+    void paintFrameLayer (juce::Graphics& g);
+    struct FrameLayerKey
+    {
+        int width = 0, height = 0;
+        float scale = 0.0f;
+        bool settingsShown = false, dropHighlight = false;
+        juce::Rectangle<int> referencePanel;
+        bool operator== (const FrameLayerKey&) const = default;
+    };
+    juce::Image frameLayer;
+    FrameLayerKey frameLayerKey;
 
     Dialogs dialogs;
 

@@ -35,9 +35,55 @@ juce::Rectangle<int> unionSkippingEmpty (juce::Rectangle<int> a, juce::Rectangle
 void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const auto width = getWidth();
-    const auto height = getHeight();
 
     paintBackground (g);
+    if (settingsShown)
+        return;
+
+    paintModulePage (g, moduleAreaBounds.toFloat());
+
+    const auto page = getCurrentPage();
+    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    const bool enabled = isPageModuleEnabled (page);
+    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
+    if (rowPage)
+    {
+        panelWithOutline (g, knobPanel.toFloat(), background, outline, 14.0f, 1.0f);
+
+        panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
+        const auto inner = footerBounds.reduced (22, 8).toFloat();
+        const auto top = inner.getY() + inner.getHeight() / 2.0f - 14.0f;
+        const auto leftPeak = enabled ? audioProcessor.getInputLeftPeakDb() : -100.0f;
+        const auto leftRms = enabled ? audioProcessor.getInputLeftRmsDb() : -100.0f;
+        const auto rightPeak = enabled ? audioProcessor.getInputRightPeakDb() : -100.0f;
+        const auto rightRms = enabled ? audioProcessor.getInputRightRmsDb() : -100.0f;
+        drawLevelMeter (g, { inner.getX(), top, 470.0f, 13.0f }, "L", leftPeak, leftRms);
+        drawLevelMeter (g, { inner.getX(), top + 15.0f, 470.0f, 13.0f }, "R", rightPeak, rightRms);
+    }
+
+    if (! enabled)
+    {
+        auto veil = moduleAreaBounds;
+        if (rowPage)
+            veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanel), footerBounds);
+        g.setColour (juce::Colour (corvane::paletteArgb::veil).withAlpha ((juce::uint8) 143));
+        g.fillRoundedRectangle (veil.toFloat(), 16.0f);
+        g.setColour (outline.withAlpha ((juce::uint8) 179));
+        g.drawRoundedRectangle (veil.toFloat(), 16.0f, 1.0f);
+    }
+}
+
+// Everything under the module page that changes only with the size, the
+// page shown (module view or settings), the drop highlight and the
+// reference panel: background gradient, frame line, the settings panel and
+// headings or the header panel, reference panel and tab strip.
+void CorvaneAudioProcessorEditor::paintFrameLayer (juce::Graphics& g)
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    g.setGradientFill (juce::ColourGradient (gradientTop, 0.0f, 0.0f, gradientBottom, 0.0f, (float) height, false));
+    g.fillAll();
 
     g.setColour (frameLine);
     g.drawRoundedRectangle (13.0f, 13.0f, (float) juce::jmax (0, width - 26), (float) juce::jmax (0, height - 26), 18.0f, 1.0f);
@@ -74,62 +120,27 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     panelWithOutline (g, { 30.0f, 204.0f, (float) (width - 60), 30.0f }, tabStrip, outline, 12.0f, 1.0f);
-
-    paintModulePage (g, moduleAreaBounds.toFloat());
-
-    const auto page = getCurrentPage();
-    const bool rowPage = page == 0 || page == 2 || page == 4;
-    const bool enabled = isPageModuleEnabled (page);
-    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
-    if (rowPage)
-    {
-        panelWithOutline (g, knobPanel.toFloat(), background, outline, 14.0f, 1.0f);
-
-        panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
-        const auto inner = footerBounds.reduced (22, 8).toFloat();
-        const auto top = inner.getY() + inner.getHeight() / 2.0f - 14.0f;
-        const auto leftPeak = enabled ? audioProcessor.getInputLeftPeakDb() : -100.0f;
-        const auto leftRms = enabled ? audioProcessor.getInputLeftRmsDb() : -100.0f;
-        const auto rightPeak = enabled ? audioProcessor.getInputRightPeakDb() : -100.0f;
-        const auto rightRms = enabled ? audioProcessor.getInputRightRmsDb() : -100.0f;
-        drawLevelMeter (g, { inner.getX(), top, 470.0f, 13.0f }, "L", leftPeak, leftRms);
-        drawLevelMeter (g, { inner.getX(), top + 15.0f, 470.0f, 13.0f }, "R", rightPeak, rightRms);
-    }
-
-    if (! enabled)
-    {
-        auto veil = moduleAreaBounds;
-        if (rowPage)
-            veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanel), footerBounds);
-        g.setColour (juce::Colour (corvane::paletteArgb::veil).withAlpha ((juce::uint8) 143));
-        g.fillRoundedRectangle (veil.toFloat(), 16.0f);
-        g.setColour (outline.withAlpha ((juce::uint8) 179));
-        g.drawRoundedRectangle (veil.toFloat(), 16.0f, 1.0f);
-    }
 }
 
 void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
 {
-    const auto width = getWidth(), height = getHeight();
-    if (width <= 0 || height <= 0)
+    if (getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    // The cache holds one image pixel per physical pixel, so that it lands on
-    // the screen as a plain copy.
+    // The cache holds one opaque image pixel per physical pixel, so that it
+    // lands on the screen as a plain copy.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto imageWidth = juce::jmax (1, juce::roundToInt ((float) width * scale));
-    const auto imageHeight = juce::jmax (1, juce::roundToInt ((float) height * scale));
-    if (! backgroundImage.isValid() || backgroundImage.getWidth() != imageWidth || backgroundImage.getHeight() != imageHeight || backgroundScale != scale)
+    const FrameLayerKey key { getWidth(), getHeight(), scale, settingsShown, dropHighlight, referencePanelBounds };
+    if (! frameLayer.isValid() || ! (key == frameLayerKey))
     {
-        backgroundImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, false, juce::SoftwareImageType());
-        backgroundScale = scale;
-        juce::Graphics cache (backgroundImage);
-        cache.addTransform (juce::AffineTransform::scale (scale));
-        cache.setGradientFill (juce::ColourGradient (gradientTop, 0.0f, 0.0f, gradientBottom, 0.0f, (float) height, false));
-        cache.fillAll();
+        frameLayer = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt ((float) key.width * scale)), juce::jmax (1, juce::roundToInt ((float) key.height * scale)), false, juce::SoftwareImageType());
+        frameLayerKey = key;
+        juce::Graphics layer (frameLayer);
+        layer.addTransform (juce::AffineTransform::scale (scale));
+        paintFrameLayer (layer);
     }
     g.setOpacity (1.0f);
-    g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (1.0f / scale));
+    g.drawImageTransformed (frameLayer, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void CorvaneAudioProcessorEditor::paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea)
