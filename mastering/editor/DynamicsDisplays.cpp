@@ -1,5 +1,6 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
 #include <cmath>
@@ -299,9 +300,8 @@ void ModuleDisplay::paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle
 // Read-outs of the selected band: ten labelled bars with their values.
 void ModuleDisplay::paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int sel)
 {
-    const auto prefix = "satB" + juce::String (sel + 1);
-    const auto value = [this, &prefix] (const char* field)
-    { return param (prefix + field); };
+    const auto value = [this, sel] (const char* field)
+    { return param (corvane::bandParameterId ("satB", sel + 1, field)); };
     const auto toneText = [] (float v)
     { return (v >= 0.0f ? "+" : "") + fixedNumber (v, 2) + " dB"; };
     const auto toneFraction = [] (float v)

@@ -1,5 +1,6 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
 #include <cmath>
@@ -142,7 +143,7 @@ void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
 {
     ImagerReadings readings { { param ("imageCross1"), param ("imageCross2"), param ("imageCross3") }, {}, param ("imageSoloOn") > 0.5f, juce::jlimit (0, 3, (int) std::lround (param ("imageSoloBand"))), enabled ? juce::jlimit (0.0f, 200.0f, processor.getStereoWidthPercent()) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, processor.getCorrelation()) : 0.0f };
     for (int k = 0; k < 4; ++k)
-        readings.widths[k] = juce::jlimit (-100.0f, 100.0f, param ("imageB" + juce::String (k + 1) + "Width"));
+        readings.widths[k] = juce::jlimit (-100.0f, 100.0f, param (corvane::bandParameterId ("imageB", k + 1, "Width")));
 
     paintImagerBandStrip (g, readings);
     paintImagerWidthPanel (g, readings);

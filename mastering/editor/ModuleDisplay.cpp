@@ -53,15 +53,15 @@ juce::String ModuleDisplay::moduleTitle (int page)
 {
     switch (page)
     {
-        case 0:
+        case Page::eq:
             return "PRYNE - parametric mastering EQ";
-        case 1:
+        case Page::compressor:
             return "MORRAN - stereo bus compressor";
-        case 2:
+        case Page::saturation:
             return "TESSEL - multiband saturation";
-        case 3:
+        case Page::imaging:
             return "LUMAR - four-band stereo imaging";
-        case 4:
+        case Page::limiter:
             return "STAVEN - final loudness control";
         default:
             return {};
@@ -72,15 +72,15 @@ juce::String ModuleDisplay::moduleHelp (int page)
 {
     switch (page)
     {
-        case 0:
+        case Page::eq:
             return "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.";
-        case 1:
+        case Page::compressor:
             return "Stepped attack, ratio and release. Enable COMP IN, aim for 1-4 dB GR.";
-        case 2:
+        case Page::saturation:
             return "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.";
-        case 3:
+        case Page::imaging:
             return "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize.";
-        case 4:
+        case Page::limiter:
             return "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.";
         default:
             return {};
@@ -97,14 +97,14 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (bounds, 14.0f, 1.0f);
 
-    if (page >= 0 && page <= 3)
+    if (page >= Page::eq && page <= Page::imaging)
     {
         auto row = bounds.reduced (24.0f, 14.0f).removeFromTop (26.0f);
         const auto titleBox = row.removeFromLeft (420.0f);
         auto helpBox = row;
-        if (page == 0)
+        if (page == Page::eq)
             helpBox.removeFromRight (118.0f);
-        if (page == 2)
+        if (page == Page::saturation)
             helpBox.removeFromRight (240.0f);
 
         g.setColour (juce::Colour (palette::text));
@@ -117,14 +117,14 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
 
     const auto enabled = isPageModuleEnabled (page);
 
-    if (page == 1)
+    if (page == Page::compressor)
     {
         paintCompressorPage (g, bounds, enabled);
         return;
     }
 
     juce::Rectangle<float> plot, labelStrip;
-    if (page == 4)
+    if (page == Page::limiter)
     {
         plot = bounds.reduced (10.0f, 8.0f);
     }
@@ -137,7 +137,7 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
     }
     state.displayBounds = plot.toNearestInt();
 
-    if (page == 4)
+    if (page == Page::limiter)
     {
         paintLimiterPage (g, plot, enabled);
         return;
@@ -148,10 +148,10 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (plot, 10.0f, 1.0f);
 
-    if (page == 0)
+    if (page == Page::eq)
         paintEqPage (g, plot, labelStrip, enabled);
-    else if (page == 2)
+    else if (page == Page::saturation)
         paintSaturationPage (g, plot, enabled);
-    else if (page == 3)
+    else if (page == Page::imaging)
         paintImagingPage (g, enabled);
 }
