@@ -75,6 +75,18 @@ juce::Colour satBandColour (int band)
     return juce::Colour (palette::satBands[(size_t) band]);
 }
 
+// A rounded box with an outline and one centred line of bold text.
+void drawTextBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 fill, float corner, juce::uint32 textColour, float fontHeight, const juce::String& text)
+{
+    g.setColour (juce::Colour (fill));
+    g.fillRoundedRectangle (box, corner);
+    g.setColour (juce::Colour (palette::outline));
+    g.drawRoundedRectangle (box, corner, 0.9f);
+    g.setColour (juce::Colour (textColour));
+    g.setFont (font (fontHeight, true));
+    drawText (g, text, box, juce::Justification::centred);
+}
+
 float satLevelY (juce::Rectangle<float> lane, float db)
 {
     return lane.getY() + lane.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, db)) / 24.0f;
@@ -168,13 +180,7 @@ void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float
     }
 
     const auto slopeBox = chipRow.withTrimmedLeft (chipRow.getWidth() - 124.0f).reduced (0.0f, 2.0f);
-    g.setColour (juce::Colour (palette::chipFill));
-    g.fillRoundedRectangle (slopeBox, 6.0f);
-    g.setColour (juce::Colour (palette::outline));
-    g.drawRoundedRectangle (slopeBox, 6.0f, 0.9f);
-    g.setColour (juce::Colour (palette::dimText));
-    g.setFont (font (9.0f, true));
-    drawText (g, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName ((int) std::lround (param ("satSlope"))), slopeBox, juce::Justification::centred);
+    drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName ((int) std::lround (param ("satSlope"))));
 }
 
 // The level lines, the output spectrum and the frequency grid inside the lane.
@@ -277,16 +283,7 @@ void ModuleDisplay::paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<floa
 void ModuleDisplay::paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count)
 {
     const auto drawBandCountButton = [&] (float x, const juce::String& sign)
-    {
-        const juce::Rectangle<float> face (x, lane.getY() + 6.0f, 20.0f, 20.0f);
-        g.setColour (juce::Colour (palette::buttonFace));
-        g.fillRoundedRectangle (face, 4.0f);
-        g.setColour (juce::Colour (palette::outline));
-        g.drawRoundedRectangle (face, 4.0f, 0.9f);
-        g.setColour (juce::Colour (palette::text));
-        g.setFont (font (14.0f, true));
-        drawText (g, sign, face, juce::Justification::centred);
-    };
+    { drawTextBox (g, { x, lane.getY() + 6.0f, 20.0f, 20.0f }, palette::buttonFace, 4.0f, palette::text, 14.0f, sign); };
     auto x = lane.getRight() - 26.0f;
     if (count < 3)
     {
