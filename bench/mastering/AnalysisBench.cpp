@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -40,10 +41,9 @@ void computeSpectrumFullWindow (benchmark::State& state)
     }
 }
 
-// The editor's 420-point response curve with twelve steep bands switched on.
-void eqResponse420Points (benchmark::State& state)
+// Twelve steep bands of every shape switched on, as the EQ curve benchmarks draw them.
+void setTwelveSteepBands (CorvaneAudioProcessor& processor)
 {
-    CorvaneAudioProcessor processor;
     processor.setPlayConfigDetails (2, 2, 48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
     const int types[] = { 0, 4, 2, 1, 3, 2, 5, 6, 2, 7, 8, 9 };
@@ -58,13 +58,35 @@ void eqResponse420Points (benchmark::State& state)
         setParameter (processor, id ("Gain"), b % 2 == 0 ? 4.0f : -3.0f);
         setParameter (processor, id ("Q"), 2.0f);
     }
+}
 
+// The editor's 420-point response curve, one point at a time (every band designed per point).
+void eqResponse420Points (benchmark::State& state)
+{
+    CorvaneAudioProcessor processor;
+    setTwelveSteepBands (processor);
     for (auto _ : state)
     {
         float sum = 0.0f;
         for (int i = 0; i < 420; ++i)
             sum += processor.getEqResponseDb (20.0f * std::pow (1000.0f, (float) i / 419.0f));
         benchmark::DoNotOptimize (sum);
+    }
+}
+
+// The same curve as the editor draws it: every band designed once for all 420 points.
+void eqResponseCurve420Points (benchmark::State& state)
+{
+    CorvaneAudioProcessor processor;
+    setTwelveSteepBands (processor);
+    std::array<float, 420> frequencies, responses;
+    for (int i = 0; i < 420; ++i)
+        frequencies[(size_t) i] = 20.0f * std::pow (1000.0f, (float) i / 419.0f);
+    for (auto _ : state)
+    {
+        processor.getEqResponseCurveDb (frequencies.data(), responses.data(), 420);
+        benchmark::DoNotOptimize (responses.data());
+        benchmark::ClobberMemory();
     }
 }
 
@@ -103,6 +125,7 @@ void referenceAnalysis120Seconds (benchmark::State& state)
 
 BENCHMARK (computeSpectrumFullWindow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (eqResponse420Points)->Unit (benchmark::kMicrosecond);
+BENCHMARK (eqResponseCurve420Points)->Unit (benchmark::kMicrosecond);
 BENCHMARK (referenceAnalysis120Seconds)->Unit (benchmark::kMillisecond)->Iterations (3);
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 #include "CorvaneEditor.h"
+#include "CorvaneParameters.h"
 
 #include "EditorFrame.h"
 
@@ -13,7 +14,7 @@ int roundHalfAway (double value) noexcept
     return (int) std::lround (value);
 }
 
-const std::array<const char*, 9> attachedButtonIds { "bypass", "compIn", "compPeakClip", "compAutoRelease", "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
+const std::array<const char*, 9> attachedButtonIds { "bypass", "compIn", "compPeakClip", "compAutoRelease", corvane::moduleSwitchIds[0], corvane::moduleSwitchIds[1], corvane::moduleSwitchIds[2], corvane::moduleSwitchIds[3], corvane::moduleSwitchIds[4] };
 }
 
 CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor& p)
@@ -58,7 +59,7 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
 
     wireButtonHandlers();
 
-    targetBox.addItemList ({ "Clean Master", "Streaming", "Club", "Loud DJ Master", "Radio" }, 1);
+    targetBox.addItemList (corvane::targetNames(), 1);
     surface.addAndMakeVisible (targetBox);
 
     satModeBox.addItem ("Manual", 1);

@@ -209,6 +209,23 @@ private:
 
     juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, displayBounds, footerBounds;
 
+    // The frame under the module page (background gradient, frame line,
+    // header, reference panel and tab strip, or the settings panel), kept as
+    // an image at the physical size and pixel scale it was last shown at and
+    // drawn again only when one of them or what the frame shows changes.
+    void paintBackground (juce::Graphics& g);
+    void paintFrameLayer (juce::Graphics& g);
+    struct FrameLayerKey
+    {
+        int width = 0, height = 0;
+        float scale = 0.0f;
+        bool settingsShown = false, dropHighlight = false;
+        juce::Rectangle<int> referencePanel;
+        bool operator== (const FrameLayerKey&) const = default;
+    };
+    juce::Image frameLayer;
+    FrameLayerKey frameLayerKey;
+
     Dialogs dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneAudioProcessorEditor)

@@ -1,4 +1,5 @@
 #include "CorvaneEditor.h"
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 #include "ModuleDisplay.h"
 
@@ -53,8 +54,7 @@ bool CorvaneAudioProcessorEditor::isPageModuleEnabled (int page) const
 
 juce::String CorvaneAudioProcessorEditor::pageEnableParameterId (int page)
 {
-    static const juce::StringArray ids { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
-    return ids[page];
+    return juce::isPositiveAndBelow (page, (int) std::size (corvane::moduleSwitchIds)) ? juce::String (corvane::moduleSwitchIds[page]) : juce::String();
 }
 
 juce::String CorvaneAudioProcessorEditor::moduleTitle (int page)
@@ -76,26 +76,26 @@ std::array<CorvaneAudioProcessorEditor::KnobSpec, CorvaneAudioProcessorEditor::n
 
     switch (page)
     {
-        case 0:
+        case Page::eq:
         {
-            const auto e = "eqB" + juce::String (juce::jlimit (0, 11, state.selectedEqBand) + 1);
+            const auto e = corvane::bandParameterId ("eqB", juce::jlimit (0, 11, state.selectedEqBand) + 1, "");
             rows = { { { e + "Freq", "FREQ", " Hz", 1 }, { e + "Gain", "GAIN", " dB", 1 }, { e + "Q", "Q", "", 2 }, { e + "Type", "SHAPE", "", 0 }, { e + "Slope", "SLOPE", "", 0 } } };
             break;
         }
-        case 1:
+        case Page::compressor:
             rows = { { { "compThreshold", "THRESHOLD", " dB", 1 }, { "compRange", "RANGE", " dB", 1 }, { "compMakeup", "MAKEUP", " dB", 1 }, { "compAttack", "ATTACK", "", 0 }, { "compRatio", "RATIO", "", 0 }, { "compRelease", "RELEASE", "", 0 }, { "compMix", "MIX", "%", 0 }, { "compSidechainHP", "SC HP", " Hz", 0 } } };
             break;
-        case 2:
+        case Page::saturation:
         {
             const auto count = juce::jlimit (1, 3, audioProcessor.getSatBandCount());
-            const auto s = "satB" + juce::String (juce::jlimit (0, count - 1, state.selectedSatBand) + 1);
+            const auto s = corvane::bandParameterId ("satB", juce::jlimit (0, count - 1, state.selectedSatBand) + 1, "");
             rows = { { { s + "Mix", "MIX", "%", 0 }, { s + "Feedback", "FEEDBACK", "%", 0 }, { s + "FeedbackFreq", "FREQ", " Hz", 0 }, { s + "Dynamics", "DYNAMICS", "", 3 }, { s + "Drive", "DRIVE", "%", 1 }, { s + "Bass", "BASS", " dB", 2 }, { s + "Mid", "MID", " dB", 2 }, { s + "Treble", "TREBLE", " dB", 2 }, { s + "Presence", "PRESENCE", " dB", 2 }, { "satOutput", "OUTPUT", " dB", 1 } } };
             break;
         }
-        case 3:
+        case Page::imaging:
             rows = { { { "imageB1Width", "B1 WIDTH", "", 1 }, { "imageB2Width", "B2 WIDTH", "", 1 }, { "imageB3Width", "B3 WIDTH", "", 1 }, { "imageB4Width", "B4 WIDTH", "", 1 }, { "imageCross1", "X1", " Hz", 0 }, { "imageCross2", "X2", " Hz", 0 }, { "imageCross3", "X3", " Hz", 0 }, { "imageStereoize", "STEREOIZE", "%", 0 }, { "imageTrim", "TRIM", " dB", 1 } } };
             break;
-        case 4:
+        case Page::limiter:
             rows = { { { "limiterStyle", "STYLE", "", 0 }, { "limiterLookahead", "LOOKAHEAD", " ms", 3 }, { "limiterAttack", "ATTACK", "", 0 }, { "limiterRelease", "RELEASE", "", 0 }, { "limiterLinkTransients", "TRANSIENTS", "%", 0 }, { "limiterLinkRelease", "REL LINK", "%", 0 }, { "ceiling", "CEILING", " dB", 1 }, { "output", "OUTPUT", " dB", 1 } } };
             break;
         default:
@@ -108,7 +108,7 @@ void CorvaneAudioProcessorEditor::showPage (int page)
 {
     auto& state = moduleDisplay.getState();
     state.currentPage = page;
-    if (page == 2)
+    if (page == Page::saturation)
         state.selectedSatBand = juce::jlimit (0, juce::jmax (1, audioProcessor.getSatBandCount()) - 1, state.selectedSatBand);
 
     const auto rows = knobSpecsForPage (page);
@@ -148,15 +148,15 @@ void CorvaneAudioProcessorEditor::showPage (int page)
     applyKnobStates();
 
     const bool bandOn = state.selectedEqBand >= 0 && audioProcessor.isEqBandOn (state.selectedEqBand);
-    if (page == 0 && bandOn)
+    if (page == Page::eq && bandOn)
         setParameterValue ("eqSoloBand", (float) state.selectedEqBand);
     else
         setParameterValue ("eqSoloOn", 0.0f);
-    if (page != 3)
+    if (page != Page::imaging)
         setParameterValue ("imageSoloOn", 0.0f);
 
-    eqRangeButton.setVisible (page == 0 && ! settingsShown);
-    satModeBox.setVisible (page == 2 && ! settingsShown);
+    eqRangeButton.setVisible (page == Page::eq && ! settingsShown);
+    satModeBox.setVisible (page == Page::saturation && ! settingsShown);
 
     syncControlsFromParameters();
     resized();
@@ -168,7 +168,7 @@ void CorvaneAudioProcessorEditor::applyKnobStates()
     const auto& state = moduleDisplay.getState();
     const auto page = state.currentPage;
     const bool enabled = isPageModuleEnabled (page);
-    const bool bandOk = page != 0 || (state.selectedEqBand >= 0 && audioProcessor.isEqBandOn (state.selectedEqBand));
+    const bool bandOk = page != Page::eq || (state.selectedEqBand >= 0 && audioProcessor.isEqBandOn (state.selectedEqBand));
 
     const auto sliderAlpha = ! enabled ? 0.24f : (bandOk ? 1.0f : 0.35f);
     const auto labelAlpha = ! enabled ? 0.28f : (bandOk ? 1.0f : 0.45f);

@@ -7,12 +7,12 @@ using corvane::palette::frame;
 using corvane::palette::outline;
 using corvane::palette::panel;
 
-const juce::Colour tabStrip { 0xff1b1e1f };
-const juce::Colour gradientTop { 0xff090a0b };
-const juce::Colour gradientBottom { 0xff181a1b };
-const juce::Colour frameLine { 0x12c4d3dc };
-const juce::Colour hatch { 0x10c4d3dc };
-const juce::Colour rmsBar { 0xff4e575c };
+const juce::Colour tabStrip { corvane::paletteArgb::tabStrip };
+const juce::Colour gradientTop { corvane::paletteArgb::gradientTop };
+const juce::Colour gradientBottom { corvane::paletteArgb::gradientBottom };
+const juce::Colour frameLine = juce::Colour (corvane::paletteArgb::accent).withAlpha ((juce::uint8) 0x12);
+const juce::Colour hatch = juce::Colour (corvane::paletteArgb::accent).withAlpha ((juce::uint8) 0x10);
+const juce::Colour rmsBar { corvane::paletteArgb::rmsBar };
 
 void panelWithOutline (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour fill, juce::Colour line, float corner, float thickness)
 {
@@ -35,6 +35,51 @@ juce::Rectangle<int> unionSkippingEmpty (juce::Rectangle<int> a, juce::Rectangle
 void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.addTransform (surface.getTransform());
+    const auto width = designWidth;
+
+    paintBackground (g);
+    if (settingsShown)
+        return;
+
+    paintModulePage (g, moduleAreaBounds.toFloat());
+
+    const auto page = getCurrentPage();
+    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    const bool enabled = isPageModuleEnabled (page);
+    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
+    if (rowPage)
+    {
+        panelWithOutline (g, knobPanel.toFloat(), background, outline, 14.0f, 1.0f);
+
+        panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
+        const auto inner = footerBounds.reduced (22, 8).toFloat();
+        const auto top = inner.getY() + inner.getHeight() / 2.0f - 14.0f;
+        const auto leftPeak = enabled ? audioProcessor.getInputLeftPeakDb() : -100.0f;
+        const auto leftRms = enabled ? audioProcessor.getInputLeftRmsDb() : -100.0f;
+        const auto rightPeak = enabled ? audioProcessor.getInputRightPeakDb() : -100.0f;
+        const auto rightRms = enabled ? audioProcessor.getInputRightRmsDb() : -100.0f;
+        drawLevelMeter (g, { inner.getX(), top, 470.0f, 13.0f }, "L", leftPeak, leftRms);
+        drawLevelMeter (g, { inner.getX(), top + 15.0f, 470.0f, 13.0f }, "R", rightPeak, rightRms);
+    }
+
+    if (! enabled)
+    {
+        auto veil = moduleAreaBounds;
+        if (rowPage)
+            veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanel), footerBounds);
+        g.setColour (juce::Colour (corvane::paletteArgb::veil).withAlpha ((juce::uint8) 143));
+        g.fillRoundedRectangle (veil.toFloat(), 16.0f);
+        g.setColour (outline.withAlpha ((juce::uint8) 179));
+        g.drawRoundedRectangle (veil.toFloat(), 16.0f, 1.0f);
+    }
+}
+
+// Everything under the module page that changes only with the size, the
+// page shown (module view or settings), the drop highlight and the
+// reference panel: background gradient, frame line, the settings panel and
+// headings or the header panel, reference panel and tab strip.
+void CorvaneAudioProcessorEditor::paintFrameLayer (juce::Graphics& g)
+{
     const auto width = designWidth;
     const auto height = designHeight;
 
@@ -76,38 +121,24 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     panelWithOutline (g, { 30.0f, 204.0f, (float) (width - 60), 30.0f }, tabStrip, outline, 12.0f, 1.0f);
+}
 
-    paintModulePage (g, moduleAreaBounds.toFloat());
-
-    const auto page = getCurrentPage();
-    const bool rowPage = page == 0 || page == 2 || page == 4;
-    const bool enabled = isPageModuleEnabled (page);
-    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
-    if (rowPage)
+void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
+{
+    // The cache holds one opaque image pixel per physical pixel, so that it
+    // lands on the screen as a plain copy.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const FrameLayerKey key { designWidth, designHeight, scale, settingsShown, dropHighlight, referencePanelBounds };
+    if (! frameLayer.isValid() || ! (key == frameLayerKey))
     {
-        panelWithOutline (g, knobPanel.toFloat(), background, outline, 14.0f, 1.0f);
-
-        panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
-        const auto inner = footerBounds.reduced (22, 8).toFloat();
-        const auto top = inner.getY() + inner.getHeight() / 2.0f - 14.0f;
-        const auto leftPeak = enabled ? audioProcessor.getInputLeftPeakDb() : -100.0f;
-        const auto leftRms = enabled ? audioProcessor.getInputLeftRmsDb() : -100.0f;
-        const auto rightPeak = enabled ? audioProcessor.getInputRightPeakDb() : -100.0f;
-        const auto rightRms = enabled ? audioProcessor.getInputRightRmsDb() : -100.0f;
-        drawLevelMeter (g, { inner.getX(), top, 470.0f, 13.0f }, "L", leftPeak, leftRms);
-        drawLevelMeter (g, { inner.getX(), top + 15.0f, 470.0f, 13.0f }, "R", rightPeak, rightRms);
+        frameLayer = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt ((float) key.width * scale)), juce::jmax (1, juce::roundToInt ((float) key.height * scale)), false, juce::SoftwareImageType());
+        frameLayerKey = key;
+        juce::Graphics layer (frameLayer);
+        layer.addTransform (juce::AffineTransform::scale (scale));
+        paintFrameLayer (layer);
     }
-
-    if (! enabled)
-    {
-        auto veil = moduleAreaBounds;
-        if (rowPage)
-            veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanel), footerBounds);
-        g.setColour (juce::Colour ((juce::uint8) 5, (juce::uint8) 7, (juce::uint8) 8).withAlpha ((juce::uint8) 143));
-        g.fillRoundedRectangle (veil.toFloat(), 16.0f);
-        g.setColour (outline.withAlpha ((juce::uint8) 179));
-        g.drawRoundedRectangle (veil.toFloat(), 16.0f, 1.0f);
-    }
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (frameLayer, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void CorvaneAudioProcessorEditor::paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea)

@@ -47,7 +47,7 @@ void CorvaneAudioProcessorEditor::syncControlsFromParameters()
     const auto page = state.currentPage;
     const bool enabled = isPageModuleEnabled (page);
 
-    if (page == 3 && ! enabled)
+    if (page == Page::imaging && ! enabled)
         state.heatMapScale = 1.0f;
 
     applyKnobStates();
@@ -88,7 +88,7 @@ void CorvaneAudioProcessorEditor::keepPageParametersLegal()
 
     switch (state.currentPage)
     {
-        case 1:
+        case Page::compressor:
         {
             const auto attack = index ("compAttack", 6);
             const auto release = index ("compRelease", 6);
@@ -98,10 +98,10 @@ void CorvaneAudioProcessorEditor::keepPageParametersLegal()
             correct ("compRatio", ratio, 0.0001f);
             break;
         }
-        case 4:
+        case Page::limiter:
             correct ("limiterStyle", index ("limiterStyle", 3), 0.0001f);
             break;
-        case 2:
+        case Page::saturation:
         {
             const auto* raw = audioProcessor.parameters.getRawParameterValue ("satBandCount");
             const auto count = raw != nullptr ? juce::jlimit (1, 3, (int) raw->load()) : 1;
@@ -109,7 +109,7 @@ void CorvaneAudioProcessorEditor::keepPageParametersLegal()
             correct ("satSlope", index ("satSlope", 3), 0.0001f);
             break;
         }
-        case 3:
+        case Page::imaging:
         {
             state.selectedImagerBand = juce::jlimit (0, 3, state.selectedImagerBand);
             const auto c1 = juce::jlimit (30.0f, 1000.0f, getParameterValue ("imageCross1"));
@@ -159,22 +159,22 @@ void CorvaneAudioProcessorEditor::syncFooterReadout (bool enabled)
     auto text = "IN " + formatDb (audioProcessor.getInputPeakDb()) + "    OUT " + formatDb (audioProcessor.getOutputPeakDb());
     switch (state.currentPage)
     {
-        case 0:
+        case Page::eq:
             text << "    EQ BANDS " << 12;
             break;
-        case 1:
+        case Page::compressor:
             text << "    GR " << formatDb (audioProcessor.getCompGainReductionDb());
             break;
-        case 2:
+        case Page::saturation:
             text << "    BAND " << (state.selectedSatBand + 1) << "    SLOPE "
                  << CorvaneAudioProcessor::getSatSlopeName (roundIndex (getParameterValue ("satSlope")));
             break;
-        case 3:
+        case Page::imaging:
             text << "    BAND " << (state.selectedImagerBand + 1) << "    WIDTH "
                  << juce::String (audioProcessor.getStereoWidthPercent(), 0) << "%"
                  << "    CORR " << juce::String (audioProcessor.getCorrelation(), 2);
             break;
-        case 4:
+        case Page::limiter:
             text << "    LIM GR " << formatDb (audioProcessor.getLimiterGainReductionDb());
             break;
         default:

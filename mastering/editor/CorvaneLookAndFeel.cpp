@@ -4,17 +4,17 @@
 
 namespace
 {
-const juce::Colour menuBody { 0xff171a1c };
-const juce::Colour menuHighlight { 0xff383e42 };
-const juce::Colour buttonOn { 0xff40464a };
-const juce::Colour buttonHover { 0xff2a2e31 };
-const juce::Colour buttonIdle { 0xff16181a };
-const juce::Colour buttonDown { 0xff4b5257 };
-const juce::Colour linearTrack { 0xff0a0c0d };
-const juce::Colour thumbOutline { 0xff0b0c0d };
-const juce::Colour knobFace { 0xff080a0b };
-const juce::Colour knobRim { 0xff30363a };
-const juce::Colour knobTrack { 0xff2b3135 };
+const juce::Colour menuBody { corvane::paletteArgb::menuBody };
+const juce::Colour menuHighlight { corvane::paletteArgb::menuHighlight };
+const juce::Colour buttonOn { corvane::paletteArgb::buttonOn };
+const juce::Colour buttonHover { corvane::paletteArgb::buttonHover };
+const juce::Colour buttonIdle { corvane::paletteArgb::buttonIdle };
+const juce::Colour buttonDown { corvane::paletteArgb::buttonDown };
+const juce::Colour linearTrack { corvane::paletteArgb::linearTrack };
+const juce::Colour thumbOutline { corvane::paletteArgb::thumbOutline };
+const juce::Colour knobFace { corvane::paletteArgb::knobFace };
+const juce::Colour knobRim { corvane::paletteArgb::knobRim };
+const juce::Colour knobTrack { corvane::paletteArgb::knobTrack };
 
 const juce::String seriesCaption { "VELDRA" };
 

@@ -1,5 +1,7 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
+
 #include <cmath>
 
 // Mappings between display positions and parameter values, and the parts into
@@ -45,14 +47,14 @@ float ModuleDisplay::getEqDisplayRangeDb() const noexcept
 
 juce::String ModuleDisplay::selectedBandPrefix() const
 {
-    return "eqB" + juce::String (juce::jlimit (0, 11, state.selectedEqBand) + 1);
+    return corvane::bandParameterId ("eqB", juce::jlimit (0, 11, state.selectedEqBand) + 1, "");
 }
 
 bool ModuleDisplay::hasAnyEqBandOn() const
 {
     for (int n = 1; n <= 12; ++n)
     {
-        const auto id = "eqB" + juce::String (n) + "On";
+        const auto id = corvane::bandParameterId ("eqB", n, "On");
         if (processor.parameters.getParameter (id) == nullptr || param (id) >= 0.5f)
             return true;
     }
@@ -65,7 +67,7 @@ juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
     if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
         return {};
 
-    if (state.currentPage == 0)
+    if (state.currentPage == Page::eq)
     {
         const auto band = juce::jlimit (0, 11, index);
         const auto x = b.getX() + b.getWidth() * frequencyToNorm (processor.getEqBandFreq (band));
@@ -75,7 +77,7 @@ juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
         return { x, y };
     }
 
-    if (state.currentPage == 4 && index == 1)
+    if (state.currentPage == Page::limiter && index == 1)
     {
         const auto c = limiterCeilingBounds();
         const auto ceiling = juce::jlimit (-12.0f, 0.0f, param ("ceiling"));
@@ -91,7 +93,7 @@ int ModuleDisplay::hitTestBand (juce::Point<float> p) const
     if (! b.contains (p))
         return -1;
 
-    if (state.currentPage == 0)
+    if (state.currentPage == Page::eq)
     {
         int best = -1;
         float bestDistance = 0.0f;
@@ -109,7 +111,7 @@ int ModuleDisplay::hitTestBand (juce::Point<float> p) const
         return (best >= 0 && bestDistance <= 48.0f) ? best : -1;
     }
 
-    if (state.currentPage == 4)
+    if (state.currentPage == Page::limiter)
     {
         if (limiterGainBounds().expanded (16.0f, 8.0f).contains (p))
             return 0;

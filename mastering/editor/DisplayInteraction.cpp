@@ -1,5 +1,7 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
+
 #include <cmath>
 
 // What the pointer does on the module display: hover and cursors, presses,
@@ -10,7 +12,7 @@ namespace
 {
 juce::String bandId (int band, const char* field)
 {
-    return "eqB" + juce::String (band + 1) + field;
+    return corvane::bandParameterId ("eqB", band + 1, field);
 }
 
 float satLevelHandleTop (juce::Rectangle<float> area, float level)
@@ -112,10 +114,10 @@ void ModuleDisplay::mouseMove (const juce::MouseEvent& e)
     }
 
     state.hoveredBand = hitTestBand (p);
-    state.eqHoverInside = page == 0 && inside;
+    state.eqHoverInside = page == Page::eq && inside;
     state.hoverPos = p;
 
-    if (page == 2 && inside)
+    if (page == Page::saturation && inside)
     {
         const auto count = processor.getSatBandCount();
         const auto a = satBandAreaBounds();
@@ -143,7 +145,7 @@ void ModuleDisplay::mouseMove (const juce::MouseEvent& e)
         }
     }
 
-    if (page == 3 && inside)
+    if (page == Page::imaging && inside)
     {
         const auto strip = imagerBandStripBounds();
         const auto panel = imagerWidthPanelBounds();
@@ -211,7 +213,7 @@ void ModuleDisplay::mouseExit (const juce::MouseEvent& e)
 //==============================================================================
 bool ModuleDisplay::addEqBandAt (juce::Point<float> p)
 {
-    if (state.currentPage != 0 || ! state.displayBounds.toFloat().contains (p))
+    if (state.currentPage != Page::eq || ! state.displayBounds.toFloat().contains (p))
         return false;
 
     int band = -1;
@@ -263,7 +265,7 @@ void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
     const auto nx = displayXToNorm (p.x);
     const auto ny = displayYToNorm (p.y);
 
-    if (state.currentPage == 0)
+    if (state.currentPage == Page::eq)
     {
         const auto band = std::min (state.draggedBand, 11);
         state.selectedEqBand = band;
@@ -278,7 +280,7 @@ void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
         }
         notifySelectionChanged();
     }
-    else if (state.currentPage == 4)
+    else if (state.currentPage == Page::limiter)
     {
         const auto column = limiterGainBounds();
         const auto t = juce::jlimit (0.0f, 1.0f, (p.y - column.getY()) / std::max (column.getHeight(), 1.0f));
@@ -339,7 +341,7 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
         const juce::Rectangle<float> chip (inner.getCentreX() - 237.0f + (float) i * 80.0f, inner.getY(), 74.0f, rowHeight);
         if (chip.contains (p))
         {
-            setParam ("satB" + juce::String (state.selectedSatBand + 1) + "Style", (float) i);
+            setParam (corvane::bandParameterId ("satB", state.selectedSatBand + 1, "Style"), (float) i);
             requestRepaint();
             return true;
         }
@@ -418,7 +420,7 @@ bool ModuleDisplay::pressOnImagingPage (const juce::MouseEvent& e, juce::Point<f
     const auto single = e.getNumberOfClicks() < 2;
     const auto startWidthDrag = [&] (int band, bool fromStrip)
     {
-        const auto id = "imageB" + juce::String (band + 1) + "Width";
+        const auto id = corvane::bandParameterId ("imageB", band + 1, "Width");
         if (single)
         {
             state.draggedImagerWidthBand = band;
@@ -521,18 +523,18 @@ void ModuleDisplay::mouseDown (const juce::MouseEvent& e)
 
     if (inside)
     {
-        if (page == 0 && pressOnEqPage (e, p))
+        if (page == Page::eq && pressOnEqPage (e, p))
             return;
-        if (page == 2 && pressOnSaturationPage (e, p))
+        if (page == Page::saturation && pressOnSaturationPage (e, p))
             return;
-        if (page == 3 && pressOnImagingPage (e, p))
+        if (page == Page::imaging && pressOnImagingPage (e, p))
             return;
     }
 
     const auto band = hitTestBand (p);
     state.draggedBand = band;
     state.hoveredBand = band;
-    if (page == 0 && band >= 0)
+    if (page == Page::eq && band >= 0)
     {
         state.selectedEqBand = band;
         setParam ("eqSoloBand", (float) band);
@@ -553,19 +555,19 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
         return;
     }
 
-    if (page == 3 && state.draggingStereoize)
+    if (page == Page::imaging && state.draggingStereoize)
     {
         setParam ("imageStereoize", juce::jlimit (0.0f, 100.0f, state.dragStartValue + (p.x - state.dragStartPos.x) * 0.18f * fine));
     }
-    else if (page == 3 && state.draggedImagerWidthBand >= 0)
+    else if (page == Page::imaging && state.draggedImagerWidthBand >= 0)
     {
         const auto k = std::min (state.draggedImagerWidthBand, 3);
         const auto s = state.widthDragFromStrip ? 0.48f : 0.55f;
-        setParam ("imageB" + juce::String (k + 1) + "Width", juce::jlimit (-100.0f, 100.0f, state.dragStartValue - s * (p.y - state.dragStartPos.y) * fine));
+        setParam (corvane::bandParameterId ("imageB", k + 1, "Width"), juce::jlimit (-100.0f, 100.0f, state.dragStartValue - s * (p.y - state.dragStartPos.y) * fine));
         state.selectedImagerBand = k;
         state.hoveredImagerBand = k;
     }
-    else if (page == 3 && state.draggedImagerCrossover >= 0)
+    else if (page == Page::imaging && state.draggedImagerCrossover >= 0)
     {
         const auto w = std::max ((float) state.displayBounds.getWidth() - 28.0f, 0.0f);
         const auto t = std::log (juce::jlimit (20.0f, 20000.0f, state.dragStartValue) / 20.0f) / std::log (1000.0f)
@@ -586,15 +588,15 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
             setParam ("imageCross3", juce::jlimit (std::max (param ("imageCross2") + 160.0f, 1000.0f), 18000.0f, f));
         }
     }
-    else if (page == 2 && state.draggedSatLevelBand >= 0)
+    else if (page == Page::saturation && state.draggedSatLevelBand >= 0)
     {
         const auto a = satBandAreaBounds();
         const auto count = processor.getSatBandCount();
         const auto k = juce::jlimit (0, std::max (count - 1, 0), state.draggedSatLevelBand);
-        setParam ("satB" + juce::String (k + 1) + "Level", 12.0f - 24.0f * juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f)));
+        setParam (corvane::bandParameterId ("satB", k + 1, "Level"), 12.0f - 24.0f * juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f)));
         state.selectedSatBand = k;
     }
-    else if (page == 2 && state.draggedSatCrossover >= 0)
+    else if (page == Page::saturation && state.draggedSatCrossover >= 0)
     {
         const auto a = satBandAreaBounds();
         const auto f = 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, (p.x - a.getX()) / std::max (a.getWidth(), 1.0f)));
@@ -628,7 +630,7 @@ void ModuleDisplay::mouseUp (const juce::MouseEvent&)
 void ModuleDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     const auto p = e.position;
-    if (state.currentPage != 0 || ! isPageModuleEnabled (0) || ! state.displayBounds.toFloat().contains (p))
+    if (state.currentPage != Page::eq || ! isPageModuleEnabled (Page::eq) || ! state.displayBounds.toFloat().contains (p))
         return;
 
     const auto hit = hitTestBand (p);

@@ -1,5 +1,6 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<floa
     strip.removeFromTop (36.0f);
     strip = strip.removeFromTop (82.0f).reduced (0.0f, 6.0f);
 
-    g.setColour (juce::Colour (0xFF040505u));
+    g.setColour (juce::Colour (palette::compressorStrip));
     g.fillRoundedRectangle (strip, 7.0f);
     g.setColour (colourAt (palette::outline, 0.9f));
     g.drawRoundedRectangle (strip, 7.0f, 1.0f);
@@ -57,7 +58,7 @@ void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<floa
     for (int i = 0; i < 3; ++i)
     {
         const juce::Rectangle<float> box (area.getX() + (float) i * (w + 22.0f), area.getY(), w, area.getHeight());
-        g.setColour (juce::Colour (0x94080A0Bu));
+        g.setColour (juce::Colour (palette::laneFill).withAlpha ((juce::uint8) 0x94));
         g.fillRoundedRectangle (box, 12.0f);
         g.setColour (colourAt (palette::outline, 0.68f));
         g.drawRoundedRectangle (box, 12.0f, 0.9f);
@@ -69,13 +70,45 @@ void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<floa
 
 namespace
 {
-constexpr juce::uint32 satBandColours[] = { 0xFF486EA0, 0xFFA06030, 0xFF488C5A };
+juce::Colour satBandColour (int band)
+{
+    return juce::Colour (palette::satBands[(size_t) band]);
+}
+
+// A rounded box with an outline and one centred line of bold text.
+void drawTextBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 fill, float corner, juce::uint32 textColour, float fontHeight, const juce::String& text)
+{
+    g.setColour (juce::Colour (fill));
+    g.fillRoundedRectangle (box, corner);
+    g.setColour (juce::Colour (palette::outline));
+    g.drawRoundedRectangle (box, corner, 0.9f);
+    g.setColour (juce::Colour (textColour));
+    g.setFont (font (fontHeight, true));
+    drawText (g, text, box, juce::Justification::centred);
+}
 
 float satLevelY (juce::Rectangle<float> lane, float db)
 {
     return lane.getY() + lane.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, db)) / 24.0f;
 }
+
+// The part of the lane one band takes, between its crossovers d1 and d2.
+juce::Rectangle<float> satBandLaneBounds (juce::Rectangle<float> lane, int count, float d1, float d2, int band)
+{
+    float l = lane.getX(), r = d1;
+    if (band == 1)
+    {
+        l = d1;
+        r = count == 3 ? d2 : lane.getRight();
+    }
+    else if (band == 2)
+    {
+        l = d2;
+        r = lane.getRight();
+    }
+    return juce::Rectangle<float> (l, lane.getY(), std::max (0.0f, r - l), lane.getHeight());
 }
+} // namespace
 
 void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
 {
@@ -85,7 +118,6 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
 
     state.selectedSatBand = juce::jlimit (0, count - 1, state.selectedSatBand);
     const auto sel = state.selectedSatBand;
-    const auto chipColour = juce::Colour (satBandColours[sel]);
 
     auto inner = plot.reduced (16.0f, 12.0f);
     auto chipRow = inner.removeFromTop (32.0f);
@@ -93,57 +125,16 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
     auto readoutRow = inner.withTrimmedTop (inner.getHeight() - 50.0f);
     auto lane = inner.withTrimmedBottom (58.0f);
 
-    // Style chips of the selected band.
-    {
-        static const char* const names[] = { "TUBE", "TAPE", "WARM", "CLIP", "FOLD", "GENTLE" };
-        const auto activeStyle = processor.getSatBandStyle (sel);
-        g.setFont (font (10.5f, true));
-        for (int i = 0; i < 6; ++i)
-        {
-            const juce::Rectangle<float> chip (chipRow.getCentreX() - 237.0f + (float) i * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight());
-            const auto active = i == activeStyle;
-            g.setColour (active ? chipColour.withAlpha (0.25f) : juce::Colour (0xFF141618u));
-            g.fillRoundedRectangle (chip, 6.0f);
-            g.setColour (active ? chipColour : juce::Colour (palette::outline));
-            g.drawRoundedRectangle (chip, 6.0f, active ? 1.5f : 0.8f);
-            g.setColour (juce::Colour (active ? palette::text : palette::dimText));
-            drawText (g, names[i], chip, juce::Justification::centred);
-        }
-
-        const auto slopeBox = chipRow.withTrimmedLeft (chipRow.getWidth() - 124.0f).reduced (0.0f, 2.0f);
-        g.setColour (juce::Colour (0xFF141618u));
-        g.fillRoundedRectangle (slopeBox, 6.0f);
-        g.setColour (juce::Colour (palette::outline));
-        g.drawRoundedRectangle (slopeBox, 6.0f, 0.9f);
-        g.setColour (juce::Colour (palette::dimText));
-        g.setFont (font (9.0f, true));
-        drawText (g, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName ((int) std::lround (param ("satSlope"))), slopeBox, juce::Justification::centred);
-    }
+    paintSatStyleChips (g, chipRow, sel);
 
     // The lane with its bands.
-    g.setColour (juce::Colour (0xFF080A0Bu));
+    g.setColour (juce::Colour (palette::laneFill));
     g.fillRoundedRectangle (lane, 8.0f);
     g.setColour (colourAt (palette::outline, 0.55f));
     g.drawRoundedRectangle (lane, 8.0f, 1.0f);
 
     const auto d1 = count >= 2 ? frequencyToX (lane, cross1) : lane.getRight();
     const auto d2 = count == 3 ? frequencyToX (lane, cross2) : lane.getRight();
-    const auto satBandLaneBounds = [&] (int band)
-    {
-        float l = lane.getX(), r = d1;
-        if (band == 1)
-        {
-            l = d1;
-            r = count == 3 ? d2 : lane.getRight();
-        }
-        else if (band == 2)
-        {
-            l = d2;
-            r = lane.getRight();
-        }
-        return juce::Rectangle<float> (l, lane.getY(), std::max (0.0f, r - l), lane.getHeight());
-    };
-
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (lane.toNearestInt());
@@ -151,203 +142,221 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
         for (int i = 0; i < count; ++i)
         {
             const auto drive = processor.getSatBandDrive (i) / 100.0f;
-            g.setColour (juce::Colour (satBandColours[i]).withAlpha (i == sel ? drive * 0.12f + 0.16f : drive * 0.06f + 0.07f));
-            g.fillRect (satBandLaneBounds (i));
+            g.setColour (satBandColour (i).withAlpha (i == sel ? drive * 0.12f + 0.16f : drive * 0.06f + 0.07f));
+            g.fillRect (satBandLaneBounds (lane, count, d1, d2, i));
         }
-
-        g.setFont (font (8.5f, true));
-        for (const auto v : { 12, 6, 0, -6, -12 })
-        {
-            const auto y = satLevelY (lane, (float) v);
-            g.setColour (colourAt (palette::white, v == 0 ? 0.22f : 0.07f));
-            g.fillRect (juce::Rectangle<float> (lane.getX(), (float) juce::roundToInt (y), lane.getWidth(), 1.0f));
-            g.setColour (colourAt (palette::dimText, v == 0 ? 0.55f : 0.34f));
-            drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (lane.getRight() - 34.0f, y - 7.0f, 30.0f, 14.0f), juce::Justification::centredRight);
-        }
-
-        const auto n = processor.getNumSpectrumBins();
-        if (enabled && n > 0)
-        {
-            juce::Path open;
-            for (int i = 0; i < n; ++i)
-            {
-                const auto f = 20.0f * std::pow (1000.0f, n > 1 ? (float) i / (float) (n - 1) : 0.0f);
-                const auto v = juce::jlimit (-80.0f, 0.0f, processor.getSpectrumBinDb (i) + 2.2f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f)));
-                const auto x = frequencyToX (lane, f);
-                const auto y = lane.getBottom() + (v + 80.0f) / 80.0f * (lane.getY() + 0.12f * lane.getHeight() - lane.getBottom());
-                if (i == 0)
-                    open.startNewSubPath (x, y);
-                else
-                    open.lineTo (x, y);
-            }
-            auto closed = open;
-            closed.lineTo (lane.getRight(), lane.getBottom());
-            closed.lineTo (lane.getX(), lane.getBottom());
-            closed.closeSubPath();
-            g.setColour (juce::Colour (0x10C4D3DCu));
-            g.fillPath (closed);
-            g.setColour (juce::Colour (0x2EC4D3DCu));
-            g.strokePath (open, roundStroke (1.1f));
-        }
-
-        const float gridFrequencies[] = { 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f };
-        const char* const gridLabels[] = { "50", "100", "200", "500", "1k", "2k", "5k", "10k" };
-        g.setFont (font (9.0f, false));
-        for (int i = 0; i < 8; ++i)
-        {
-            const auto x = frequencyToX (lane, gridFrequencies[i]);
-            g.setColour (juce::Colour (0x1AC4D3DCu));
-            g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), lane.getY(), 1.0f, lane.getHeight()));
-            g.setColour (colourAt (palette::dimText, 0.42f));
-            drawText (g, gridLabels[i], juce::Rectangle<int> ((int) x - 16, (int) lane.getBottom() - 16, 32, 13), juce::Justification::centred);
-        }
+        paintSatLaneScales (g, lane, enabled);
     }
 
-    // Crossover markers.
-    const auto drawSatCrossoverMarker = [&] (float freq, int index)
-    {
-        const auto x = frequencyToX (lane, freq);
-        const auto hot = index == state.draggedSatCrossover;
-        g.setColour (colourAt (palette::white, hot ? 0.95f : 0.74f));
-        g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), lane.getY(), 1.0f, lane.getHeight()));
-        juce::Path arrow;
-        arrow.addTriangle (x - 7.0f, lane.getY(), x + 7.0f, lane.getY(), x, lane.getY() + 11.0f);
-        g.fillPath (arrow);
-        g.setColour (juce::Colour (palette::text).withAlpha ((juce::uint8) (hot ? 255 : 219)));
-        g.setFont (font (10.0f, true));
-        const auto text = freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 1) + " kHz" : juce::String (juce::roundToInt (freq)) + " Hz";
-        drawText (g, text, juce::Rectangle<int> ((int) x - 38, (int) lane.getY() + 13, 76, 14), juce::Justification::centred);
-    };
     if (count >= 2)
-        drawSatCrossoverMarker (cross1, 0);
+        paintSatCrossoverMarker (g, lane, cross1, 0);
     if (count == 3)
-        drawSatCrossoverMarker (cross2, 1);
+        paintSatCrossoverMarker (g, lane, cross2, 1);
 
-    // Level handles.
     for (int i = 0; i < count; ++i)
+        paintSatLevelHandle (g, lane, satBandLaneBounds (lane, count, d1, d2, i), i);
+
+    paintSatBandCountButtons (g, lane, count);
+    paintSatReadouts (g, readoutRow, sel);
+}
+
+// Style chips of the selected band and the slope box.
+void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int sel)
+{
+    static const char* const names[] = { "TUBE", "TAPE", "WARM", "CLIP", "FOLD", "GENTLE" };
+    const auto chipColour = satBandColour (sel);
+    const auto activeStyle = processor.getSatBandStyle (sel);
+    g.setFont (font (10.5f, true));
+    for (int i = 0; i < 6; ++i)
     {
-        const auto rect = satBandLaneBounds (i);
-        const auto level = processor.getSatBandLevel (i);
-        const auto y = satLevelY (lane, level);
-        const auto active = i == sel;
-        const auto colour = juce::Colour (satBandColours[i]);
-
-        g.setColour (colour.withAlpha (active ? 0.85f : 0.52f));
-        g.drawLine (rect.getX() + 8.0f, y, rect.getRight() - 8.0f, y, active ? 2.3f : 1.4f);
-
-        const juce::Rectangle<float> handle (rect.getCentreX() - 23.0f, y - 8.0f, 46.0f, 16.0f);
-        g.setColour (juce::Colour (0xFF2A2D30u));
-        g.fillRoundedRectangle (handle, 5.0f);
-        g.setColour (active ? colourAt (palette::text, 0.95f) : colourAt (palette::dimText, 0.75f));
-        g.drawRoundedRectangle (handle, 5.0f, active ? 1.4f : 0.9f);
-        g.drawLine (handle.getX() + 13.0f, handle.getCentreY(), handle.getRight() - 13.0f, handle.getCentreY(), 2.0f);
-
-        g.setColour (active ? colour.withAlpha (0.92f) : colourAt (palette::dimText, 0.5f));
-        g.setFont (font (9.5f, true));
-        drawText (g, "BAND " + juce::String (i + 1), juce::Rectangle<float> (rect.getCentreX() - 38.0f, lane.getY() + 6.0f, 76.0f, 13.0f), juce::Justification::centred);
-
-        if (active || i == state.draggedSatLevelBand)
-        {
-            g.setColour (colourAt (palette::text, 0.9f));
-            g.setFont (font (10.0f, true));
-            drawText (g, (level >= 0.0f ? "+" : "") + fixedNumber (level, 1) + " dB", juce::Rectangle<float> (handle.getCentreX() - 38.0f, handle.getBottom() + 5.0f, 76.0f, 14.0f), juce::Justification::centred);
-        }
+        const juce::Rectangle<float> chip (chipRow.getCentreX() - 237.0f + (float) i * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight());
+        const auto active = i == activeStyle;
+        g.setColour (active ? chipColour.withAlpha (0.25f) : juce::Colour (palette::chipFill));
+        g.fillRoundedRectangle (chip, 6.0f);
+        g.setColour (active ? chipColour : juce::Colour (palette::outline));
+        g.drawRoundedRectangle (chip, 6.0f, active ? 1.5f : 0.8f);
+        g.setColour (juce::Colour (active ? palette::text : palette::dimText));
+        drawText (g, names[i], chip, juce::Justification::centred);
     }
 
-    // Buttons that add or remove a band.
+    const auto slopeBox = chipRow.withTrimmedLeft (chipRow.getWidth() - 124.0f).reduced (0.0f, 2.0f);
+    drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName ((int) std::lround (param ("satSlope"))));
+}
+
+// The level lines, the output spectrum and the frequency grid inside the lane.
+void ModuleDisplay::paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float> lane, bool enabled)
+{
+    g.setFont (font (8.5f, true));
+    for (const auto v : { 12, 6, 0, -6, -12 })
     {
-        const auto drawBandCountButton = [&] (float x, const juce::String& sign)
-        {
-            const juce::Rectangle<float> face (x, lane.getY() + 6.0f, 20.0f, 20.0f);
-            g.setColour (juce::Colour (0xFF373C3Fu));
-            g.fillRoundedRectangle (face, 4.0f);
-            g.setColour (juce::Colour (palette::outline));
-            g.drawRoundedRectangle (face, 4.0f, 0.9f);
-            g.setColour (juce::Colour (palette::text));
-            g.setFont (font (14.0f, true));
-            drawText (g, sign, face, juce::Justification::centred);
-        };
-        auto x = lane.getRight() - 26.0f;
-        if (count < 3)
-        {
-            drawBandCountButton (x, "+");
-            x -= 24.0f;
-        }
-        if (count > 1)
-            drawBandCountButton (x, "-");
+        const auto y = satLevelY (lane, (float) v);
+        g.setColour (colourAt (palette::white, v == 0 ? 0.22f : 0.07f));
+        g.fillRect (juce::Rectangle<float> (lane.getX(), (float) juce::roundToInt (y), lane.getWidth(), 1.0f));
+        g.setColour (colourAt (palette::dimText, v == 0 ? 0.55f : 0.34f));
+        drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (lane.getRight() - 34.0f, y - 7.0f, 30.0f, 14.0f), juce::Justification::centredRight);
     }
 
-    // Read-outs of the selected band.
+    const auto n = processor.getNumSpectrumBins();
+    if (enabled && n > 0)
     {
-        const auto prefix = "satB" + juce::String (sel + 1);
-        const auto value = [this, &prefix] (const char* field)
-        { return param (prefix + field); };
-        const auto toneText = [] (float v)
-        { return (v >= 0.0f ? "+" : "") + fixedNumber (v, 2) + " dB"; };
-        const auto toneFraction = [] (float v)
-        { return (juce::jlimit (-12.0f, 12.0f, v) + 12.0f) / 24.0f; };
-
-        struct Column
+        juce::Path open;
+        for (int i = 0; i < n; ++i)
         {
-            const char* label;
-            juce::String text;
-            float fraction;
-            bool bipolar;
-        };
-
-        const auto mix = value ("Mix"), feedback = value ("Feedback"), freq = value ("FeedbackFreq"), dynamics = value ("Dynamics");
-        const auto drive = value ("Drive"), bass = value ("Bass"), mid = value ("Mid"), treble = value ("Treble"), presence = value ("Presence");
-        const auto output = param ("satOutput");
-
-        const Column columns[] = {
-            { "MIX", plainNumber (mix) + "%", mix / 100.0f, false },
-            { "FEEDBACK", plainNumber (feedback) + "%", feedback / 100.0f, false },
-            { "FREQ", freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 2) + " kHz" : plainNumber (freq) + " Hz", std::log (juce::jlimit (20.0f, 20000.0f, freq) / 20.0f) / std::log (1000.0f), false },
-            { "DYNAMICS", fixedNumber (dynamics, 3), (dynamics + 1.0f) * 0.5f, true },
-            { "DRIVE", fixedNumber (drive, 1) + "%", drive / 100.0f, false },
-            { "BASS", toneText (bass), toneFraction (bass), true },
-            { "MID", toneText (mid), toneFraction (mid), true },
-            { "TREBLE", toneText (treble), toneFraction (treble), true },
-            { "PRESENCE", toneText (presence), toneFraction (presence), true },
-            { "OUTPUT", (output >= 0.0f ? "+" : "") + fixedNumber (output, 1) + " dB", (output + 6.0f) / 12.0f, true },
-        };
-
-        const auto w = readoutRow.getWidth() / 10.0f;
-        const auto narrow = w < 86.0f;
-        for (int c = 0; c < 10; ++c)
-        {
-            auto column = juce::Rectangle<float> (readoutRow.getX() + (float) c * w, readoutRow.getY(), w, readoutRow.getHeight());
-            const auto labelBox = column.removeFromTop (13.0f);
-            const auto bar = column.removeFromTop (9.0f).reduced (6.0f, 1.0f);
-            column.removeFromTop (3.0f);
-
-            g.setColour (colourAt (palette::dimText, 0.72f));
-            g.setFont (font (narrow ? 8.2f : 9.0f, true));
-            drawText (g, columns[c].label, labelBox, juce::Justification::centred);
-
-            g.setColour (juce::Colour (0xFF121416u));
-            g.fillRoundedRectangle (bar, 3.0f);
-            g.setColour (colourAt (palette::outline, 0.5f));
-            g.drawRoundedRectangle (bar, 3.0f, 0.7f);
-
-            const auto t = juce::jlimit (0.0f, 1.0f, columns[c].fraction);
-            g.setColour (chipColour.withAlpha (0.8f));
-            if (! columns[c].bipolar)
-            {
-                g.fillRoundedRectangle (bar.withWidth (t * bar.getWidth()), 3.0f);
-            }
+            const auto f = 20.0f * std::pow (1000.0f, n > 1 ? (float) i / (float) (n - 1) : 0.0f);
+            const auto v = juce::jlimit (-80.0f, 0.0f, processor.getSpectrumBinDb (i) + 2.2f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f)));
+            const auto x = frequencyToX (lane, f);
+            const auto y = lane.getBottom() + (v + 80.0f) / 80.0f * (lane.getY() + 0.12f * lane.getHeight() - lane.getBottom());
+            if (i == 0)
+                open.startNewSubPath (x, y);
             else
-            {
-                const auto width = std::abs (t - 0.5f) * bar.getWidth();
-                const auto start = t >= 0.5f ? bar.getCentreX() : bar.getCentreX() - width;
-                g.fillRoundedRectangle (bar.withX (start).withWidth (width), 3.0f);
-                g.setColour (colourAt (palette::dimText, 0.4f));
-                g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (bar.getCentreX()), bar.getY(), 1.0f, bar.getHeight()));
-            }
-
-            g.setColour (colourAt (palette::text, 0.88f));
-            g.setFont (font (narrow ? 8.6f : 10.0f, true));
-            drawText (g, columns[c].text, column, juce::Justification::centred);
+                open.lineTo (x, y);
         }
+        auto closed = open;
+        closed.lineTo (lane.getRight(), lane.getBottom());
+        closed.lineTo (lane.getX(), lane.getBottom());
+        closed.closeSubPath();
+        g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 0x10));
+        g.fillPath (closed);
+        g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 0x2E));
+        g.strokePath (open, roundStroke (1.1f));
     }
+
+    const float gridFrequencies[] = { 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f };
+    const char* const gridLabels[] = { "50", "100", "200", "500", "1k", "2k", "5k", "10k" };
+    g.setFont (font (9.0f, false));
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto x = frequencyToX (lane, gridFrequencies[i]);
+        g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 0x1A));
+        g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), lane.getY(), 1.0f, lane.getHeight()));
+        g.setColour (colourAt (palette::dimText, 0.42f));
+        drawText (g, gridLabels[i], juce::Rectangle<int> ((int) x - 16, (int) lane.getBottom() - 16, 32, 13), juce::Justification::centred);
+    }
+}
+
+void ModuleDisplay::paintSatCrossoverMarker (juce::Graphics& g, juce::Rectangle<float> lane, float freq, int index)
+{
+    const auto x = frequencyToX (lane, freq);
+    const auto hot = index == state.draggedSatCrossover;
+    g.setColour (colourAt (palette::white, hot ? 0.95f : 0.74f));
+    g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), lane.getY(), 1.0f, lane.getHeight()));
+    juce::Path arrow;
+    arrow.addTriangle (x - 7.0f, lane.getY(), x + 7.0f, lane.getY(), x, lane.getY() + 11.0f);
+    g.fillPath (arrow);
+    g.setColour (juce::Colour (palette::text).withAlpha ((juce::uint8) (hot ? 255 : 219)));
+    g.setFont (font (10.0f, true));
+    const auto text = freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 1) + " kHz" : juce::String (juce::roundToInt (freq)) + " Hz";
+    drawText (g, text, juce::Rectangle<int> ((int) x - 38, (int) lane.getY() + 13, 76, 14), juce::Justification::centred);
+}
+
+// The level line, handle and caption of one band in its part of the lane.
+void ModuleDisplay::paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<float> lane, juce::Rectangle<float> rect, int i)
+{
+    const auto level = processor.getSatBandLevel (i);
+    const auto y = satLevelY (lane, level);
+    const auto active = i == state.selectedSatBand;
+    const auto colour = satBandColour (i);
+
+    g.setColour (colour.withAlpha (active ? 0.85f : 0.52f));
+    g.drawLine (rect.getX() + 8.0f, y, rect.getRight() - 8.0f, y, active ? 2.3f : 1.4f);
+
+    const juce::Rectangle<float> handle (rect.getCentreX() - 23.0f, y - 8.0f, 46.0f, 16.0f);
+    g.setColour (juce::Colour (palette::handleFill));
+    g.fillRoundedRectangle (handle, 5.0f);
+    g.setColour (active ? colourAt (palette::text, 0.95f) : colourAt (palette::dimText, 0.75f));
+    g.drawRoundedRectangle (handle, 5.0f, active ? 1.4f : 0.9f);
+    g.drawLine (handle.getX() + 13.0f, handle.getCentreY(), handle.getRight() - 13.0f, handle.getCentreY(), 2.0f);
+
+    g.setColour (active ? colour.withAlpha (0.92f) : colourAt (palette::dimText, 0.5f));
+    g.setFont (font (9.5f, true));
+    drawText (g, "BAND " + juce::String (i + 1), juce::Rectangle<float> (rect.getCentreX() - 38.0f, lane.getY() + 6.0f, 76.0f, 13.0f), juce::Justification::centred);
+
+    if (active || i == state.draggedSatLevelBand)
+    {
+        g.setColour (colourAt (palette::text, 0.9f));
+        g.setFont (font (10.0f, true));
+        drawText (g, (level >= 0.0f ? "+" : "") + fixedNumber (level, 1) + " dB", juce::Rectangle<float> (handle.getCentreX() - 38.0f, handle.getBottom() + 5.0f, 76.0f, 14.0f), juce::Justification::centred);
+    }
+}
+
+// Buttons that add or remove a band.
+void ModuleDisplay::paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count)
+{
+    const auto drawBandCountButton = [&] (float x, const juce::String& sign)
+    { drawTextBox (g, { x, lane.getY() + 6.0f, 20.0f, 20.0f }, palette::buttonFace, 4.0f, palette::text, 14.0f, sign); };
+    auto x = lane.getRight() - 26.0f;
+    if (count < 3)
+    {
+        drawBandCountButton (x, "+");
+        x -= 24.0f;
+    }
+    if (count > 1)
+        drawBandCountButton (x, "-");
+}
+
+// Read-outs of the selected band: ten labelled bars with their values.
+void ModuleDisplay::paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int sel)
+{
+    const auto value = [this, sel] (const char* field)
+    { return param (corvane::bandParameterId ("satB", sel + 1, field)); };
+    const auto toneText = [] (float v)
+    { return (v >= 0.0f ? "+" : "") + fixedNumber (v, 2) + " dB"; };
+    const auto toneFraction = [] (float v)
+    { return (juce::jlimit (-12.0f, 12.0f, v) + 12.0f) / 24.0f; };
+
+    const auto mix = value ("Mix"), feedback = value ("Feedback"), freq = value ("FeedbackFreq"), dynamics = value ("Dynamics");
+    const auto drive = value ("Drive"), bass = value ("Bass"), mid = value ("Mid"), treble = value ("Treble"), presence = value ("Presence");
+    const auto output = param ("satOutput");
+
+    const SatReadout columns[] = {
+        { "MIX", plainNumber (mix) + "%", mix / 100.0f, false },
+        { "FEEDBACK", plainNumber (feedback) + "%", feedback / 100.0f, false },
+        { "FREQ", freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 2) + " kHz" : plainNumber (freq) + " Hz", std::log (juce::jlimit (20.0f, 20000.0f, freq) / 20.0f) / std::log (1000.0f), false },
+        { "DYNAMICS", fixedNumber (dynamics, 3), (dynamics + 1.0f) * 0.5f, true },
+        { "DRIVE", fixedNumber (drive, 1) + "%", drive / 100.0f, false },
+        { "BASS", toneText (bass), toneFraction (bass), true },
+        { "MID", toneText (mid), toneFraction (mid), true },
+        { "TREBLE", toneText (treble), toneFraction (treble), true },
+        { "PRESENCE", toneText (presence), toneFraction (presence), true },
+        { "OUTPUT", (output >= 0.0f ? "+" : "") + fixedNumber (output, 1) + " dB", (output + 6.0f) / 12.0f, true },
+    };
+
+    const auto w = readoutRow.getWidth() / 10.0f;
+    for (int c = 0; c < 10; ++c)
+        paintSatReadout (g, juce::Rectangle<float> (readoutRow.getX() + (float) c * w, readoutRow.getY(), w, readoutRow.getHeight()), columns[c], satBandColour (sel), w < 86.0f);
+}
+
+void ModuleDisplay::paintSatReadout (juce::Graphics& g, juce::Rectangle<float> column, const SatReadout& readout, juce::Colour barColour, bool narrow)
+{
+    const auto labelBox = column.removeFromTop (13.0f);
+    const auto bar = column.removeFromTop (9.0f).reduced (6.0f, 1.0f);
+    column.removeFromTop (3.0f);
+
+    g.setColour (colourAt (palette::dimText, 0.72f));
+    g.setFont (font (narrow ? 8.2f : 9.0f, true));
+    drawText (g, readout.label, labelBox, juce::Justification::centred);
+
+    g.setColour (juce::Colour (palette::barTrack));
+    g.fillRoundedRectangle (bar, 3.0f);
+    g.setColour (colourAt (palette::outline, 0.5f));
+    g.drawRoundedRectangle (bar, 3.0f, 0.7f);
+
+    const auto t = juce::jlimit (0.0f, 1.0f, readout.fraction);
+    g.setColour (barColour.withAlpha (0.8f));
+    if (! readout.bipolar)
+    {
+        g.fillRoundedRectangle (bar.withWidth (t * bar.getWidth()), 3.0f);
+    }
+    else
+    {
+        const auto width = std::abs (t - 0.5f) * bar.getWidth();
+        const auto start = t >= 0.5f ? bar.getCentreX() : bar.getCentreX() - width;
+        g.fillRoundedRectangle (bar.withX (start).withWidth (width), 3.0f);
+        g.setColour (colourAt (palette::dimText, 0.4f));
+        g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (bar.getCentreX()), bar.getY(), 1.0f, bar.getHeight()));
+    }
+
+    g.setColour (colourAt (palette::text, 0.88f));
+    g.setFont (font (narrow ? 8.6f : 10.0f, true));
+    drawText (g, readout.text, column, juce::Justification::centred);
 }

@@ -10,7 +10,7 @@ void ModuleDisplay::drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (plot.toNearestInt());
-    g.setColour (juce::Colour (0x18C4D3DCu));
+    g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 0x18));
 
     for (int i = 1; i <= 5; ++i)
     {
@@ -28,7 +28,6 @@ void ModuleDisplay::drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot)
 void ModuleDisplay::paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled)
 {
     const auto cy = plot.getCentreY();
-    const auto range = getEqDisplayRangeDb();
     const auto hoverInPlot = state.eqHoverInside && plot.contains (state.hoverPos);
 
     drawEqGrid (g, plot);
@@ -38,185 +37,215 @@ void ModuleDisplay::paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot,
     else
         g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 80));
     g.drawLine (plot.getX(), cy, plot.getRight(), cy, hoverInPlot ? 2.0f : 1.4f);
-
-    // Decibel labels.
-    {
-        std::vector<int> values;
-        switch (state.eqDisplayRangeDb)
-        {
-            case 3:
-                values = { 3, 2, 1, 0, -1, -2, -3 };
-                break;
-            case 6:
-                values = { 6, 3, 0, -3, -6 };
-                break;
-            case 30:
-                values = { 30, 15, 6, 0, -6, -15, -30 };
-                break;
-            default:
-                values = { 12, 6, 3, 0, -3, -6, -12 };
-                break;
-        }
-        g.setFont (font (10.5f, true));
-        for (const auto v : values)
-        {
-            const auto y = cy - plot.getHeight() * 0.44f * (float) v / range;
-            g.setColour (v == 0 ? colourAt (palette::accent, 0.85f) : colourAt (palette::dimText, 0.75f));
-            drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (plot.getRight() - 42.0f, y - 8.0f, 36.0f, 16.0f), juce::Justification::centredRight);
-        }
-    }
+    paintEqDbLabels (g, plot);
 
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plot.toNearestInt());
-
-        // Analyser brightness follows the output level; the trace glides between paints.
-        {
-            float target = 0.0f;
-            if (enabled)
-            {
-                const auto master = processor.getCurrentMasterAnalysis();
-                const auto level = std::max (master.peakDb, master.rmsDb + 9.0f);
-                if (level > -70.0f)
-                    target = juce::jlimit (0.0f, 1.0f, (level + 70.0f) / 38.0f);
-            }
-            if (! std::isfinite (state.analyserLevel))
-                state.analyserLevel = 0.0f;
-            const auto difference = target - state.analyserLevel;
-            state.analyserLevel += difference * (target > state.analyserLevel ? 0.7f : 0.26f);
-        }
-
-        const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
-        if (enabled && state.analyserLevel > 0.01f && n > 3)
-        {
-            std::array<float, 192> v {}, s {};
-            float peak = -120.0f;
-            for (int i = 0; i < n; ++i)
-            {
-                const auto f = normToFrequency ((float) i / (float) (n - 1));
-                const auto bin = processor.getSpectrumBinDb (i);
-                v[(size_t) i] = (std::isfinite (bin) ? bin : -120.0f) + 3.0f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f));
-                peak = std::max (peak, v[(size_t) i]);
-            }
-            s[0] = v[0];
-            s[(size_t) n - 1] = v[(size_t) n - 1];
-            for (int i = 1; i < n - 1; ++i)
-                s[(size_t) i] = 0.22f * v[(size_t) i - 1] + 0.56f * v[(size_t) i] + 0.22f * v[(size_t) i + 1];
-
-            juce::Path trace;
-            for (int i = 0; i < n; ++i)
-            {
-                const auto x = plot.getX() + plot.getWidth() * (float) i / (float) (n - 1);
-                const auto d = juce::jlimit (-62.0f, 0.0f, s[(size_t) i] - peak);
-                auto y = plot.getY() + plot.getHeight() * (0.86f + (d + 62.0f) / 62.0f * (0.24f - 0.86f));
-                auto& stored = state.analyserTrace[(size_t) i];
-                if (stored != 0.0f && std::isfinite (stored))
-                    y = stored + (y - stored) * 0.72f;
-                stored = y;
-                if (i == 0)
-                    trace.startNewSubPath (x, y);
-                else
-                    trace.lineTo (x, y);
-            }
-            g.setColour (colourAt (palette::white, 0.22f * state.analyserLevel));
-            g.strokePath (trace, roundStroke (1.15f));
-        }
-
-        // Summed response of the enabled bands.
-        {
-            juce::Path outline, fill;
-            constexpr int points = 420;
-            for (int i = 0; i < points; ++i)
-            {
-                const auto u = (float) i / (float) (points - 1);
-                const auto gain = juce::jlimit (-range, range, processor.getEqResponseDb (normToFrequency (u)));
-                const auto x = plot.getX() + plot.getWidth() * u;
-                const auto y = cy - plot.getHeight() * 0.44f * gain / range;
-                if (i == 0)
-                {
-                    outline.startNewSubPath (x, y);
-                    fill.startNewSubPath (x, cy);
-                }
-                else
-                {
-                    outline.lineTo (x, y);
-                }
-                fill.lineTo (x, y);
-            }
-            fill.lineTo (plot.getRight(), cy);
-            fill.closeSubPath();
-            g.setColour (colourAt (palette::accent, 0.11f));
-            g.fillPath (fill);
-            g.setColour (juce::Colour (palette::accent));
-            g.strokePath (outline, roundStroke (2.6f));
-        }
-
-        // Band nodes.
-        for (int band = 0; band < 12; ++band)
-        {
-            if (! processor.isEqBandOn (band))
-                continue;
-            const auto p = getHandlePosition (band);
-            const auto selected = band == state.selectedEqBand;
-            const auto r = selected ? 11.0f : (band == state.hoveredBand ? 9.5f : 8.2f);
-
-            g.setColour (juce::Colour (0x91000000u));
-            g.fillEllipse (p.x - (r + 3.0f), p.y - (r + 3.0f), 2.0f * (r + 3.0f), 2.0f * (r + 3.0f));
-            g.setColour (juce::Colour (selected ? palette::text : palette::accent));
-            g.fillEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r);
-            g.setColour (juce::Colour (selected ? palette::accent : palette::background));
-            g.drawEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r, selected ? 2.0f : 1.2f);
-            g.setColour (juce::Colour (palette::background));
-            g.setFont (font (10.0f, true));
-            drawText (g, juce::String (band + 1), truncatedBox (p.x - r, p.y - r + 1.0f, 2.0f * r, 2.0f * r), juce::Justification::centred);
-        }
-
-        // Add-band cursor over empty display space.
+        paintEqAnalyser (g, plot, enabled);
+        paintEqResponse (g, plot);
+        paintEqNodes (g);
         if (state.eqHoverInside && state.hoveredBand < 0 && plot.contains (state.hoverPos))
-        {
-            const auto px = juce::jlimit (plot.getX(), plot.getRight(), state.hoverPos.x);
-            const auto f = normToFrequency (displayXToNorm (px));
-
-            g.setColour (colourAt (palette::accent, 0.2f));
-            g.drawLine (px, plot.getY() + 8.0f, px, plot.getBottom() - 8.0f, 1.0f);
-            g.setColour (colourAt (palette::accent, 0.22f));
-            g.fillEllipse (px - 8.5f, cy - 8.5f, 17.0f, 17.0f);
-            g.setColour (colourAt (palette::accent, 0.82f));
-            g.drawEllipse (px - 6.5f, cy - 6.5f, 13.0f, 13.0f, 1.4f);
-            g.drawLine (px - 3.0f, cy, px + 3.0f, cy, 1.2f);
-            g.drawLine (px, cy - 3.0f, px, cy + 3.0f, 1.2f);
-
-            auto tag = juce::Rectangle<float> (px - 44.0f, plot.getY() + 8.0f, 88.0f, 18.0f);
-            if (tag.getX() < plot.getX() + 6.0f)
-                tag.setX (plot.getX() + 6.0f);
-            if (tag.getRight() > plot.getRight() - 6.0f)
-                tag.setRight (plot.getRight() - 6.0f);
-            g.setColour (colourAt (palette::panel, 0.7f));
-            g.fillRoundedRectangle (tag, 6.0f);
-            g.setColour (colourAt (palette::dimText, 0.85f));
-            g.setFont (font (10.0f, true));
-            const auto text = f >= 1000.0f ? fixedNumber (f / 1000.0f, 2) + " kHz" : plainNumber (f) + " Hz";
-            drawText (g, text, tag, juce::Justification::centred);
-        }
+            paintEqAddCursor (g, plot);
     }
 
-    // Read-out of the selected band.
-    const auto selected = state.selectedEqBand;
-    if (selected >= 0 && selected < 12 && processor.isEqBandOn (selected))
+    paintEqReadout (g, plot);
+    paintEqFrequencyLabels (g, labelStrip, plot);
+}
+
+// Decibel labels at the right of the plot.
+void ModuleDisplay::paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const auto cy = plot.getCentreY();
+    const auto range = getEqDisplayRangeDb();
+    std::vector<int> values;
+    switch (state.eqDisplayRangeDb)
     {
-        auto box = juce::Rectangle<float> (610.0f, 28.0f).withCentre (plot.getCentre());
-        box.setY (plot.getBottom() - 30.0f);
-        g.setColour (colourAt (palette::panel, 0.84f));
-        g.fillRoundedRectangle (box, 8.0f);
-        g.setColour (colourAt (palette::outline, 0.86f));
-        g.drawRoundedRectangle (box, 8.0f, 1.0f);
-
-        g.setColour (colourAt (palette::text, 0.96f));
-        g.setFont (font (11.8f, true));
-        drawText (g, eqBandReadoutText (selected), box.reduced (14.0f, 4.0f), juce::Justification::centred);
+        case 3:
+            values = { 3, 2, 1, 0, -1, -2, -3 };
+            break;
+        case 6:
+            values = { 6, 3, 0, -3, -6 };
+            break;
+        case 30:
+            values = { 30, 15, 6, 0, -6, -15, -30 };
+            break;
+        default:
+            values = { 12, 6, 3, 0, -3, -6, -12 };
+            break;
     }
+    g.setFont (font (10.5f, true));
+    for (const auto v : values)
+    {
+        const auto y = cy - plot.getHeight() * 0.44f * (float) v / range;
+        g.setColour (v == 0 ? colourAt (palette::accent, 0.85f) : colourAt (palette::dimText, 0.75f));
+        drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (plot.getRight() - 42.0f, y - 8.0f, 36.0f, 16.0f), juce::Justification::centredRight);
+    }
+}
 
-    // Frequency labels under the plot.
+// The output spectrum behind the curve; its brightness follows the output
+// level and the trace glides between paints.
+void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+{
+    float target = 0.0f;
+    if (enabled)
+    {
+        const auto master = processor.getCurrentMasterAnalysis();
+        const auto level = std::max (master.peakDb, master.rmsDb + 9.0f);
+        if (level > -70.0f)
+            target = juce::jlimit (0.0f, 1.0f, (level + 70.0f) / 38.0f);
+    }
+    if (! std::isfinite (state.analyserLevel))
+        state.analyserLevel = 0.0f;
+    const auto difference = target - state.analyserLevel;
+    state.analyserLevel += difference * (target > state.analyserLevel ? 0.7f : 0.26f);
+
+    const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
+    if (enabled && state.analyserLevel > 0.01f && n > 3)
+    {
+        std::array<float, 192> v {}, s {};
+        float peak = -120.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto f = normToFrequency ((float) i / (float) (n - 1));
+            const auto bin = processor.getSpectrumBinDb (i);
+            v[(size_t) i] = (std::isfinite (bin) ? bin : -120.0f) + 3.0f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f));
+            peak = std::max (peak, v[(size_t) i]);
+        }
+        s[0] = v[0];
+        s[(size_t) n - 1] = v[(size_t) n - 1];
+        for (int i = 1; i < n - 1; ++i)
+            s[(size_t) i] = 0.22f * v[(size_t) i - 1] + 0.56f * v[(size_t) i] + 0.22f * v[(size_t) i + 1];
+
+        juce::Path trace;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = plot.getX() + plot.getWidth() * (float) i / (float) (n - 1);
+            const auto d = juce::jlimit (-62.0f, 0.0f, s[(size_t) i] - peak);
+            auto y = plot.getY() + plot.getHeight() * (0.86f + (d + 62.0f) / 62.0f * (0.24f - 0.86f));
+            auto& stored = state.analyserTrace[(size_t) i];
+            if (stored != 0.0f && std::isfinite (stored))
+                y = stored + (y - stored) * 0.72f;
+            stored = y;
+            if (i == 0)
+                trace.startNewSubPath (x, y);
+            else
+                trace.lineTo (x, y);
+        }
+        g.setColour (colourAt (palette::white, 0.22f * state.analyserLevel));
+        g.strokePath (trace, roundStroke (1.15f));
+    }
+}
+
+// Summed response of the enabled bands.
+void ModuleDisplay::paintEqResponse (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const auto cy = plot.getCentreY();
+    const auto range = getEqDisplayRangeDb();
+    juce::Path outline, fill;
+    constexpr int points = 420;
+    std::array<float, points> frequencies, responses;
+    for (int i = 0; i < points; ++i)
+        frequencies[(size_t) i] = normToFrequency ((float) i / (float) (points - 1));
+    processor.getEqResponseCurveDb (frequencies.data(), responses.data(), points);
+    for (int i = 0; i < points; ++i)
+    {
+        const auto u = (float) i / (float) (points - 1);
+        const auto gain = juce::jlimit (-range, range, responses[(size_t) i]);
+        const auto x = plot.getX() + plot.getWidth() * u;
+        const auto y = cy - plot.getHeight() * 0.44f * gain / range;
+        if (i == 0)
+        {
+            outline.startNewSubPath (x, y);
+            fill.startNewSubPath (x, cy);
+        }
+        else
+        {
+            outline.lineTo (x, y);
+        }
+        fill.lineTo (x, y);
+    }
+    fill.lineTo (plot.getRight(), cy);
+    fill.closeSubPath();
+    g.setColour (colourAt (palette::accent, 0.11f));
+    g.fillPath (fill);
+    g.setColour (juce::Colour (palette::accent));
+    g.strokePath (outline, roundStroke (2.6f));
+}
+
+void ModuleDisplay::paintEqNodes (juce::Graphics& g)
+{
+    for (int band = 0; band < 12; ++band)
+    {
+        if (! processor.isEqBandOn (band))
+            continue;
+        const auto p = getHandlePosition (band);
+        const auto selected = band == state.selectedEqBand;
+        const auto r = selected ? 11.0f : (band == state.hoveredBand ? 9.5f : 8.2f);
+
+        g.setColour (juce::Colour (palette::nodeShadow));
+        g.fillEllipse (p.x - (r + 3.0f), p.y - (r + 3.0f), 2.0f * (r + 3.0f), 2.0f * (r + 3.0f));
+        g.setColour (juce::Colour (selected ? palette::text : palette::accent));
+        g.fillEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r);
+        g.setColour (juce::Colour (selected ? palette::accent : palette::background));
+        g.drawEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r, selected ? 2.0f : 1.2f);
+        g.setColour (juce::Colour (palette::background));
+        g.setFont (font (10.0f, true));
+        drawText (g, juce::String (band + 1), truncatedBox (p.x - r, p.y - r + 1.0f, 2.0f * r, 2.0f * r), juce::Justification::centred);
+    }
+}
+
+// Add-band cursor over empty display space.
+void ModuleDisplay::paintEqAddCursor (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const auto cy = plot.getCentreY();
+    const auto px = juce::jlimit (plot.getX(), plot.getRight(), state.hoverPos.x);
+    const auto f = normToFrequency (displayXToNorm (px));
+
+    g.setColour (colourAt (palette::accent, 0.2f));
+    g.drawLine (px, plot.getY() + 8.0f, px, plot.getBottom() - 8.0f, 1.0f);
+    g.setColour (colourAt (palette::accent, 0.22f));
+    g.fillEllipse (px - 8.5f, cy - 8.5f, 17.0f, 17.0f);
+    g.setColour (colourAt (palette::accent, 0.82f));
+    g.drawEllipse (px - 6.5f, cy - 6.5f, 13.0f, 13.0f, 1.4f);
+    g.drawLine (px - 3.0f, cy, px + 3.0f, cy, 1.2f);
+    g.drawLine (px, cy - 3.0f, px, cy + 3.0f, 1.2f);
+
+    auto tag = juce::Rectangle<float> (px - 44.0f, plot.getY() + 8.0f, 88.0f, 18.0f);
+    if (tag.getX() < plot.getX() + 6.0f)
+        tag.setX (plot.getX() + 6.0f);
+    if (tag.getRight() > plot.getRight() - 6.0f)
+        tag.setRight (plot.getRight() - 6.0f);
+    g.setColour (colourAt (palette::panel, 0.7f));
+    g.fillRoundedRectangle (tag, 6.0f);
+    g.setColour (colourAt (palette::dimText, 0.85f));
+    g.setFont (font (10.0f, true));
+    const auto text = f >= 1000.0f ? fixedNumber (f / 1000.0f, 2) + " kHz" : plainNumber (f) + " Hz";
+    drawText (g, text, tag, juce::Justification::centred);
+}
+
+// Read-out of the selected band.
+void ModuleDisplay::paintEqReadout (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const auto selected = state.selectedEqBand;
+    if (selected < 0 || selected >= 12 || ! processor.isEqBandOn (selected))
+        return;
+
+    auto box = juce::Rectangle<float> (610.0f, 28.0f).withCentre (plot.getCentre());
+    box.setY (plot.getBottom() - 30.0f);
+    g.setColour (colourAt (palette::panel, 0.84f));
+    g.fillRoundedRectangle (box, 8.0f);
+    g.setColour (colourAt (palette::outline, 0.86f));
+    g.drawRoundedRectangle (box, 8.0f, 1.0f);
+
+    g.setColour (colourAt (palette::text, 0.96f));
+    g.setFont (font (11.8f, true));
+    drawText (g, eqBandReadoutText (selected), box.reduced (14.0f, 4.0f), juce::Justification::centred);
+}
+
+// Frequency labels under the plot.
+void ModuleDisplay::paintEqFrequencyLabels (juce::Graphics& g, juce::Rectangle<float> labelStrip, juce::Rectangle<float> plot)
+{
     g.setColour (colourAt (palette::dimText, 0.78f));
     g.setFont (font (10.5f, false));
     for (const auto f : { 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f })

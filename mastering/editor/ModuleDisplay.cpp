@@ -1,5 +1,6 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
 using namespace corvane::display;
@@ -35,12 +36,12 @@ void ModuleDisplay::requestRepaint()
 
 bool ModuleDisplay::isPageModuleEnabled (int page) const
 {
-    static const char* const ids[] = { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
-    if (page < 0 || page > 4)
+    if (! juce::isPositiveAndBelow (page, (int) std::size (corvane::moduleSwitchIds)))
         return true;
-    if (processor.parameters.getParameter (ids[page]) == nullptr)
+    const auto* id = corvane::moduleSwitchIds[page];
+    if (processor.parameters.getParameter (id) == nullptr)
         return false;
-    return param (ids[page]) > 0.5f;
+    return param (id) > 0.5f;
 }
 
 bool ModuleDisplay::typeHasGain (int type) noexcept
@@ -52,15 +53,15 @@ juce::String ModuleDisplay::moduleTitle (int page)
 {
     switch (page)
     {
-        case 0:
+        case Page::eq:
             return "PRYNE - parametric mastering EQ";
-        case 1:
+        case Page::compressor:
             return "MORRAN - stereo bus compressor";
-        case 2:
+        case Page::saturation:
             return "TESSEL - multiband saturation";
-        case 3:
+        case Page::imaging:
             return "LUMAR - four-band stereo imaging";
-        case 4:
+        case Page::limiter:
             return "STAVEN - final loudness control";
         default:
             return {};
@@ -71,15 +72,15 @@ juce::String ModuleDisplay::moduleHelp (int page)
 {
     switch (page)
     {
-        case 0:
+        case Page::eq:
             return "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.";
-        case 1:
+        case Page::compressor:
             return "Stepped attack, ratio and release. Enable COMP IN, aim for 1-4 dB GR.";
-        case 2:
+        case Page::saturation:
             return "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.";
-        case 3:
+        case Page::imaging:
             return "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize.";
-        case 4:
+        case Page::limiter:
             return "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.";
         default:
             return {};
@@ -96,14 +97,14 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (bounds, 14.0f, 1.0f);
 
-    if (page >= 0 && page <= 3)
+    if (page >= Page::eq && page <= Page::imaging)
     {
         auto row = bounds.reduced (24.0f, 14.0f).removeFromTop (26.0f);
         const auto titleBox = row.removeFromLeft (420.0f);
         auto helpBox = row;
-        if (page == 0)
+        if (page == Page::eq)
             helpBox.removeFromRight (118.0f);
-        if (page == 2)
+        if (page == Page::saturation)
             helpBox.removeFromRight (240.0f);
 
         g.setColour (juce::Colour (palette::text));
@@ -116,14 +117,14 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
 
     const auto enabled = isPageModuleEnabled (page);
 
-    if (page == 1)
+    if (page == Page::compressor)
     {
         paintCompressorPage (g, bounds, enabled);
         return;
     }
 
     juce::Rectangle<float> plot, labelStrip;
-    if (page == 4)
+    if (page == Page::limiter)
     {
         plot = bounds.reduced (10.0f, 8.0f);
     }
@@ -136,21 +137,21 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
     }
     state.displayBounds = plot.toNearestInt();
 
-    if (page == 4)
+    if (page == Page::limiter)
     {
         paintLimiterPage (g, plot, enabled);
         return;
     }
 
-    g.setColour (juce::Colour (0xFF0C0E0Fu));
+    g.setColour (juce::Colour (palette::plotFill));
     g.fillRoundedRectangle (plot, 10.0f);
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (plot, 10.0f, 1.0f);
 
-    if (page == 0)
+    if (page == Page::eq)
         paintEqPage (g, plot, labelStrip, enabled);
-    else if (page == 2)
+    else if (page == Page::saturation)
         paintSaturationPage (g, plot, enabled);
-    else if (page == 3)
+    else if (page == Page::imaging)
         paintImagingPage (g, enabled);
 }

@@ -115,10 +115,58 @@ private:
 
     void paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled);
     void drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
+    void paintEqResponse (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintEqNodes (juce::Graphics& g);
+    void paintEqAddCursor (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintEqReadout (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintEqFrequencyLabels (juce::Graphics& g, juce::Rectangle<float> labelStrip, juce::Rectangle<float> plot);
     void paintCompressorPage (juce::Graphics& g, juce::Rectangle<float> bounds, bool enabled);
     void paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
+
+    // The saturation page's parts: style chips, lane, handles, read-outs.
+    struct SatReadout
+    {
+        const char* label;
+        juce::String text;
+        float fraction;
+        bool bipolar;
+    };
+    void paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int selectedBand);
+    void paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float> lane, bool enabled);
+    void paintSatCrossoverMarker (juce::Graphics& g, juce::Rectangle<float> lane, float frequencyHz, int index);
+    void paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<float> lane, juce::Rectangle<float> bandArea, int band);
+    void paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count);
+    void paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int selectedBand);
+    void paintSatReadout (juce::Graphics& g, juce::Rectangle<float> column, const SatReadout& readout, juce::Colour barColour, bool narrow);
     void paintImagingPage (juce::Graphics& g, bool enabled);
+
+    // The imaging page's parts: band strip, width cards, vectorscope.
+    struct ImagerReadings;
+    struct ScopeFrame;
+    bool isImagerBandHot (int band) const noexcept;
+    void paintImagerBandStrip (juce::Graphics& g, const ImagerReadings& readings);
+    void paintImagerBandBadges (juce::Graphics& g, int band, float x, float y, bool soloed);
+    void paintImagerBandLane (juce::Graphics& g, int band, float left, float right, float top, float bottom, float width);
+    void paintImagerCrossover (juce::Graphics& g, juce::Rectangle<float> strip, float x, float frequencyHz, bool hot);
+    void paintImagerWidthPanel (juce::Graphics& g, const ImagerReadings& readings);
+    void paintImagerWidthCard (juce::Graphics& g, int band, juce::Rectangle<float> column, float width);
+    void paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row);
+    void paintVectorscope (juce::Graphics& g, const ImagerReadings& readings, bool enabled);
+    ScopeFrame readScope (juce::Rectangle<float> plot, const ImagerReadings& readings, bool enabled);
+    void paintScopeBackground (juce::Graphics& g, const ScopeFrame& frame);
+    void paintScopeDots (juce::Graphics& g, const ScopeFrame& frame);
+    void paintScopeLabels (juce::Graphics& g, const ScopeFrame& frame, const ImagerReadings& readings);
+    void paintCorrelationBar (juce::Graphics& g, const ScopeFrame& frame, float corr);
     void paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
+
+    // The limiter page's parts: gain fader, ceiling panel, output meters.
+    struct LimiterReadings;
+    void paintLimiterGainFader (juce::Graphics& g, const LimiterReadings& readings);
+    void paintLimiterCeilingPanel (juce::Graphics& g, const LimiterReadings& readings);
+    void paintLimiterOutputPanel (juce::Graphics& g, const LimiterReadings& readings);
+    void paintLimiterReductionMeter (juce::Graphics& g, juce::Rectangle<float> meter, float segment, const LimiterReadings& readings);
 
     bool pressOnEqPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
@@ -129,6 +177,7 @@ private:
     ModuleDisplayState state;
     juce::MouseCursor::StandardCursorType lastCursor = juce::MouseCursor::NormalCursor;
     std::vector<float> scopeLeft, scopeRight;
+    juce::Image scopeDots; // the vectorscope's dot layer, kept between paints
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ModuleDisplay)
 };

@@ -4,11 +4,25 @@
 
 #include <array>
 
+// The module pages in tab order, as ModuleDisplayState::currentPage and the
+// editor's page functions number them.
+struct Page
+{
+    enum : int
+    {
+        eq,
+        compressor,
+        saturation,
+        imaging,
+        limiter
+    };
+};
+
 // What the module display keeps between paints and pointer events; it starts
 // afresh with every editor.
 struct ModuleDisplayState
 {
-    int currentPage = 0; // 0 EQ, 1 COMPRESSOR, 2 SATURATION, 3 IMAGING, 4 LIMITER
+    int currentPage = Page::eq;
 
     // Pointer interaction.
     int draggedBand = -1;

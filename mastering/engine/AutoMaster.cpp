@@ -1,5 +1,8 @@
 #include "AutoMaster.h"
 
+#include "Biquad.h"
+#include "CorvaneParameters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,13 +14,6 @@ namespace
     {
         return std::clamp (x, lo, hi);
     }
-
-    enum EqType
-    {
-        lowShelfType = 1,
-        bellType = 2,
-        highShelfType = 3
-    };
 
     // Collects the writes of a pass in order; a value that is not finite
     // is never written.
@@ -38,7 +34,7 @@ namespace
         void setEqBandParameters (int band, bool on, int type, float frequency, float gain, float q)
         {
             const auto id = [band] (const char* field)
-            { return "eqB" + juce::String (band) + field; };
+            { return bandParameterId ("eqB", band, field); };
             setParameterById (id ("On"), on ? 1.0f : 0.0f);
             setParameterById (id ("Type"), (float) type);
             setParameterById (id ("Freq"), frequency);
@@ -58,7 +54,7 @@ namespace
         void setSatBandParameters (int band, const SatBand& s)
         {
             const auto id = [band] (const char* field)
-            { return "satB" + juce::String (band) + field; };
+            { return bandParameterId ("satB", band, field); };
             setParameterById (id ("Style"), (float) s.style);
             setParameterById (id ("Drive"), clamp (s.drive, 0.0f, 100.0f));
             setParameterById (id ("Mix"), clamp (s.mix, 0.0f, 100.0f));
@@ -92,7 +88,7 @@ namespace
 
         void enableAllModules()
         {
-            for (auto* id : { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" })
+            for (auto* id : moduleSwitchIds)
                 setParameterById (id, 1.0f);
         }
 
@@ -103,7 +99,7 @@ namespace
             setParameterById ("compPeakClip", 0.0f);
             setParameterById ("compAutoRelease", 0.0f);
             for (int band = 1; band <= 12; ++band)
-                setEqBandParameters (band, false, bellType, band == 1 ? 100.0f : 1000.0f, 0.0f, 1.0f);
+                setEqBandParameters (band, false, bell, band == 1 ? 100.0f : 1000.0f, 0.0f, 1.0f);
             setParameterById ("satBandCount", 3.0f);
             setParameterById ("satCross1", 250.0f);
             setParameterById ("satCross2", 4000.0f);
@@ -179,11 +175,11 @@ namespace
         // Gentle tone moves; a band too small to matter is written but left off.
         const auto eqMove = [&w] (int band, int type, float frequency, float gain, float q)
         { w.setEqBandParameters (band, std::abs (gain) > 0.15f, type, frequency, gain, q); };
-        eqMove (1, lowShelfType, 95.0f, clamp (0.3f * t, -2.5f, 2.0f), 0.7f);
-        eqMove (2, bellType, 260.0f, clamp (0.18f * (o - t), -1.5f, 1.5f), 0.9f);
-        eqMove (4, bellType, 1150.0f, clamp (0.22f * o, -1.5f, 1.5f), 0.85f);
-        eqMove (6, bellType, 5200.0f, clamp (0.22f * m, -1.8f, 1.8f), 0.9f);
-        eqMove (8, highShelfType, 10500.0f, clamp (0.3f * m, -2.0f, 2.2f), 0.7f);
+        eqMove (1, lowShelf, 95.0f, clamp (0.3f * t, -2.5f, 2.0f), 0.7f);
+        eqMove (2, bell, 260.0f, clamp (0.18f * (o - t), -1.5f, 1.5f), 0.9f);
+        eqMove (4, bell, 1150.0f, clamp (0.22f * o, -1.5f, 1.5f), 0.85f);
+        eqMove (6, bell, 5200.0f, clamp (0.22f * m, -1.8f, 1.8f), 0.9f);
+        eqMove (8, highShelf, 10500.0f, clamp (0.3f * m, -2.0f, 2.2f), 0.7f);
 
         const float uPlus = std::max (u, 0.0f);
         const float lPlus = std::max (l, 0.0f);
@@ -331,8 +327,8 @@ namespace
                 return;
 
             case club:
-                w.setEqBandParameters (1, true, lowShelfType, 95.0f, 0.5f, 0.7f);
-                w.setEqBandParameters (6, true, highShelfType, 8500.0f, 0.6f, 0.7f);
+                w.setEqBandParameters (1, true, lowShelf, 95.0f, 0.5f, 0.7f);
+                w.setEqBandParameters (6, true, highShelf, 8500.0f, 0.6f, 0.7f);
                 w.setCompressor (Comp { 10.0f, 5.0f, 0.0f, 5.0f, 5.0f, 100.0f, 16.0f });
                 w.setSatBandParameters (2, { 2, 5.0f, 100.0f, 0.0f, 0.0f, 0.2f, 0.3f, 0.0f, 0.08f });
                 w.setParameterById ("imageB1Width", -4.0f);
@@ -342,8 +338,8 @@ namespace
                 return;
 
             case loudDjMaster:
-                w.setEqBandParameters (1, true, lowShelfType, 95.0f, 0.4f, 0.7f);
-                w.setEqBandParameters (6, true, highShelfType, 9000.0f, 0.8f, 0.7f);
+                w.setEqBandParameters (1, true, lowShelf, 95.0f, 0.4f, 0.7f);
+                w.setEqBandParameters (6, true, highShelf, 9000.0f, 0.8f, 0.7f);
                 w.setCompressor (Comp { 11.0f, 6.0f, 1.0f, 5.0f, 5.0f, 120.0f, 18.0f });
                 w.setSatBandParameters (2, { 2, 6.0f, 100.0f, 0.0f, 0.0f, 0.3f, 0.5f, 0.1f, 0.1f });
                 w.setSatBandParameters (3, { 1, 4.0f, 100.0f, -0.2f, 0.0f, 0.0f, 0.5f, 0.2f, 0.05f });
@@ -354,15 +350,15 @@ namespace
                 return;
 
             case radio:
-                w.setEqBandParameters (5, true, bellType, 2500.0f, 0.5f, 1.0f);
-                w.setEqBandParameters (6, true, highShelfType, 8500.0f, 1.0f, 0.7f);
+                w.setEqBandParameters (5, true, bell, 2500.0f, 0.5f, 1.0f);
+                w.setEqBandParameters (6, true, highShelf, 8500.0f, 1.0f, 0.7f);
                 w.setCompressor (Comp { 9.0f, 4.0f, 0.0f, 4.0f, 5.0f, 100.0f, 14.0f });
                 w.setSatBandParameters (3, { 1, 4.0f, 100.0f, 0.0f, 0.0f, 0.0f, 0.6f, 0.3f, 0.05f });
                 w.setParameterById ("limiterGain", 2.7f);
                 return;
 
             default: // Streaming, and any index the list does not name
-                w.setEqBandParameters (6, true, highShelfType, 8500.0f, 0.5f, 0.7f);
+                w.setEqBandParameters (6, true, highShelf, 8500.0f, 0.5f, 0.7f);
                 w.setCompressor (Comp { 9.0f, 4.0f, 0.0f, 5.0f, 5.0f, 100.0f, 12.0f });
                 w.setSatBandParameters (2, { 5, 3.5f, 100.0f, 0.0f, 0.0f, 0.1f, 0.2f, 0.0f, 0.04f });
                 w.setParameterById ("limiterGain", 2.2f);
@@ -373,7 +369,7 @@ namespace
     void writeSilentMaster (PlanWriter& w, const TrackAnalysis& R)
     {
         w.enableAllModules();
-        w.setEqBandParameters (6, true, highShelfType, 8500.0f, clamp (0.12f * (R.highDb - R.midDb), -1.0f, 1.2f), 0.7f);
+        w.setEqBandParameters (6, true, highShelf, 8500.0f, clamp (0.12f * (R.highDb - R.midDb), -1.0f, 1.2f), 0.7f);
         w.setParameterById ("compIn", 1.0f);
         w.setParameterById ("compThreshold", 9.0f);
         w.setParameterById ("compRange", 4.0f);

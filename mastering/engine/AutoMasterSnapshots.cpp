@@ -1,18 +1,13 @@
 #include "AutoMasterSnapshots.h"
 
+#include "CorvaneParameters.h"
+
 namespace corvane
 {
 std::vector<juce::String> autoMasterCandidateIds()
 {
+    static const char* const levels[] = { "input", "output", "ceiling" };
     static const char* const singles[] = {
-        "input",
-        "output",
-        "ceiling",
-        "eqEnabled",
-        "compEnabled",
-        "satEnabled",
-        "imgEnabled",
-        "limEnabled",
         "eqSoloOn",
         "eqSoloBand",
         "compIn",
@@ -59,14 +54,18 @@ std::vector<juce::String> autoMasterCandidateIds()
 
     std::vector<juce::String> ids;
     ids.reserve (189);
+    for (auto* id : levels)
+        ids.emplace_back (id);
+    for (auto* id : moduleSwitchIds)
+        ids.emplace_back (id);
     for (auto* id : singles)
         ids.emplace_back (id);
     for (int band = 1; band <= 12; ++band)
         for (auto* field : eqFields)
-            ids.push_back ("eqB" + juce::String (band) + field);
+            ids.push_back (bandParameterId ("eqB", band, field));
     for (int band = 1; band <= 3; ++band)
         for (auto* field : satFields)
-            ids.push_back ("satB" + juce::String (band) + field);
+            ids.push_back (bandParameterId ("satB", band, field));
     return ids;
 }
 

@@ -702,7 +702,7 @@ float CorvaneAudioProcessor::getEqBandQ (int band) const
     return v == nullptr ? 1.0f : v->load();
 }
 
-float CorvaneAudioProcessor::getEqResponseDb (float frequencyHz) const
+corvane::EqBandArray CorvaneAudioProcessor::getEqBandSettings() const
 {
     corvane::EqBandArray bands;
     for (int b = 0; b < 12; ++b)
@@ -716,7 +716,17 @@ float CorvaneAudioProcessor::getEqResponseDb (float frequencyHz) const
         band.gainDb = getEqBandGain (b);
         band.q = getEqBandQ (b);
     }
-    return corvane::Equaliser::responseDb (bands, frequencyHz, publishedSampleRate.load());
+    return bands;
+}
+
+float CorvaneAudioProcessor::getEqResponseDb (float frequencyHz) const
+{
+    return corvane::Equaliser::responseDb (getEqBandSettings(), frequencyHz, publishedSampleRate.load());
+}
+
+void CorvaneAudioProcessor::getEqResponseCurveDb (const float* frequenciesHz, float* responsesDb, int count) const
+{
+    corvane::Equaliser::responseCurveDb (getEqBandSettings(), frequenciesHz, responsesDb, count, publishedSampleRate.load());
 }
 
 juce::String CorvaneAudioProcessor::getEqTypeName (int index)
@@ -733,8 +743,8 @@ juce::String CorvaneAudioProcessor::getEqSlopeName (int index)
 
 juce::String CorvaneAudioProcessor::getStereoModeName (int mode)
 {
-    return mode == 1 ? "Mid" : mode == 2 ? "Side"
-                                         : "Stereo";
+    const auto names = corvane::eqStereoNames();
+    return juce::isPositiveAndBelow (mode, names.size()) ? names[mode] : names[0];
 }
 
 corvane::BiquadSection CorvaneAudioProcessor::designBiquad (int shape, float frequencyHz, float gainDb, float q, double sampleRate) noexcept

@@ -87,6 +87,9 @@ public:
     //==============================================================================
     // Equaliser accessors and response (message thread; they read parameters only).
     float getEqResponseDb (float frequencyHz) const;
+    // The response at count frequencies from one reading of the band parameters.
+    void getEqResponseCurveDb (const float* frequenciesHz, float* responsesDb, int count) const;
+    corvane::EqBandArray getEqBandSettings() const;
     bool isEqBandOn (int band) const;
     int getEqBandType (int band) const;
     int getEqBandSlope (int band) const;

@@ -80,11 +80,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createCorvaneParameterLayout
     addFloat (layout, "output", "Output", -18.0f, 6.0f, 0.1f, 1.0f, 0.0f);
     addFloat (layout, "ceiling", "Ceiling", -12.0f, 0.0f, 0.1f, 1.0f, 0.0f);
     addBool (layout, "bypass", "Bypass", false);
-    addBool (layout, "eqEnabled", "EQ Enabled", true);
-    addBool (layout, "compEnabled", "Comp Enabled", true);
-    addBool (layout, "satEnabled", "Sat Enabled", true);
-    addBool (layout, "imgEnabled", "Image Enabled", true);
-    addBool (layout, "limEnabled", "Lim Enabled", true);
+    const char* const switchNames[] = { "EQ Enabled", "Comp Enabled", "Sat Enabled", "Image Enabled", "Lim Enabled" };
+    for (size_t module = 0; module < std::size (moduleSwitchIds); ++module)
+        addBool (layout, moduleSwitchIds[module], switchNames[module], true);
     addBool (layout, "eqSoloOn", "EQ Band Solo", false);
     addInt (layout, "eqSoloBand", "EQ Solo Band", 0, 11, 0);
 

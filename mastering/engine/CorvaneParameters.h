@@ -9,6 +9,9 @@ namespace corvane
 // A banded id: prefix, band number in decimal, field ("eqB" 1 "Gain" gives "eqB1Gain").
 juce::String bandParameterId (const char* prefix, int bandNumber, const char* field);
 
+// The switches of the five modules, in page order: EQ, compressor, saturation, imaging, limiter.
+inline constexpr const char* moduleSwitchIds[] = { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
+
 juce::StringArray targetNames();
 juce::StringArray eqTypeNames();
 juce::StringArray eqSlopeNames();

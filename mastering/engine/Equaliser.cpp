@@ -399,22 +399,41 @@ float Equaliser::runBiquadCascade (float x, int channel) noexcept
 
 float Equaliser::responseDb (const EqBandArray& bands, float frequencyHz, double sampleRate) noexcept
 {
-    double product = 1.0;
-    for (const auto& band : bands)
+    float db = 0.0f;
+    responseCurveDb (bands, &frequencyHz, &db, 1, sampleRate);
+    return db;
+}
+
+void Equaliser::responseCurveDb (const EqBandArray& bands, const float* frequenciesHz, float* responsesDb, int count, double sampleRate) noexcept
+{
+    // Each section is designed once for a run of points; every point multiplies
+    // the section magnitudes in band order, as a single point would.
+    constexpr int pointsPerRun = 512;
+    for (int first = 0; first < count; first += pointsPerRun)
     {
-        if (! band.on)
-            continue;
-        const int sections = sectionsForBand (band);
-        const bool cut = isCutShape (band.type);
-        for (int k = 0; k < sections; ++k)
+        const int points = std::min (pointsPerRun, count - first);
+        std::array<double, pointsPerRun> products;
+        std::fill (products.begin(), products.begin() + points, 1.0);
+
+        for (const auto& band : bands)
         {
-            const auto design = designBiquad (band.type, band.frequencyHz, band.gainDb, cut ? butterworthQ (k, sections) : band.q, sampleRate);
-            product *= biquadMagnitude (design, frequencyHz, sampleRate);
+            if (! band.on)
+                continue;
+            const int sections = sectionsForBand (band);
+            const bool cut = isCutShape (band.type);
+            for (int k = 0; k < sections; ++k)
+            {
+                const auto design = designBiquad (band.type, band.frequencyHz, band.gainDb, cut ? butterworthQ (k, sections) : band.q, sampleRate);
+                for (int i = 0; i < points; ++i)
+                    products[(size_t) i] *= biquadMagnitude (design, frequenciesHz[first + i], sampleRate);
+            }
+        }
+
+        for (int i = 0; i < points; ++i)
+        {
+            const auto product = products[(size_t) i];
+            responsesDb[first + i] = product > 0.0 ? std::max ((float) (20.0 * std::log10 (product)), -100.0f) : -100.0f;
         }
     }
-
-    if (! (product > 0.0))
-        return -100.0f;
-    return std::max ((float) (20.0 * std::log10 (product)), -100.0f);
 }
 } // namespace corvane

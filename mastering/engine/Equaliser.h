@@ -61,6 +61,8 @@ public:
 
     // The summed magnitude of every switched-on band in dB, from the same designs the audio path uses.
     static float responseDb (const EqBandArray& bands, float frequencyHz, double sampleRate) noexcept;
+    // The same at count frequencies, each band designed once for all of them.
+    static void responseCurveDb (const EqBandArray& bands, const float* frequenciesHz, float* responsesDb, int count, double sampleRate) noexcept;
 
 private:
     struct State

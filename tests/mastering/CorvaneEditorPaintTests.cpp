@@ -17,6 +17,17 @@ int brightness (juce::Colour c)
     return c.getRed() + c.getGreen() + c.getBlue();
 }
 
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight() + b.getWidth() * b.getHeight();
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
 void expectNear (juce::Colour actual, juce::Colour expected, int tolerance, const juce::String& where)
 {
     veldra::test::expectColourNear (actual, expected, where, tolerance, veldra::test::ChannelsCompared::colour);
@@ -98,6 +109,26 @@ TEST_F (CorvaneEditorPaint, VeilCoversASwitchedOffModuleWithItsKnobPanelAndFoote
     EXPECT_LT (brightness (off.getPixelAt (40, 754)), brightness (on.getPixelAt (40, 754)));
     expectColour (off.getPixelAt (350, 120), 0xff222527, "header stays clear");
     expectColour (off.getPixelAt (35, 219), 0xff1b1e1f, "tab strip stays clear");
+}
+
+// The frame under the module page is kept between paints; at another pixel
+// scale or size it must be drawn afresh, as a new editor draws it.
+TEST_F (CorvaneEditorPaint, KeptFrameFollowsThePixelScaleAndTheSize)
+{
+    const auto scaled = [] (juce::Component& c, float scale)
+    { return c.createComponentSnapshot (c.getLocalBounds(), true, scale); };
+
+    const auto first = snapshot();
+    const auto large = scaled (*editor, 1.5f);
+    EXPECT_EQ (differingPixels (snapshot(), first), 0);
+
+    CorvaneAudioProcessorEditor fresh (processor);
+    EXPECT_EQ (differingPixels (large, scaled (fresh, 1.5f)), 0);
+
+    editor->setUiScale (1.25f);
+    fresh.setUiScale (1.25f);
+    EXPECT_EQ (editor->getWidth(), 1350);
+    EXPECT_EQ (differingPixels (snapshot(), scaled (fresh, 1.0f)), 0);
 }
 
 TEST_F (CorvaneEditorPaint, DropHighlightChangesOnlyTheReferencePanelOutline)

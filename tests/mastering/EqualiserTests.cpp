@@ -140,6 +140,34 @@ TEST (CorvaneEqualiser, EquivalentSlopesAndBrickwallResponse)
             << k;
 }
 
+// The editor's curve designs each band once for all its points; every point
+// must come out exactly as a single-point response of the same bands.
+TEST (CorvaneEqualiser, CurveDesignedOnceMatchesEveryPointBitForBit)
+{
+    auto processor = makePrepared (44100.0, 512);
+    std::vector<float> frequencies;
+    for (int i = 0; i < 420; ++i)
+        frequencies.push_back (20.0f * std::pow (1000.0f, (float) i / 419.0f));
+    frequencies.push_back (22050.0f);
+    std::vector<float> curve (frequencies.size());
+
+    const auto expectSameCurve = [&] (const char* what)
+    {
+        processor->getEqResponseCurveDb (frequencies.data(), curve.data(), (int) frequencies.size());
+        for (size_t i = 0; i < frequencies.size(); ++i)
+            ASSERT_EQ (curve[i], processor->getEqResponseDb (frequencies[i])) << what << " at " << frequencies[i] << " Hz";
+    };
+
+    expectSameCurve ("all bands off");
+    EXPECT_EQ (curve.front(), 0.0f);
+
+    const int types[] = { corvane::lowCut, corvane::lowShelf, corvane::bell, corvane::highShelf, corvane::highCut, corvane::notch, corvane::bandPass, corvane::tiltShelf, corvane::flatTilt, corvane::allPass, corvane::bell, corvane::lowCut };
+    for (int b = 1; b <= 12; ++b)
+        setBand (*processor, b, types[b - 1], b == 12 ? 8 : b % 8, 30.0f * std::pow (1.8f, (float) b), b % 2 == 0 ? 7.5f : -11.0f, 0.4f + 0.5f * (float) b);
+    expectSameCurve ("twelve bands of every shape");
+    EXPECT_EQ (curve.front(), -100.0f); // far below the 48th-order cut: the floor
+}
+
 TEST (CorvaneEqualiser, DesignsFollowEveryChangeIncludingBackToFlat)
 {
     // A bell brought back to 0 dB (with another module keeping the chain
