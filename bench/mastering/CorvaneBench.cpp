@@ -110,6 +110,16 @@ void limiterSixDbReduction (benchmark::State& state)
     state.counters["reduction_db"] = reduction;
 }
 
+void imagerAllBands (benchmark::State& state)
+{
+    // Every band at its own width, so the split runs every frame.
+    auto imager = std::make_unique<corvane::StereoImager>();
+    imager->reset();
+    const auto settings = corvane::StereoImager::makeSettings (0.0f, 0.0f, 140.0f, 2000.0f, 10000.0f, { -100.0f, 30.0f, 0.0f, 50.0f }, false, 0.0f, sampleRate);
+    runStage (state, 0.5f, [&] (juce::AudioBuffer<float>& buffer)
+              { imager->process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples(), settings); });
+}
+
 // Heap and object memory of one instance after prepareToPlay at 48 kHz.
 void instanceMemory (benchmark::State& state)
 {
@@ -132,6 +142,7 @@ BENCHMARK (processorHeavy)->Arg (64)->Arg (512);
 BENCHMARK (equaliserTwelveBells)->Arg (64)->Arg (512);
 BENCHMARK (compressorTenDbReduction)->Arg (64)->Arg (512);
 BENCHMARK (limiterSixDbReduction)->Arg (64)->Arg (512);
+BENCHMARK (imagerAllBands)->Arg (64)->Arg (512);
 BENCHMARK (instanceMemory)->Iterations (1);
 
 BENCHMARK_MAIN();

@@ -32,11 +32,17 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
     scope.clear();
     limiter.reset();
     imager.reset();
+    parameters.addParameterListener ("limiterLookahead", this);
+    updateLatency();
 
     veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("corvane", "CORVANE", JucePlugin_VersionString));
 }
 
-CorvaneAudioProcessor::~CorvaneAudioProcessor() = default;
+CorvaneAudioProcessor::~CorvaneAudioProcessor()
+{
+    parameters.removeParameterListener ("limiterLookahead", this);
+    cancelPendingUpdate();
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout CorvaneAudioProcessor::createParameterLayout()
 {
@@ -134,6 +140,32 @@ void CorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     inputGainSmoother.setCurrentAndTargetValue (1.0f);
 
     updateDspFromParameters();
+    updateLatency();
+}
+
+void CorvaneAudioProcessor::updateLatency()
+{
+    const int lookahead = corvane::LookaheadLimiter::lookaheadSamplesFor (read (values.limiterLookahead), publishedSampleRate.load());
+    const int latency = corvane::LookaheadLimiter::latencyFor (lookahead);
+    latencyInUse.store (latency);
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void CorvaneAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    // A host may move the lookahead from its audio thread, where the report
+    // must not be made: it then follows on the message thread.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        updateLatency();
+    else
+        triggerAsyncUpdate();
+}
+
+void CorvaneAudioProcessor::handleAsyncUpdate()
+{
+    updateLatency();
 }
 
 void CorvaneAudioProcessor::releaseResources() {}
@@ -319,8 +351,7 @@ void CorvaneAudioProcessor::updateDspFromParameters()
     const float sidechainHz = inputs.sidechainHz;
     derived.sidechainHighPassCoef = sidechainHz > 5.0f ? corvane::GlueCompressor::highPassCoefficient (sidechainHz, fs) : 0.0f;
 
-    const float lookaheadMs = juce::jlimit (0.0f, 5.0f, inputs.lookaheadMs);
-    derived.lookaheadSamples = juce::jlimit (0, corvane::LookaheadLimiter::maxLookahead, (int) std::round (fs * lookaheadMs * 0.001));
+    derived.lookaheadSamples = corvane::LookaheadLimiter::lookaheadSamplesFor (inputs.lookaheadMs, fs);
 
     const float attack = juce::jlimit (0.0f, 10000.0f, inputs.limiterAttack);
     derived.limiterAttackCoef = coefficient (juce::jlimit (0.05, 250.0, attack * 0.08 + 0.2));
@@ -435,6 +466,12 @@ void CorvaneAudioProcessor::finishBlock (juce::AudioBuffer<float>& buffer, bool 
         scope.forget();
 }
 
+void CorvaneAudioProcessor::delayBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto* const* data = buffer.getArrayOfWritePointers();
+    limiter.delayOnly (data[0], buffer.getNumChannels() > 1 ? data[1] : nullptr, buffer.getNumSamples(), latencyInUse.load() + 1);
+}
+
 void CorvaneAudioProcessor::pushScopeHistory (const juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.getNumChannels() >= 2 && buffer.getNumSamples() > 0)
@@ -476,8 +513,8 @@ void CorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     {
         compGainReductionDb.exchange (0.0f);
         limiterGainReductionDb.exchange (0.0f);
-        limiter.noteSkippedBlock();
-        finishBlock (buffer, feedScope, &input);
+        delayBlock (buffer);
+        finishBlock (buffer, feedScope, latencyInUse.load() == 0 ? &input : nullptr);
         return;
     }
 
@@ -493,7 +530,7 @@ void CorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         equaliser.processSolo (data, numChannels, numSamples, eqBands[(size_t) soloBand].stereoMode);
         compGainReductionDb.exchange (0.0f);
         limiterGainReductionDb.exchange (0.0f);
-        limiter.noteSkippedBlock();
+        delayBlock (buffer);
         finishBlock (buffer, feedScope, nullptr);
         return;
     }
@@ -549,7 +586,7 @@ void CorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         read (values.limiterLinkRelease),
         read (values.limiterRelease),
         read (values.limiterStyle),
-        derived.lookaheadSamples,
+        latencyInUse.load() + 1,
         derived.limiterAttackCoef,
         derived.limiterReleaseCoef,
         currentSampleRate);
@@ -566,8 +603,9 @@ void CorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
         buffer.clear (c, 0, buffer.getNumSamples());
 
-    // The limiter's delay lines now hold audio from before the gap.
-    limiter.noteSkippedBlock();
+    juce::ScopedNoDenormals noDenormals;
+    if (buffer.getNumChannels() > 0 && buffer.getNumSamples() > 0)
+        delayBlock (buffer);
 }
 
 //==============================================================================

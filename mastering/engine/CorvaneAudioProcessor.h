@@ -27,6 +27,8 @@
 // live analysis and analyser of its output, the reference track, AUTO-MASTER
 // and the reference texts.
 class CorvaneAudioProcessor : public juce::AudioProcessor
+    , private juce::AudioProcessorValueTreeState::Listener
+    , private juce::AsyncUpdater
 {
 public:
     CorvaneAudioProcessor();
@@ -40,7 +42,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    // The host's bypass leaves the audio as it is, like the "bypass" parameter.
+    // The host's bypass leaves the audio as it is, like the "bypass" parameter,
+    // delayed by the reported latency.
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     double getTailLengthSeconds() const override;
@@ -173,6 +176,10 @@ public:
     };
     const DerivedValues& getDerivedValues() const noexcept { return derived; }
 
+    // The limiter's delay for the current lookahead and sample rate, which
+    // every path of the audio applies and the host is told as the latency.
+    int getLimiterLatencySamples() const noexcept { return latencyInUse.load(); }
+
     double getCurrentSampleRate() const noexcept { return publishedSampleRate.load(); }
     int getCurrentBlockSize() const noexcept { return currentBlockSize; }
 
@@ -220,6 +227,13 @@ private:
     void applyInputGain (juce::AudioBuffer<float>& buffer) noexcept;
     void applyOutputGain (juce::AudioBuffer<float>& buffer) noexcept;
     void finishBlock (juce::AudioBuffer<float>& buffer, bool feedScope, const corvane::LevelMeasurement* untouched);
+    void delayBlock (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // Reports the latency of the current lookahead and sample rate to the
+    // host when it moved (message thread, or while the host is not processing).
+    void updateLatency();
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void handleAsyncUpdate() override;
 
     // Writes a plain value through the parameter's host-notifying setter (snapped
     // to its range and step); unknown ids and values that are not finite are skipped.
@@ -231,6 +245,7 @@ private:
     double currentSampleRate = 44100.0;
     std::atomic<double> publishedSampleRate { 44100.0 }; // the same, for the message thread
     int currentBlockSize = 512;
+    std::atomic<int> latencyInUse { 0 }; // the latency last reported to the host
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inputGainSmoother;
     DerivedValues derived;
 

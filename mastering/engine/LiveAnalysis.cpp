@@ -12,6 +12,7 @@ void LiveAnalysis::prepare (double newSampleRate) noexcept
     sampleRate = std::max (newSampleRate, 1.0);
     coefLow = onePoleCoefficient (160.0f, sampleRate);
     coefHigh = onePoleCoefficient (5500.0f, sampleRate);
+    kDesign = KWeightingDesign::forSampleRate (sampleRate);
     reset();
 }
 
@@ -122,8 +123,8 @@ void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, 
             const float x = data[n];
             if (! std::isfinite (x) || (stereo && ! std::isfinite (channels[1 - c][n])))
                 continue;
-            const float y = filter.process (x);
-            power += (double) y * (double) y;
+            const double y = filter.process (x, kDesign);
+            power += y * y;
         }
     }
     power /= count;

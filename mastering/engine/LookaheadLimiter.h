@@ -57,13 +57,23 @@ public:
     void reset() noexcept;
 
     // Limits the block in place (right may be null for a mono block) and
-    // returns its lowest applied gain in dB (0 when the limiter is off).
+    // returns its lowest applied gain in dB (0 when the limiter is off, in
+    // which case the block is only delayed).
     float process (float* left, float* right, int numSamples, const Settings& settings) noexcept;
 
-    // A block in which the stage did not run (the chain was skipped or soloed).
-    // The delay lines then hold audio from before the gap, which must not be
-    // replayed when the stage runs again.
-    void noteSkippedBlock() noexcept { ranLastBlock = false; }
+    // The window length of "limiterLookahead" (ms) at a sample rate.
+    static int lookaheadSamplesFor (float lookaheadMs, double sampleRate) noexcept;
+
+    // The delay, in samples, of a window of lookaheadSamples: the output
+    // sample is the one written window - 1 samples earlier. The processor
+    // reports it as its latency.
+    static int latencyFor (int lookaheadSamples) noexcept { return lookaheadSamples > 1 ? lookaheadSamples - 1 : 0; }
+
+    // Delays the block through the lines by latencyFor (lookaheadSamples),
+    // without any gain: the limiter's share of every path on which it does
+    // not limit (switched off, the chain skipped, bypassed), so the output
+    // keeps the same delay and the lines stay continuous.
+    void delayOnly (float* left, float* right, int numSamples, int lookaheadSamples) noexcept;
 
     // The soft saturation of one driven sample.
     static float softSaturate (float x, float amount, float threshold, float steepness) noexcept;
@@ -77,6 +87,5 @@ private:
     float envelope = 0.0f;
     float currentGain = 1.0f;
     float holdCounter = 0.0f;
-    bool ranLastBlock = false;
 };
 } // namespace corvane

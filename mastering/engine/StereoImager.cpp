@@ -51,10 +51,9 @@ StereoImager::Settings StereoImager::makeSettings (float trimDb,
 
 void StereoImager::reset() noexcept
 {
-    for (auto* set : { &midCrossovers, &sideCrossovers })
-        for (auto& cascade : *set)
-            for (auto& section : cascade)
-                section = BiquadSection {};
+    designs = {};
+    for (auto* tree : { &midTree, &sideTree })
+        *tree = SplitTree {};
     designedHz = { -1.0f, -1.0f, -1.0f };
     designedRate = 0.0;
     ring.fill (0.0f);
@@ -62,43 +61,82 @@ void StereoImager::reset() noexcept
     lowpass = allpassIn = allpassOut = depth = 0.0f;
 }
 
-void StereoImager::designCrossovers (const Settings& settings) noexcept
+StereoImager::CrossoverDesign StereoImager::designCrossover (float frequencyHz, double sampleRate) noexcept
 {
-    // Designs are redone only for a crossover whose frequency moved; the states carry over.
-    const double fs = std::max (settings.sampleRate, 1.0);
-    for (size_t j = 0; j < 3; ++j)
-    {
-        if (settings.crossoverHz[j] == designedHz[j] && fs == designedRate)
-            continue;
+    const double fs = std::max (sampleRate, 1.0);
+    const double f = std::clamp ((double) frequencyHz, 10.0, 0.49 * fs);
+    const double w = 2.0 * 3.14159265358979323846 * f / fs;
+    const double cosw = std::cos (w);
+    const double alpha = std::sin (w) / (2.0 * 0.70710678118654752440); // Butterworth Q
+    const double a0 = 1.0 + alpha;
 
-        const float f = std::clamp (settings.crossoverHz[j], 10.0f, (float) (0.49 * fs));
-        const float w = (float) (2.0 * 3.14159265358979323846 * (double) f / fs);
-        const float cosw = std::cos (w);
-        const float sinw = std::sin (w);
-        for (size_t k = 0; k < 4; ++k)
-        {
-            const float q = butterworthQ ((int) k, 4);
-            const float alpha = sinw / (2.0f * q);
-            const float a0 = std::max (1.0f + alpha, 1.0e-8f);
-            BiquadSection design;
-            design.b0 = (1.0f - cosw) / 2.0f / a0;
-            design.b1 = (1.0f - cosw) / a0;
-            design.b2 = design.b0;
-            design.a1 = -2.0f * cosw / a0;
-            design.a2 = (1.0f - alpha) / a0;
-            midCrossovers[j][k].setCoefficients (design);
-            sideCrossovers[j][k].setCoefficients (design);
-        }
-        designedHz[j] = settings.crossoverHz[j];
-    }
-    designedRate = fs;
+    const auto section = [&] (double b0, double b1, double b2)
+    {
+        BiquadSection s;
+        s.b0 = (float) (b0 / a0);
+        s.b1 = (float) (b1 / a0);
+        s.b2 = (float) (b2 / a0);
+        s.a1 = (float) (-2.0 * cosw / a0);
+        s.a2 = (float) ((1.0 - alpha) / a0);
+        return s;
+    };
+    return { section ((1.0 - cosw) / 2.0, 1.0 - cosw, (1.0 - cosw) / 2.0),
+             section ((1.0 + cosw) / 2.0, -(1.0 + cosw), (1.0 + cosw) / 2.0),
+             section (1.0 - alpha, -2.0 * cosw, 1.0 + alpha) };
 }
 
-float StereoImager::runCascade (Cascade& cascade, float x) noexcept
+void StereoImager::SplitTree::applyDesigns (const std::array<CrossoverDesign, 3>& d) noexcept
 {
-    for (auto& section : cascade)
-        x = section.process (x);
-    return x;
+    for (size_t k = 0; k < 2; ++k)
+    {
+        low1[k].setCoefficients (d[0].lowPass);
+        high1[k].setCoefficients (d[0].highPass);
+        low2[k].setCoefficients (d[1].lowPass);
+        high2[k].setCoefficients (d[1].highPass);
+        low3[k].setCoefficients (d[2].lowPass);
+        high3[k].setCoefficients (d[2].highPass);
+    }
+    lowAllPass3.setCoefficients (d[2].allPass);
+    highAllPass1.setCoefficients (d[0].allPass);
+}
+
+void StereoImager::SplitTree::clearStates() noexcept
+{
+    for (auto* s : { &low2[0], &low2[1], &high2[0], &high2[1], &lowAllPass3, &highAllPass1, &low1[0], &low1[1], &high1[0], &high1[1], &low3[0], &low3[1], &high3[0], &high3[1] })
+        s->z1 = s->z2 = 0.0f;
+}
+
+float StereoImager::SplitTree::stateSum() const noexcept
+{
+    float sum = 0.0f;
+    for (const auto* s : { &low2[0], &low2[1], &high2[0], &high2[1], &lowAllPass3, &highAllPass1, &low1[0], &low1[1], &high1[0], &high1[1], &low3[0], &low3[1], &high3[0], &high3[1] })
+        sum += s->z1 + s->z2;
+    return sum;
+}
+
+std::array<float, 4> StereoImager::SplitTree::split (float x) noexcept
+{
+    const float low = lowAllPass3.process (low2[1].process (low2[0].process (x)));
+    const float high = highAllPass1.process (high2[1].process (high2[0].process (x)));
+    return { low1[1].process (low1[0].process (low)),
+             high1[1].process (high1[0].process (low)),
+             low3[1].process (low3[0].process (high)),
+             high3[1].process (high3[0].process (high)) };
+}
+
+void StereoImager::designCrossovers (const Settings& settings) noexcept
+{
+    // Designs are redone only when a crossover frequency or the rate moved; the states carry over.
+    const double fs = std::max (settings.sampleRate, 1.0);
+    if (settings.crossoverHz == designedHz && fs == designedRate)
+        return;
+
+    for (size_t j = 0; j < 3; ++j)
+        designs[j] = designCrossover (settings.crossoverHz[j], fs);
+    midTree.applyDesigns (designs);
+    sideTree.applyDesigns (designs);
+    designedHz = settings.crossoverHz;
+    designedRate = fs;
 }
 
 void StereoImager::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
@@ -136,32 +174,19 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
             depth += (0.0f - depth) * settings.depthCoefficient;
         }
 
-        const float m1 = runCascade (midCrossovers[0], mid);
-        const float mr = mid - m1;
-        const float m2 = runCascade (midCrossovers[1], mr);
-        const float mr2 = mr - m2;
-        const float m3 = runCascade (midCrossovers[2], mr2);
-        const float m4 = mr2 - m3;
+        const auto m = midTree.split (mid);
+        const auto s = sideTree.split (side);
 
-        const float s1 = runCascade (sideCrossovers[0], side);
-        const float sr = side - s1;
-        const float s2 = runCascade (sideCrossovers[1], sr);
-        const float sr2 = sr - s2;
-        const float s3 = runCascade (sideCrossovers[2], sr2);
-        const float s4 = sr2 - s3;
-
-        float newMid = mid;
-        float newSide;
+        float newMid, newSide;
         if (settings.solo)
         {
-            const float mids[] = { m1, m2, m3, m4 };
-            const float sides[] = { s1, s2, s3, s4 };
-            newMid = mids[settings.soloBand];
-            newSide = sides[settings.soloBand];
+            newMid = m[(size_t) settings.soloBand];
+            newSide = s[(size_t) settings.soloBand];
         }
         else
         {
-            newSide = w[0] * s1 + w[1] * s2 + w[2] * s3 + w[3] * s4;
+            newMid = m[0] + m[1] + m[2] + m[3];
+            newSide = w[0] * s[0] + w[1] * s[1] + w[2] * s[2] + w[3] * s[3];
         }
 
         left[n] = (newMid + newSide) * settings.trim;
@@ -170,17 +195,10 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
 
     // A non-finite sample leaves the crossover states non-finite; clear the
     // whole stage so that the following blocks sound again.
-    float sum = lowpass + allpassIn + allpassOut + depth;
-    for (const auto* set : { &midCrossovers, &sideCrossovers })
-        for (const auto& cascade : *set)
-            for (const auto& section : cascade)
-                sum += section.z1 + section.z2;
-    if (! std::isfinite (sum))
+    if (! std::isfinite (lowpass + allpassIn + allpassOut + depth + midTree.stateSum() + sideTree.stateSum()))
     {
-        for (auto* set : { &midCrossovers, &sideCrossovers })
-            for (auto& cascade : *set)
-                for (auto& section : cascade)
-                    section.z1 = section.z2 = 0.0f;
+        midTree.clearStates();
+        sideTree.clearStates();
         ring.fill (0.0f);
         writePos = 0;
         lowpass = allpassIn = allpassOut = depth = 0.0f;

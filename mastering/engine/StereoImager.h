@@ -11,6 +11,13 @@ namespace corvane
 // delayed, filtered copy of the mid; mid and side are split into four bands
 // at three crossovers, each band's side is scaled by its width, one band can
 // be soloed, and a trim gain ends the stage.
+//
+// The split is a tree of fourth-order Linkwitz-Riley crossovers: crossover 2
+// divides the signal, crossover 1 divides its low half and crossover 3 its
+// high half. Each half also passes the all-pass of the crossover it does not
+// meet, so the four bands share one phase and sum to an all-pass: flat in
+// magnitude, each band isolated from the others. Mid and side run through
+// identical filters, so a signal panned to one side stays there.
 class StereoImager
 {
 public:
@@ -49,19 +56,37 @@ public:
     // Processes the first two channels in place.
     void process (float* left, float* right, int numSamples, const Settings& settings) noexcept;
 
-    const BiquadSection& getMidCrossoverSection (int crossover, int section) const noexcept
+    // One crossover's sections: the second-order Butterworth low-pass and
+    // high-pass, each run twice for the Linkwitz-Riley response, and the
+    // all-pass their two outputs add up to.
+    struct CrossoverDesign
     {
-        return midCrossovers[(std::size_t) crossover][(std::size_t) section];
-    }
+        BiquadSection lowPass, highPass, allPass;
+    };
+    static CrossoverDesign designCrossover (float frequencyHz, double sampleRate) noexcept;
+
+    const CrossoverDesign& getCrossoverDesign (int crossover) const noexcept { return designs[(std::size_t) crossover]; }
     float getStereoizeDepth() const noexcept { return depth; }
 
 private:
-    using Cascade = std::array<BiquadSection, 4>;
+    // The filter states of one signal (mid or side) through the tree.
+    struct SplitTree
+    {
+        std::array<BiquadSection, 2> low2, high2; // crossover 2
+        BiquadSection lowAllPass3, highAllPass1; // the other half's crossover
+        std::array<BiquadSection, 2> low1, high1; // crossover 1, on the low half
+        std::array<BiquadSection, 2> low3, high3; // crossover 3, on the high half
+
+        void applyDesigns (const std::array<CrossoverDesign, 3>& designs) noexcept;
+        void clearStates() noexcept;
+        float stateSum() const noexcept;
+        std::array<float, 4> split (float x) noexcept;
+    };
 
     void designCrossovers (const Settings& settings) noexcept;
-    static float runCascade (Cascade& cascade, float x) noexcept;
 
-    std::array<Cascade, 3> midCrossovers, sideCrossovers;
+    std::array<CrossoverDesign, 3> designs {};
+    SplitTree midTree, sideTree;
     std::array<float, 3> designedHz { -1.0f, -1.0f, -1.0f };
     double designedRate = 0.0;
 
