@@ -30,6 +30,68 @@ void processorHeavy (benchmark::State& state)
     veldra::bench::runProcessBlock (state, processor, sampleRate, (int) state.range (0));
 }
 
+// The processor as a host drives it (meters and live analysis included) with
+// one stage at work and every other at its default.
+enum class Stage
+{
+    equaliser,
+    compressor,
+    saturation,
+    imager,
+    limiter
+};
+
+void applyStage (CorvaneAudioProcessor& processor, Stage stage)
+{
+    switch (stage)
+    {
+        case Stage::equaliser: // the twelve bells of the equaliser stage bench
+            for (int b = 0; b < 12; ++b)
+            {
+                const auto id = [b] (const char* field)
+                { return "eqB" + juce::String (b + 1) + field; };
+                setParameter (processor, id ("On"), 1.0f);
+                setParameter (processor, id ("Type"), (float) corvane::bell);
+                setParameter (processor, id ("Freq"), 60.0f * std::pow (1.6f, (float) b));
+                setParameter (processor, id ("Gain"), b % 2 == 0 ? 2.0f : -1.5f);
+                setParameter (processor, id ("Q"), 1.2f);
+            }
+            break;
+        case Stage::compressor:
+            setParameter (processor, "compIn", 1.0f);
+            setParameter (processor, "compThreshold", 18.0f);
+            setParameter (processor, "compMakeup", 3.0f);
+            break;
+        case Stage::saturation:
+            setParameter (processor, "satBandCount", 3.0f);
+            for (int b = 1; b <= 3; ++b)
+            {
+                setParameter (processor, "satB" + juce::String (b) + "Drive", 40.0f);
+                setParameter (processor, "satB" + juce::String (b) + "Style", (float) (b - 1));
+                setParameter (processor, "satB" + juce::String (b) + "Mix", 60.0f);
+            }
+            break;
+        case Stage::imager:
+            setParameter (processor, "imageStereoize", 40.0f);
+            setParameter (processor, "imageB1Width", -50.0f);
+            setParameter (processor, "imageB3Width", 30.0f);
+            setParameter (processor, "imageB4Width", 60.0f);
+            break;
+        case Stage::limiter:
+            setParameter (processor, "limiterLookahead", 5.0f);
+            setParameter (processor, "limiterGain", 6.0f);
+            setParameter (processor, "ceiling", -1.0f);
+            break;
+    }
+}
+
+void processorOneStage (benchmark::State& state, Stage stage)
+{
+    CorvaneAudioProcessor processor;
+    applyStage (processor, stage);
+    veldra::bench::runProcessBlock (state, processor, sampleRate, (int) state.range (0));
+}
+
 // A stage alone over a steady stereo signal, block by block.
 template <typename ProcessBlock>
 void runStage (benchmark::State& state, float amplitude, ProcessBlock&& processBlock)
@@ -139,6 +201,11 @@ void instanceMemory (benchmark::State& state)
 
 BENCHMARK (processorDefaults)->Arg (64)->Arg (512);
 BENCHMARK (processorHeavy)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, eqOnlyTwelveBells, Stage::equaliser)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, compressorOnly, Stage::compressor)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, saturationOnly, Stage::saturation)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, imagerOnly, Stage::imager)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, limiterOnly, Stage::limiter)->Arg (64)->Arg (512);
 BENCHMARK (equaliserTwelveBells)->Arg (64)->Arg (512);
 BENCHMARK (compressorTenDbReduction)->Arg (64)->Arg (512);
 BENCHMARK (limiterSixDbReduction)->Arg (64)->Arg (512);

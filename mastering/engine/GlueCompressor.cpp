@@ -92,6 +92,8 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
     const int filteredChannels = hp > 0.0f ? std::min (numChannels, (int) previousInput.size()) : 0;
     const float channelScale = 1.0f / (float) std::max (numChannels, 1);
     const float autoReleaseSamples = (float) (fs * 0.001);
+    const float reductionPerDbOver = 1.0f - 1.0f / settings.ratio; // dB taken off per dB over the threshold
+    const float negativeInverseRelease = -1.0f / autoReleaseSamples;
 
     float lowestGain = 1.0f;
 
@@ -121,7 +123,7 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
         if (level > settings.thresholdDb && compresses)
         {
             const float over = level - settings.thresholdDb;
-            const float targetDb = std::max (-settings.rangeDb, -(over - over / settings.ratio));
+            const float targetDb = std::max (-settings.rangeDb, -(over * reductionPerDbOver));
             targetGain = fastDbToGain (targetDb);
         }
 
@@ -131,8 +133,8 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
         else if (settings.autoRelease)
         {
             const float gainDb = levelDb (gain);
-            const float t = 350.0f + 600.0f * std::clamp (std::abs (gainDb) / 12.0f, 0.0f, 1.0f);
-            coefficient = 1.0f - std::exp (-1.0f / (autoReleaseSamples * t));
+            const float t = 350.0f + 600.0f * std::clamp (std::abs (gainDb) * (1.0f / 12.0f), 0.0f, 1.0f);
+            coefficient = 1.0f - std::exp (negativeInverseRelease / t);
         }
         else
             coefficient = settings.releaseCoefficient;

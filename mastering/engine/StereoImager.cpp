@@ -52,8 +52,8 @@ StereoImager::Settings StereoImager::makeSettings (float trimDb,
 void StereoImager::reset() noexcept
 {
     designs = {};
-    for (auto* tree : { &midTree, &sideTree })
-        *tree = SplitTree {};
+    tree = SplitTree {};
+    tree.applyDesigns (designs);
     designedHz = { -1.0f, -1.0f, -1.0f };
     designedRate = 0.0;
     ring.fill (0.0f);
@@ -85,43 +85,45 @@ StereoImager::CrossoverDesign StereoImager::designCrossover (float frequencyHz, 
              section (1.0 - alpha, -2.0 * cosw, 1.0 + alpha) };
 }
 
+void StereoImager::SectionLanes::setLanes (const BiquadSection& first, const BiquadSection& second) noexcept
+{
+    b0 = Float4 { first.b0, first.b0, second.b0, second.b0 };
+    b1 = Float4 { first.b1, first.b1, second.b1, second.b1 };
+    b2 = Float4 { first.b2, first.b2, second.b2, second.b2 };
+    a1 = Float4 { first.a1, first.a1, second.a1, second.a1 };
+    a2 = Float4 { first.a2, first.a2, second.a2, second.a2 };
+}
+
 void StereoImager::SplitTree::applyDesigns (const std::array<CrossoverDesign, 3>& d) noexcept
 {
     for (size_t k = 0; k < 2; ++k)
     {
-        low1[k].setCoefficients (d[0].lowPass);
-        high1[k].setCoefficients (d[0].highPass);
-        low2[k].setCoefficients (d[1].lowPass);
-        high2[k].setCoefficients (d[1].highPass);
-        low3[k].setCoefficients (d[2].lowPass);
-        high3[k].setCoefficients (d[2].highPass);
+        split2[k].setLanes (d[1].lowPass, d[1].highPass);
+        lowerBands[k].setLanes (d[0].lowPass, d[2].lowPass);
+        upperBands[k].setLanes (d[0].highPass, d[2].highPass);
     }
-    lowAllPass3.setCoefficients (d[2].allPass);
-    highAllPass1.setCoefficients (d[0].allPass);
+    allPass.setLanes (d[2].allPass, d[0].allPass);
 }
 
 void StereoImager::SplitTree::clearStates() noexcept
 {
-    for (auto* s : { &low2[0], &low2[1], &high2[0], &high2[1], &lowAllPass3, &highAllPass1, &low1[0], &low1[1], &high1[0], &high1[1], &low3[0], &low3[1], &high3[0], &high3[1] })
-        s->z1 = s->z2 = 0.0f;
+    for (auto* s : { &split2[0], &split2[1], &allPass, &lowerBands[0], &lowerBands[1], &upperBands[0], &upperBands[1] })
+        s->z1 = s->z2 = Float4 {};
 }
 
-float StereoImager::SplitTree::stateSum() const noexcept
+bool StereoImager::SplitTree::isFinite() const noexcept
 {
-    float sum = 0.0f;
-    for (const auto* s : { &low2[0], &low2[1], &high2[0], &high2[1], &lowAllPass3, &highAllPass1, &low1[0], &low1[1], &high1[0], &high1[1], &low3[0], &low3[1], &high3[0], &high3[1] })
+    Float4 sum {};
+    for (const auto* s : { &split2[0], &split2[1], &allPass, &lowerBands[0], &lowerBands[1], &upperBands[0], &upperBands[1] })
         sum += s->z1 + s->z2;
-    return sum;
+    return std::isfinite (sum[0] + sum[1] + sum[2] + sum[3]);
 }
 
-std::array<float, 4> StereoImager::SplitTree::split (float x) noexcept
+void StereoImager::SplitTree::split (float mid, float side, Float4& lower, Float4& upper) noexcept
 {
-    const float low = lowAllPass3.process (low2[1].process (low2[0].process (x)));
-    const float high = highAllPass1.process (high2[1].process (high2[0].process (x)));
-    return { low1[1].process (low1[0].process (low)),
-             high1[1].process (high1[0].process (low)),
-             low3[1].process (low3[0].process (high)),
-             high3[1].process (high3[0].process (high)) };
+    const Float4 halves = allPass.process (split2[1].process (split2[0].process (Float4 { mid, side, mid, side })));
+    lower = lowerBands[1].process (lowerBands[0].process (halves));
+    upper = upperBands[1].process (upperBands[0].process (halves));
 }
 
 void StereoImager::designCrossovers (const Settings& settings) noexcept
@@ -133,8 +135,7 @@ void StereoImager::designCrossovers (const Settings& settings) noexcept
 
     for (size_t j = 0; j < 3; ++j)
         designs[j] = designCrossover (settings.crossoverHz[j], fs);
-    midTree.applyDesigns (designs);
-    sideTree.applyDesigns (designs);
+    tree.applyDesigns (designs);
     designedHz = settings.crossoverHz;
     designedRate = fs;
 }
@@ -174,14 +175,16 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
             depth += (0.0f - depth) * settings.depthCoefficient;
         }
 
-        const auto m = midTree.split (mid);
-        const auto s = sideTree.split (side);
+        Float4 lower, upper;
+        tree.split (mid, side, lower, upper);
+        const float m[] = { lower[0], upper[0], lower[2], upper[2] };
+        const float s[] = { lower[1], upper[1], lower[3], upper[3] };
 
         float newMid, newSide;
         if (settings.solo)
         {
-            newMid = m[(size_t) settings.soloBand];
-            newSide = s[(size_t) settings.soloBand];
+            newMid = m[settings.soloBand];
+            newSide = s[settings.soloBand];
         }
         else
         {
@@ -195,10 +198,9 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
 
     // A non-finite sample leaves the crossover states non-finite; clear the
     // whole stage so that the following blocks sound again.
-    if (! std::isfinite (lowpass + allpassIn + allpassOut + depth + midTree.stateSum() + sideTree.stateSum()))
+    if (! std::isfinite (lowpass + allpassIn + allpassOut + depth) || ! tree.isFinite())
     {
-        midTree.clearStates();
-        sideTree.clearStates();
+        tree.clearStates();
         ring.fill (0.0f);
         writePos = 0;
         lowpass = allpassIn = allpassOut = depth = 0.0f;

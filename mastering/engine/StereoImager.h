@@ -69,24 +69,45 @@ public:
     float getStereoizeDepth() const noexcept { return depth; }
 
 private:
-    // The filter states of one signal (mid or side) through the tree.
+    // Four filters side by side, one per lane of a vector: every step of the
+    // tree runs on mid and side of two branches at once, each lane with the
+    // arithmetic of one transposed direct form II section.
+    using Float4 = float __attribute__ ((vector_size (16)));
+    struct SectionLanes
+    {
+        Float4 b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, z1 {}, z2 {};
+
+        void setLanes (const BiquadSection& first, const BiquadSection& second) noexcept;
+        Float4 process (Float4 x) noexcept
+        {
+            const Float4 y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+
+    // The tree for mid and side together. Lanes hold {mid, side} of the low
+    // half, then of the high half of crossover 2.
     struct SplitTree
     {
-        std::array<BiquadSection, 2> low2, high2; // crossover 2
-        BiquadSection lowAllPass3, highAllPass1; // the other half's crossover
-        std::array<BiquadSection, 2> low1, high1; // crossover 1, on the low half
-        std::array<BiquadSection, 2> low3, high3; // crossover 3, on the high half
+        std::array<SectionLanes, 2> split2; // low-pass | high-pass of crossover 2
+        SectionLanes allPass; // crossover 3 on the low half | crossover 1 on the high half
+        std::array<SectionLanes, 2> lowerBands; // low-pass of crossover 1 | of crossover 3
+        std::array<SectionLanes, 2> upperBands; // high-pass of crossover 1 | of crossover 3
 
         void applyDesigns (const std::array<CrossoverDesign, 3>& designs) noexcept;
         void clearStates() noexcept;
-        float stateSum() const noexcept;
-        std::array<float, 4> split (float x) noexcept;
+        bool isFinite() const noexcept;
+
+        // Bands 1 and 3 ({mid, side} each) into lower, bands 2 and 4 into upper.
+        void split (float mid, float side, Float4& lower, Float4& upper) noexcept;
     };
 
     void designCrossovers (const Settings& settings) noexcept;
 
     std::array<CrossoverDesign, 3> designs {};
-    SplitTree midTree, sideTree;
+    SplitTree tree;
     std::array<float, 3> designedHz { -1.0f, -1.0f, -1.0f };
     double designedRate = 0.0;
 
