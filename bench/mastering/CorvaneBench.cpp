@@ -151,7 +151,17 @@ void compressorTenDbReduction (benchmark::State& state)
     compressor.prepare (2);
     const auto coefficient = [] (double ms)
     { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * sampleRate))); };
-    const auto settings = corvane::GlueCompressor::makeSettings (true, true, 20.0f, 1.0f, 40.0f, 0.0f, 100.0f, 2.0f, coefficient (3.0), coefficient (400.0), 0.0f, sampleRate);
+    const auto settings = corvane::GlueCompressor::makeSettings ({ .enabled = true,
+                                                                   .compressorIn = true,
+                                                                   .threshold = 20.0f,
+                                                                   .ratio = 1.0f,
+                                                                   .range = 40.0f,
+                                                                   .makeup = 0.0f,
+                                                                   .mix = 100.0f,
+                                                                   .release = 2.0f,
+                                                                   .attackCoefficient = coefficient (3.0),
+                                                                   .releaseCoefficient = coefficient (400.0),
+                                                                   .sampleRate = sampleRate });
     // A level 13.3 dB above the threshold: 4:1 takes 10 dB off it.
     float lowest = 0.0f;
     runStage (state, 0.655f, [&] (juce::AudioBuffer<float>& buffer)
@@ -165,7 +175,17 @@ void limiterSixDbReduction (benchmark::State& state)
     limiter.reset();
     const auto coefficient = [] (double ms)
     { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * sampleRate))); };
-    const auto settings = corvane::LookaheadLimiter::makeSettings (true, 0.0f, -6.0f, 75.0f, 100.0f, 400.0f, 0.0f, 240, coefficient (22.2), coefficient (400.0), sampleRate);
+    const auto settings = corvane::LookaheadLimiter::makeSettings ({ .enabled = true,
+                                                                     .gain = 0.0f,
+                                                                     .ceiling = -6.0f,
+                                                                     .transientLink = 75.0f,
+                                                                     .releaseLink = 100.0f,
+                                                                     .release = 400.0f,
+                                                                     .style = 0.0f,
+                                                                     .lookaheadSamples = 240,
+                                                                     .attackCoefficient = coefficient (22.2),
+                                                                     .releaseCoefficient = coefficient (400.0),
+                                                                     .sampleRate = sampleRate });
     float reduction = 0.0f;
     runStage (state, 1.0f, [&] (juce::AudioBuffer<float>& buffer)
               { reduction = limiter.process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples(), settings); });
@@ -177,7 +197,7 @@ void imagerAllBands (benchmark::State& state)
     // Every band at its own width, so the split runs every frame.
     auto imager = std::make_unique<corvane::StereoImager>();
     imager->reset();
-    const auto settings = corvane::StereoImager::makeSettings (0.0f, 0.0f, 140.0f, 2000.0f, 10000.0f, { -100.0f, 30.0f, 0.0f, 50.0f }, false, 0.0f, sampleRate);
+    const auto settings = corvane::StereoImager::makeSettings ({ .crossovers = { 140.0f, 2000.0f, 10000.0f }, .widths = { -100.0f, 30.0f, 0.0f, 50.0f }, .sampleRate = sampleRate });
     runStage (state, 0.5f, [&] (juce::AudioBuffer<float>& buffer)
               { imager->process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples(), settings); });
 }

@@ -219,13 +219,32 @@ private:
     static float read (Value value) noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
     void lookUpParameters();
 
+    // Every parameter value the block path reads outside the equaliser bands
+    // and the saturation, read once at the top of the block (raw values).
+    struct BlockSettings
+    {
+        float input, output, ceiling, bypass;
+        float eqEnabled, compEnabled, satEnabled, imgEnabled, limEnabled, eqSoloOn, eqSoloBand;
+        float compIn, compPeakClip, compThreshold, compRange, compMakeup, compAttack, compRatio, compRelease, compMix, compSidechainHP;
+        float imageStereoize, imageTrim, imageSoloOn, imageSoloBand;
+        std::array<float, 3> imageCross;
+        std::array<float, 4> imageWidth;
+        float limiterGain, limiterLookahead, limiterAttack, limiterRelease, limiterLinkTransients, limiterLinkRelease, limiterStyle;
+    };
+    BlockSettings readBlockSettings() const noexcept;
+    bool isActive (const BlockSettings& s) const noexcept;
+    void updateDsp (const BlockSettings& s);
+    void measureInput (const juce::AudioBuffer<float>& buffer, corvane::LevelMeasurement& all) noexcept;
+    bool runEqualiserOrSolo (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept;
+    void runChain (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept;
+
     corvane::EqBandArray readEqBands() const noexcept;
-    void updateEqBandFilters();
+    void updateEqBandFilters (const BlockSettings& s);
     bool isSaturationActive() const noexcept;
     corvane::MultibandSaturation::Settings readSaturationSettings() const noexcept;
     const corvane::MultibandSaturation::Settings& currentSaturationSettings() noexcept;
     void applyInputGain (juce::AudioBuffer<float>& buffer) noexcept;
-    void applyOutputGain (juce::AudioBuffer<float>& buffer) noexcept;
+    void applyOutputGain (juce::AudioBuffer<float>& buffer, float outputDb) noexcept;
     void finishBlock (juce::AudioBuffer<float>& buffer, bool feedScope, const corvane::LevelMeasurement* untouched);
     void delayBlock (juce::AudioBuffer<float>& buffer) noexcept;
 

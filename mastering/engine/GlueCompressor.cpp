@@ -47,31 +47,20 @@ float GlueCompressor::highPassCoefficient (float cutoffHz, double sampleRate) no
     return coefficient < 0.0f ? 0.0f : std::min (coefficient, 0.99999f);
 }
 
-GlueCompressor::Settings GlueCompressor::makeSettings (bool enabled,
-                                                       bool compressorIn,
-                                                       float thresholdParameter,
-                                                       float ratioParameter,
-                                                       float rangeParameter,
-                                                       float makeupParameter,
-                                                       float mixParameter,
-                                                       float releaseParameter,
-                                                       float attackCoefficient,
-                                                       float releaseCoefficient,
-                                                       float sidechainCoefficient,
-                                                       double sampleRate) noexcept
+GlueCompressor::Settings GlueCompressor::makeSettings (const Parameters& p) noexcept
 {
     Settings s;
-    s.mix = std::clamp (mixParameter / 100.0f, 0.0f, 1.0f);
-    s.active = enabled && compressorIn && s.mix > 0.0001f;
-    s.thresholdDb = -std::clamp (thresholdParameter, 0.0f, 40.0f);
-    s.ratio = std::max (ratioForIndex (roundToIndex (ratioParameter, 2)), 1.0f);
-    s.rangeDb = std::clamp (rangeParameter, 0.0f, 40.0f);
-    s.makeup = std::pow (10.0f, std::clamp (makeupParameter, 0.0f, 40.0f) / 20.0f);
-    s.autoRelease = roundToIndex (releaseParameter, 6) == 6;
-    s.attackCoefficient = attackCoefficient;
-    s.releaseCoefficient = releaseCoefficient;
-    s.sidechainHighPassCoefficient = sidechainCoefficient;
-    s.sampleRate = sampleRate;
+    s.mix = std::clamp (p.mix / 100.0f, 0.0f, 1.0f);
+    s.active = p.enabled && p.compressorIn && s.mix > 0.0001f;
+    s.thresholdDb = -std::clamp (p.threshold, 0.0f, 40.0f);
+    s.ratio = std::max (ratioForIndex (roundToIndex (p.ratio, 2)), 1.0f);
+    s.rangeDb = std::clamp (p.range, 0.0f, 40.0f);
+    s.makeup = std::pow (10.0f, std::clamp (p.makeup, 0.0f, 40.0f) / 20.0f);
+    s.autoRelease = roundToIndex (p.release, 6) == 6;
+    s.attackCoefficient = p.attackCoefficient;
+    s.releaseCoefficient = p.releaseCoefficient;
+    s.sidechainHighPassCoefficient = p.sidechainCoefficient;
+    s.sampleRate = p.sampleRate;
     return s;
 }
 

@@ -18,30 +18,20 @@ LookaheadLimiter::Style LookaheadLimiter::styleFor (int index) noexcept
     return styles[std::clamp (index, 0, 3)];
 }
 
-LookaheadLimiter::Settings LookaheadLimiter::makeSettings (bool enabled,
-                                                           float gainParameter,
-                                                           float ceilingParameter,
-                                                           float transientLinkParameter,
-                                                           float releaseLinkParameter,
-                                                           float releaseParameter,
-                                                           float styleParameter,
-                                                           int lookaheadSamples,
-                                                           float attackCoefficient,
-                                                           float releaseCoefficient,
-                                                           double sampleRate) noexcept
+LookaheadLimiter::Settings LookaheadLimiter::makeSettings (const Parameters& p) noexcept
 {
     Settings s;
-    s.enabled = enabled;
-    s.gainDb = std::clamp (gainParameter, 0.0f, 30.0f);
-    s.ceilingDb = std::clamp (ceilingParameter, -12.0f, 0.0f);
-    s.transientLink = std::clamp (transientLinkParameter / 100.0f, 0.0f, 1.0f);
-    s.releaseLink = std::clamp (releaseLinkParameter / 100.0f, 0.0f, 1.0f);
-    s.releaseSeconds = std::clamp (releaseParameter * 0.001f, 0.001f, 10.0f);
-    s.style = roundToIndex (std::clamp (styleParameter, 0.0f, 3.0f), 3);
-    s.lookaheadSamples = lookaheadSamples;
-    s.attackCoefficient = attackCoefficient;
-    s.releaseCoefficient = releaseCoefficient;
-    s.sampleRate = sampleRate;
+    s.enabled = p.enabled;
+    s.gainDb = std::clamp (p.gain, 0.0f, 30.0f);
+    s.ceilingDb = std::clamp (p.ceiling, -12.0f, 0.0f);
+    s.transientLink = std::clamp (p.transientLink / 100.0f, 0.0f, 1.0f);
+    s.releaseLink = std::clamp (p.releaseLink / 100.0f, 0.0f, 1.0f);
+    s.releaseSeconds = std::clamp (p.release * 0.001f, 0.001f, 10.0f);
+    s.style = roundToIndex (std::clamp (p.style, 0.0f, 3.0f), 3);
+    s.lookaheadSamples = p.lookaheadSamples;
+    s.attackCoefficient = p.attackCoefficient;
+    s.releaseCoefficient = p.releaseCoefficient;
+    s.sampleRate = p.sampleRate;
     return s;
 }
 

@@ -40,18 +40,18 @@ public:
     };
     static Style styleFor (int index) noexcept;
 
+    // The parameters' values for a block, and the values derived from them.
+    struct Parameters
+    {
+        bool enabled = false; // "limEnabled"
+        float gain = 0.0f, ceiling = 0.0f, transientLink = 0.0f, releaseLink = 0.0f, release = 0.0f, style = 0.0f;
+        int lookaheadSamples = 1;
+        float attackCoefficient = 1.0f, releaseCoefficient = 0.0005f;
+        double sampleRate = 44100.0;
+    };
+
     // Settings from the parameters' values; the coefficients come from the block's derived values.
-    static Settings makeSettings (bool enabled,
-                                  float gainParameter,
-                                  float ceilingParameter,
-                                  float transientLinkParameter,
-                                  float releaseLinkParameter,
-                                  float releaseParameter,
-                                  float styleParameter,
-                                  int lookaheadSamples,
-                                  float attackCoefficient,
-                                  float releaseCoefficient,
-                                  double sampleRate) noexcept;
+    static Settings makeSettings (const Parameters& p) noexcept;
 
     // Delay lines, envelope and hold cleared; gain back to 1.
     void reset() noexcept;

@@ -7,21 +7,15 @@
 
 namespace corvane
 {
-StereoImager::Settings StereoImager::makeSettings (float trimDb,
-                                                   float stereoize,
-                                                   float cross1,
-                                                   float cross2,
-                                                   float cross3,
-                                                   const std::array<float,
-                                                                    4>& widthParameters,
-                                                   bool soloOn,
-                                                   float soloBand,
-                                                   double sampleRate) noexcept
+StereoImager::Settings StereoImager::makeSettings (const Parameters& p) noexcept
 {
+    const double sampleRate = p.sampleRate;
+    const float cross1 = p.crossovers[0], cross2 = p.crossovers[1], cross3 = p.crossovers[2];
+    const auto& widthParameters = p.widths;
     Settings s;
     s.sampleRate = sampleRate;
-    s.trim = std::pow (10.0f, std::clamp (trimDb, -6.0f, 6.0f) / 20.0f);
-    s.amount = std::clamp (stereoize / 100.0f, 0.0f, 1.0f);
+    s.trim = std::pow (10.0f, std::clamp (p.trim, -6.0f, 6.0f) / 20.0f);
+    s.amount = std::clamp (p.stereoize / 100.0f, 0.0f, 1.0f);
 
     // The crossovers stay ordered, at least 80 Hz and 160 Hz apart.
     const float c1 = std::clamp (cross1, 30.0f, 1000.0f);
@@ -39,8 +33,8 @@ StereoImager::Settings StereoImager::makeSettings (float trimDb,
             s.neutralWidths = false;
     }
 
-    s.solo = soloOn;
-    s.soloBand = roundToIndex (soloBand, 3);
+    s.solo = p.soloOn;
+    s.soloBand = roundToIndex (p.soloBand, 3);
 
     const float delayMs = s.amount > 0.0001f ? 2.0f + 18.0f * s.amount : 0.0f;
     s.delaySamples = std::clamp ((int) std::round (sampleRate * (double) delayMs * 0.001), 1, ringSize - 2);

@@ -38,17 +38,20 @@ public:
         double sampleRate = 44100.0;
     };
 
+    // The parameters' values for a block.
+    struct Parameters
+    {
+        float trim = 0.0f; // "imageTrim", dB
+        float stereoize = 0.0f;
+        std::array<float, 3> crossovers { 0.0f, 0.0f, 0.0f };
+        std::array<float, 4> widths { 0.0f, 0.0f, 0.0f, 0.0f };
+        bool soloOn = false;
+        float soloBand = 0.0f;
+        double sampleRate = 44100.0;
+    };
+
     // The per-block settings from the parameters' values, with the crossover clamps.
-    static Settings makeSettings (float trimDb,
-                                  float stereoize,
-                                  float cross1,
-                                  float cross2,
-                                  float cross3,
-                                  const std::array<float,
-                                                   4>& widthParameters,
-                                  bool soloOn,
-                                  float soloBand,
-                                  double sampleRate) noexcept;
+    static Settings makeSettings (const Parameters& p) noexcept;
 
     // Crossovers back to pass-through, ring and stereoize state cleared.
     void reset() noexcept;

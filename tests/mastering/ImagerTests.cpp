@@ -12,7 +12,7 @@ namespace
 {
 StereoImager::Settings settingsWith (std::array<float, 4> widths, float stereoize = 0.0f, bool solo = false, int soloBand = 0, float trim = 0.0f, double rate = 48000.0)
 {
-    return StereoImager::makeSettings (trim, stereoize, 140.0f, 2000.0f, 10000.0f, widths, solo, (float) soloBand, rate);
+    return StereoImager::makeSettings ({ .trim = trim, .stereoize = stereoize, .crossovers = { 140.0f, 2000.0f, 10000.0f }, .widths = widths, .soloOn = solo, .soloBand = (float) soloBand, .sampleRate = rate });
 }
 
 juce::AudioBuffer<float> run (const StereoImager::Settings& settings, int length = 4800)
@@ -135,7 +135,7 @@ TEST (CorvaneImager, CrossoverClampsAndDesigns)
     };
     for (const auto& c : cases)
     {
-        const auto s = StereoImager::makeSettings (0.0f, 0.0f, c.c1, c.c2, c.c3, { 0, 0, 0, 0 }, false, 0.0f, 48000.0);
+        const auto s = StereoImager::makeSettings ({ .crossovers = { c.c1, c.c2, c.c3 }, .sampleRate = 48000.0 });
         EXPECT_FLOAT_EQ (s.crossoverHz[0], c.e1);
         EXPECT_FLOAT_EQ (s.crossoverHz[1], c.e2);
         EXPECT_FLOAT_EQ (s.crossoverHz[2], c.e3);
@@ -146,8 +146,8 @@ TEST (CorvaneImager, CrossoverClampsAndDesigns)
     clamped.reset();
     exact.reset();
     float left[8] {}, right[8] {};
-    clamped.process (left, right, 8, StereoImager::makeSettings (0.0f, 0.0f, 140.0f, 2000.0f, 18000.0f, { 0, 0, 0, 0 }, false, 0.0f, 32000.0));
-    exact.process (left, right, 8, StereoImager::makeSettings (0.0f, 0.0f, 140.0f, 2000.0f, 15680.0f, { 0, 0, 0, 0 }, false, 0.0f, 32000.0));
+    clamped.process (left, right, 8, StereoImager::makeSettings ({ .crossovers = { 140.0f, 2000.0f, 18000.0f }, .sampleRate = 32000.0 }));
+    exact.process (left, right, 8, StereoImager::makeSettings ({ .crossovers = { 140.0f, 2000.0f, 15680.0f }, .sampleRate = 32000.0 }));
     const auto& designed = clamped.getCrossoverDesign (2);
     EXPECT_TRUE (designed.lowPass.hasSameCoefficients (exact.getCrossoverDesign (2).lowPass));
     EXPECT_TRUE (designed.highPass.hasSameCoefficients (exact.getCrossoverDesign (2).highPass));
@@ -157,9 +157,9 @@ TEST (CorvaneImager, CrossoverClampsAndDesigns)
 
 TEST (CorvaneImager, StereoizeDelaysTheMidIntoTheSide)
 {
-    EXPECT_EQ (StereoImager::makeSettings (0, 100.0f, 140, 2000, 10000, { 0, 0, 0, 0 }, false, 0, 48000.0).delaySamples, 960);
-    EXPECT_EQ (StereoImager::makeSettings (0, 50.0f, 140, 2000, 10000, { 0, 0, 0, 0 }, false, 0, 48000.0).delaySamples, 528);
-    EXPECT_EQ (StereoImager::makeSettings (0, 0.0f, 140, 2000, 10000, { 0, 0, 0, 0 }, false, 0, 48000.0).delaySamples, 1);
+    EXPECT_EQ (settingsWith ({ 0, 0, 0, 0 }, 100.0f).delaySamples, 960);
+    EXPECT_EQ (settingsWith ({ 0, 0, 0, 0 }, 50.0f).delaySamples, 528);
+    EXPECT_EQ (settingsWith ({ 0, 0, 0, 0 }, 0.0f).delaySamples, 1);
 
     // A mono input leaves with a side made from the filtered, delayed mid alone.
     StereoImager imager;

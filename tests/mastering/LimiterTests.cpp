@@ -13,17 +13,17 @@ LookaheadLimiter::Settings limiterSettings (double rate, float lookaheadMs, floa
     const auto coefficient = [rate] (double ms)
     { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * rate))); };
     const int lookahead = juce::jlimit (0, 2046, (int) std::round (rate * lookaheadMs * 0.001));
-    return LookaheadLimiter::makeSettings (true,
-                                           gainDb,
-                                           ceilingDb,
-                                           transientLink,
-                                           releaseLink,
-                                           releaseMs,
-                                           (float) style,
-                                           lookahead,
-                                           coefficient (275.0 * 0.08 + 0.2),
-                                           coefficient (std::max (1.0f, releaseMs)),
-                                           rate);
+    return LookaheadLimiter::makeSettings ({ .enabled = true,
+                                             .gain = gainDb,
+                                             .ceiling = ceilingDb,
+                                             .transientLink = transientLink,
+                                             .releaseLink = releaseLink,
+                                             .release = releaseMs,
+                                             .style = (float) style,
+                                             .lookaheadSamples = lookahead,
+                                             .attackCoefficient = coefficient (275.0 * 0.08 + 0.2),
+                                             .releaseCoefficient = coefficient (std::max (1.0f, releaseMs)),
+                                             .sampleRate = rate });
 }
 
 // Loud programme with sharp transients and inter-sample overs.
