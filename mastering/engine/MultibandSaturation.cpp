@@ -198,7 +198,8 @@ namespace
     }
 } // namespace
 
-void MultibandSaturation::processPassingBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
+template <bool passing>
+void MultibandSaturation::runBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
 {
     const auto& b1 = settings.bands[0];
     const auto& b2 = settings.bands[1];
@@ -211,70 +212,23 @@ void MultibandSaturation::processPassingBands (float* const* channelData, int nu
         float* s = state.data() + (size_t) c * statesPerChannel;
         float* data = channelData[c];
 
-        for (int n = 0; n < numSamples; ++n)
+        // One band processor; a band that passes unchanged returns its input
+        // and moves only its feedback and tone states, so (y - x) below is
+        // the full path's (y - x) exactly.
+        const auto band = [&] (float x, const SatBandSettings& b, int index)
         {
-            // Each band's output equals its input, so (y - x) below is the
-            // full path's (y - x) exactly.
-            const float x = data[n];
-            float out;
-            if (settings.bandCount <= 1)
+            float* tone = s + toneStates + 3 * index;
+            float& feedback = s[feedbackStates + index];
+            if constexpr (passing)
             {
-                advancePassingBand (x, b1, k, s + toneStates, s[feedbackStates]);
-                out = ((x - x) * b1.mix + x) * b1.levelGain;
-            }
-            else if (settings.bandCount == 2)
-            {
-                const float low = runOnePoleCascade (x, settings.crossover1Coefficient, sections, s + crossover1States);
-                const float high = x - low;
-                advancePassingBand (low, b1, k, s + toneStates, s[feedbackStates]);
-                advancePassingBand (high, b2, k, s + toneStates + 3, s[feedbackStates + 1]);
-                out = ((low - low) * b1.mix + low) * b1.levelGain + ((high - high) * b2.mix + high) * b2.levelGain;
+                advancePassingBand (x, b, k, tone, feedback);
+                return x;
             }
             else
             {
-                const float low = runOnePoleCascade (x, settings.crossover1Coefficient, sections, s + crossover1States);
-                const float rest = x - low;
-                const float mid = runOnePoleCascade (rest, settings.crossover2Coefficient, sections, s + crossover2States);
-                const float high = rest - mid;
-                advancePassingBand (low, b1, k, s + toneStates, s[feedbackStates]);
-                advancePassingBand (mid, b2, k, s + toneStates + 3, s[feedbackStates + 1]);
-                advancePassingBand (high, b3, k, s + toneStates + 6, s[feedbackStates + 2]);
-                out = ((low - low) * b1.mix + low) * b1.levelGain + ((mid - mid) * b2.mix + mid) * b2.levelGain
-                      + ((high - high) * b3.mix + high) * b3.levelGain;
+                return processSaturationSample (x, b, k, s[tapeStates + index], tone, feedback);
             }
-            data[n] = out * settings.outputGain;
-        }
-
-        clearIfNotFinite (s, statesPerChannel);
-    }
-}
-
-void MultibandSaturation::process (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
-{
-    // The state is sized for the real layout before the block runs.
-    if ((int) state.size() < statesPerChannel * numChannels)
-        state.resize ((size_t) statesPerChannel * (size_t) numChannels, 0.0f);
-
-    const int running = std::clamp (settings.bandCount, 1, 3);
-    bool passing = true;
-    for (int b = 0; b < running; ++b)
-        passing = passing && settings.bands[(size_t) b].passesUnchanged();
-    if (passing)
-    {
-        processPassingBands (channelData, numChannels, numSamples, settings);
-        return;
-    }
-
-    const auto& b1 = settings.bands[0];
-    const auto& b2 = settings.bands[1];
-    const auto& b3 = settings.bands[2];
-    const auto& k = settings.coefficients;
-    const int sections = settings.sections;
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        float* s = state.data() + (size_t) c * statesPerChannel;
-        float* data = channelData[c];
+        };
 
         for (int n = 0; n < numSamples; ++n)
         {
@@ -283,15 +237,15 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
 
             if (settings.bandCount <= 1)
             {
-                const float y1 = processSaturationSample (x, b1, k, s[tapeStates], s + toneStates, s[feedbackStates]);
+                const float y1 = band (x, b1, 0);
                 out = ((y1 - x) * b1.mix + x) * b1.levelGain;
             }
             else if (settings.bandCount == 2)
             {
                 const float low = runOnePoleCascade (x, settings.crossover1Coefficient, sections, s + crossover1States);
                 const float high = x - low;
-                const float y1 = processSaturationSample (low, b1, k, s[tapeStates], s + toneStates, s[feedbackStates]);
-                const float y2 = processSaturationSample (high, b2, k, s[tapeStates + 1], s + toneStates + 3, s[feedbackStates + 1]);
+                const float y1 = band (low, b1, 0);
+                const float y2 = band (high, b2, 1);
                 out = ((y1 - low) * b1.mix + low) * b1.levelGain + ((y2 - high) * b2.mix + high) * b2.levelGain;
             }
             else
@@ -300,9 +254,9 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
                 const float rest = x - low;
                 const float mid = runOnePoleCascade (rest, settings.crossover2Coefficient, sections, s + crossover2States);
                 const float high = rest - mid;
-                const float y1 = processSaturationSample (low, b1, k, s[tapeStates], s + toneStates, s[feedbackStates]);
-                const float y2 = processSaturationSample (mid, b2, k, s[tapeStates + 1], s + toneStates + 3, s[feedbackStates + 1]);
-                const float y3 = processSaturationSample (high, b3, k, s[tapeStates + 2], s + toneStates + 6, s[feedbackStates + 2]);
+                const float y1 = band (low, b1, 0);
+                const float y2 = band (mid, b2, 1);
+                const float y3 = band (high, b3, 2);
                 out = ((y1 - low) * b1.mix + low) * b1.levelGain + ((y2 - mid) * b2.mix + mid) * b2.levelGain
                       + ((y3 - high) * b3.mix + high) * b3.levelGain;
             }
@@ -313,5 +267,23 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
         // A non-finite sample clears this channel's state so later blocks sound again.
         clearIfNotFinite (s, statesPerChannel);
     }
+}
+
+void MultibandSaturation::process (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
+{
+    // The state is sized for the real layout before the block runs.
+    if ((int) state.size() < statesPerChannel * numChannels)
+        state.resize ((size_t) statesPerChannel * (size_t) numChannels, 0.0f);
+
+    // When every running band passes its input unchanged, only the filter
+    // states they keep move, and the mixes come out as the full path forms them.
+    const int running = std::clamp (settings.bandCount, 1, 3);
+    bool passing = true;
+    for (int b = 0; b < running; ++b)
+        passing = passing && settings.bands[(size_t) b].passesUnchanged();
+    if (passing)
+        runBands<true> (channelData, numChannels, numSamples, settings);
+    else
+        runBands<false> (channelData, numChannels, numSamples, settings);
 }
 } // namespace corvane

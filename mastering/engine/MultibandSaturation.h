@@ -95,9 +95,10 @@ public:
     static float applySaturationTone (float x, const SatBandSettings& band, const Coefficients& coefficients, float* toneState) noexcept;
 
 private:
-    // The stage with every band passing unchanged: the filter states the
-    // bands keep run on, and the mixes are formed as the full path forms them.
-    void processPassingBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept;
+    // The band routing over the block; with passing set, every band passes
+    // its input unchanged and only the filter states the bands keep run on.
+    template <bool passing>
+    void runBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept;
 
     std::vector<float> state;
 };
