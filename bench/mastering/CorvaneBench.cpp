@@ -30,6 +30,68 @@ void processorHeavy (benchmark::State& state)
     veldra::bench::runProcessBlock (state, processor, sampleRate, (int) state.range (0));
 }
 
+// The processor as a host drives it (meters and live analysis included) with
+// one stage at work and every other at its default.
+enum class Stage
+{
+    equaliser,
+    compressor,
+    saturation,
+    imager,
+    limiter
+};
+
+void applyStage (CorvaneAudioProcessor& processor, Stage stage)
+{
+    switch (stage)
+    {
+        case Stage::equaliser: // the twelve bells of the equaliser stage bench
+            for (int b = 0; b < 12; ++b)
+            {
+                const auto id = [b] (const char* field)
+                { return "eqB" + juce::String (b + 1) + field; };
+                setParameter (processor, id ("On"), 1.0f);
+                setParameter (processor, id ("Type"), (float) corvane::bell);
+                setParameter (processor, id ("Freq"), 60.0f * std::pow (1.6f, (float) b));
+                setParameter (processor, id ("Gain"), b % 2 == 0 ? 2.0f : -1.5f);
+                setParameter (processor, id ("Q"), 1.2f);
+            }
+            break;
+        case Stage::compressor:
+            setParameter (processor, "compIn", 1.0f);
+            setParameter (processor, "compThreshold", 18.0f);
+            setParameter (processor, "compMakeup", 3.0f);
+            break;
+        case Stage::saturation:
+            setParameter (processor, "satBandCount", 3.0f);
+            for (int b = 1; b <= 3; ++b)
+            {
+                setParameter (processor, "satB" + juce::String (b) + "Drive", 40.0f);
+                setParameter (processor, "satB" + juce::String (b) + "Style", (float) (b - 1));
+                setParameter (processor, "satB" + juce::String (b) + "Mix", 60.0f);
+            }
+            break;
+        case Stage::imager:
+            setParameter (processor, "imageStereoize", 40.0f);
+            setParameter (processor, "imageB1Width", -50.0f);
+            setParameter (processor, "imageB3Width", 30.0f);
+            setParameter (processor, "imageB4Width", 60.0f);
+            break;
+        case Stage::limiter:
+            setParameter (processor, "limiterLookahead", 5.0f);
+            setParameter (processor, "limiterGain", 6.0f);
+            setParameter (processor, "ceiling", -1.0f);
+            break;
+    }
+}
+
+void processorOneStage (benchmark::State& state, Stage stage)
+{
+    CorvaneAudioProcessor processor;
+    applyStage (processor, stage);
+    veldra::bench::runProcessBlock (state, processor, sampleRate, (int) state.range (0));
+}
+
 // A stage alone over a steady stereo signal, block by block.
 template <typename ProcessBlock>
 void runStage (benchmark::State& state, float amplitude, ProcessBlock&& processBlock)
@@ -89,7 +151,17 @@ void compressorTenDbReduction (benchmark::State& state)
     compressor.prepare (2);
     const auto coefficient = [] (double ms)
     { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * sampleRate))); };
-    const auto settings = corvane::GlueCompressor::makeSettings (true, true, 20.0f, 1.0f, 40.0f, 0.0f, 100.0f, 2.0f, coefficient (3.0), coefficient (400.0), 0.0f, sampleRate);
+    const auto settings = corvane::GlueCompressor::makeSettings ({ .enabled = true,
+                                                                   .compressorIn = true,
+                                                                   .threshold = 20.0f,
+                                                                   .ratio = 1.0f,
+                                                                   .range = 40.0f,
+                                                                   .makeup = 0.0f,
+                                                                   .mix = 100.0f,
+                                                                   .release = 2.0f,
+                                                                   .attackCoefficient = coefficient (3.0),
+                                                                   .releaseCoefficient = coefficient (400.0),
+                                                                   .sampleRate = sampleRate });
     // A level 13.3 dB above the threshold: 4:1 takes 10 dB off it.
     float lowest = 0.0f;
     runStage (state, 0.655f, [&] (juce::AudioBuffer<float>& buffer)
@@ -103,11 +175,31 @@ void limiterSixDbReduction (benchmark::State& state)
     limiter.reset();
     const auto coefficient = [] (double ms)
     { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * sampleRate))); };
-    const auto settings = corvane::LookaheadLimiter::makeSettings (true, 0.0f, -6.0f, 75.0f, 100.0f, 400.0f, 0.0f, 240, coefficient (22.2), coefficient (400.0), sampleRate);
+    const auto settings = corvane::LookaheadLimiter::makeSettings ({ .enabled = true,
+                                                                     .gain = 0.0f,
+                                                                     .ceiling = -6.0f,
+                                                                     .transientLink = 75.0f,
+                                                                     .releaseLink = 100.0f,
+                                                                     .release = 400.0f,
+                                                                     .style = 0.0f,
+                                                                     .lookaheadSamples = 240,
+                                                                     .attackCoefficient = coefficient (22.2),
+                                                                     .releaseCoefficient = coefficient (400.0),
+                                                                     .sampleRate = sampleRate });
     float reduction = 0.0f;
     runStage (state, 1.0f, [&] (juce::AudioBuffer<float>& buffer)
               { reduction = limiter.process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples(), settings); });
     state.counters["reduction_db"] = reduction;
+}
+
+void imagerAllBands (benchmark::State& state)
+{
+    // Every band at its own width, so the split runs every frame.
+    auto imager = std::make_unique<corvane::StereoImager>();
+    imager->reset();
+    const auto settings = corvane::StereoImager::makeSettings ({ .crossovers = { 140.0f, 2000.0f, 10000.0f }, .widths = { -100.0f, 30.0f, 0.0f, 50.0f }, .sampleRate = sampleRate });
+    runStage (state, 0.5f, [&] (juce::AudioBuffer<float>& buffer)
+              { imager->process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples(), settings); });
 }
 
 // Heap and object memory of one instance after prepareToPlay at 48 kHz.
@@ -129,9 +221,15 @@ void instanceMemory (benchmark::State& state)
 
 BENCHMARK (processorDefaults)->Arg (64)->Arg (512);
 BENCHMARK (processorHeavy)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, eqOnlyTwelveBells, Stage::equaliser)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, compressorOnly, Stage::compressor)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, saturationOnly, Stage::saturation)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, imagerOnly, Stage::imager)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (processorOneStage, limiterOnly, Stage::limiter)->Arg (64)->Arg (512);
 BENCHMARK (equaliserTwelveBells)->Arg (64)->Arg (512);
 BENCHMARK (compressorTenDbReduction)->Arg (64)->Arg (512);
 BENCHMARK (limiterSixDbReduction)->Arg (64)->Arg (512);
+BENCHMARK (imagerAllBands)->Arg (64)->Arg (512);
 BENCHMARK (instanceMemory)->Iterations (1);
 
 BENCHMARK_MAIN();

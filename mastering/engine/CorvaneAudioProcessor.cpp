@@ -32,11 +32,17 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
     scope.clear();
     limiter.reset();
     imager.reset();
+    parameters.addParameterListener ("limiterLookahead", this);
+    updateLatency();
 
     veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("corvane", "CORVANE", JucePlugin_VersionString));
 }
 
-CorvaneAudioProcessor::~CorvaneAudioProcessor() = default;
+CorvaneAudioProcessor::~CorvaneAudioProcessor()
+{
+    parameters.removeParameterListener ("limiterLookahead", this);
+    cancelPendingUpdate();
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout CorvaneAudioProcessor::createParameterLayout()
 {
@@ -134,6 +140,32 @@ void CorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     inputGainSmoother.setCurrentAndTargetValue (1.0f);
 
     updateDspFromParameters();
+    updateLatency();
+}
+
+void CorvaneAudioProcessor::updateLatency()
+{
+    const int lookahead = corvane::LookaheadLimiter::lookaheadSamplesFor (read (values.limiterLookahead), publishedSampleRate.load());
+    const int latency = corvane::LookaheadLimiter::latencyFor (lookahead);
+    latencyInUse.store (latency);
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void CorvaneAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    // A host may move the lookahead from its audio thread, where the report
+    // must not be made: it then follows on the message thread.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        updateLatency();
+    else
+        triggerAsyncUpdate();
+}
+
+void CorvaneAudioProcessor::handleAsyncUpdate()
+{
+    updateLatency();
 }
 
 void CorvaneAudioProcessor::releaseResources() {}
@@ -234,75 +266,123 @@ bool CorvaneAudioProcessor::isSaturationActive() const noexcept
     return false;
 }
 
+CorvaneAudioProcessor::BlockSettings CorvaneAudioProcessor::readBlockSettings() const noexcept
+{
+    const auto& v = values;
+    return {
+        .input = read (v.input),
+        .output = read (v.output),
+        .ceiling = read (v.ceiling),
+        .bypass = read (v.bypass),
+        .eqEnabled = read (v.eqEnabled),
+        .compEnabled = read (v.compEnabled),
+        .satEnabled = read (v.satEnabled),
+        .imgEnabled = read (v.imgEnabled),
+        .limEnabled = read (v.limEnabled),
+        .eqSoloOn = read (v.eqSoloOn),
+        .eqSoloBand = read (v.eqSoloBand),
+        .compIn = read (v.compIn),
+        .compPeakClip = read (v.compPeakClip),
+        .compThreshold = read (v.compThreshold),
+        .compRange = read (v.compRange),
+        .compMakeup = read (v.compMakeup),
+        .compAttack = read (v.compAttack),
+        .compRatio = read (v.compRatio),
+        .compRelease = read (v.compRelease),
+        .compMix = read (v.compMix),
+        .compSidechainHP = read (v.compSidechainHP),
+        .imageStereoize = read (v.imageStereoize),
+        .imageTrim = read (v.imageTrim),
+        .imageSoloOn = read (v.imageSoloOn),
+        .imageSoloBand = read (v.imageSoloBand),
+        .imageCross = { read (v.imageCross1), read (v.imageCross2), read (v.imageCross3) },
+        .imageWidth = { read (v.imageWidth[0]), read (v.imageWidth[1]), read (v.imageWidth[2]), read (v.imageWidth[3]) },
+        .limiterGain = read (v.limiterGain),
+        .limiterLookahead = read (v.limiterLookahead),
+        .limiterAttack = read (v.limiterAttack),
+        .limiterRelease = read (v.limiterRelease),
+        .limiterLinkTransients = read (v.limiterLinkTransients),
+        .limiterLinkRelease = read (v.limiterLinkRelease),
+        .limiterStyle = read (v.limiterStyle),
+    };
+}
+
 bool CorvaneAudioProcessor::hasActiveProcessing() const noexcept
 {
-    if (std::abs (read (values.input)) > 0.0001f || std::abs (read (values.output)) > 0.0001f)
+    return isActive (readBlockSettings());
+}
+
+bool CorvaneAudioProcessor::isActive (const BlockSettings& s) const noexcept
+{
+    if (std::abs (s.input) > 0.0001f || std::abs (s.output) > 0.0001f)
         return true;
 
-    if (isOn (read (values.eqEnabled)))
+    if (isOn (s.eqEnabled))
     {
         if (hasActiveEqBand())
             return true;
-        if (isOn (read (values.eqSoloOn)) && isEqBandOn (roundToIndex (read (values.eqSoloBand), 11)))
+        if (isOn (s.eqSoloOn) && isEqBandOn (roundToIndex (s.eqSoloBand, 11)))
             return true;
     }
 
-    if (isOn (read (values.compEnabled)))
+    if (isOn (s.compEnabled))
     {
-        if (isOn (read (values.compIn)) && read (values.compMix) > 0.0001f)
+        if (isOn (s.compIn) && s.compMix > 0.0001f)
             return true;
-        if (isOn (read (values.compPeakClip)))
+        if (isOn (s.compPeakClip))
             return true;
     }
 
-    if (isOn (read (values.satEnabled)) && isSaturationActive())
+    if (isOn (s.satEnabled) && isSaturationActive())
         return true;
 
-    if (isOn (read (values.imgEnabled)))
+    if (isOn (s.imgEnabled))
     {
-        for (auto* width : values.imageWidth)
-            if (std::abs (read (width)) > 0.0001f)
+        for (float width : s.imageWidth)
+            if (std::abs (width) > 0.0001f)
                 return true;
-        if (read (values.imageStereoize) > 0.0001f || isOn (read (values.imageSoloOn)) || std::abs (read (values.imageTrim)) > 0.0001f)
+        if (s.imageStereoize > 0.0001f || isOn (s.imageSoloOn) || std::abs (s.imageTrim) > 0.0001f)
             return true;
     }
 
-    if (isOn (read (values.limEnabled)) && (read (values.limiterGain) > 0.0001f || read (values.ceiling) < -0.0001f))
-        return true;
-
-    return false;
+    return isOn (s.limEnabled) && (s.limiterGain > 0.0001f || s.ceiling < -0.0001f);
 }
 
-void CorvaneAudioProcessor::updateEqBandFilters()
+void CorvaneAudioProcessor::updateEqBandFilters (const BlockSettings& s)
 {
     const int wanted = std::max (1, getTotalNumOutputChannels());
     if (equaliser.getNumChannels() < wanted)
         resizeChannelBuffers (wanted);
 
-    equaliser.updateDesigns (eqBands, roundToIndex (read (values.eqSoloBand), 11), currentSampleRate, isOn (read (values.eqSoloOn)));
+    equaliser.updateDesigns (eqBands, roundToIndex (s.eqSoloBand, 11), currentSampleRate, isOn (s.eqSoloOn));
 }
 
 void CorvaneAudioProcessor::updateDspFromParameters()
 {
+    updateDsp (readBlockSettings());
+}
+
+void CorvaneAudioProcessor::updateDsp (const BlockSettings& s)
+{
     const double fs = currentSampleRate;
 
-    inputGainSmoother.setTargetValue (corvane::dbToGain (read (values.input)));
+    inputGainSmoother.setTargetValue (corvane::dbToGain (s.input));
 
     // The designs follow the parameters whenever the equaliser may run, so a
     // band brought back to 0 dB never keeps sounding with its old design.
     eqBands = readEqBands();
-    if (isOn (read (values.eqEnabled)))
-        updateEqBandFilters();
+    if (isOn (s.eqEnabled))
+        updateEqBandFilters (s);
 
     // The coefficients are derived again only when one of their inputs moved;
     // the result is the same as deriving them every block.
-    const DerivedInputs inputs { read (values.compAttack),
-                                 read (values.compRelease),
-                                 read (values.compSidechainHP),
-                                 read (values.limiterLookahead),
-                                 read (values.limiterAttack),
-                                 read (values.limiterRelease),
-                                 fs };
+    const DerivedInputs inputs { .compAttack = s.compAttack,
+                                 .compRelease = s.compRelease,
+                                 .sidechainHz = s.compSidechainHP,
+                                 .lookaheadMs = s.limiterLookahead,
+                                 .limiterAttack = s.limiterAttack,
+                                 .limiterRelease = s.limiterRelease,
+                                 .sampleRate = fs };
     if (inputs == derivedInputs)
         return;
     derivedInputs = inputs;
@@ -319,8 +399,7 @@ void CorvaneAudioProcessor::updateDspFromParameters()
     const float sidechainHz = inputs.sidechainHz;
     derived.sidechainHighPassCoef = sidechainHz > 5.0f ? corvane::GlueCompressor::highPassCoefficient (sidechainHz, fs) : 0.0f;
 
-    const float lookaheadMs = juce::jlimit (0.0f, 5.0f, inputs.lookaheadMs);
-    derived.lookaheadSamples = juce::jlimit (0, corvane::LookaheadLimiter::maxLookahead, (int) std::round (fs * lookaheadMs * 0.001));
+    derived.lookaheadSamples = corvane::LookaheadLimiter::lookaheadSamplesFor (inputs.lookaheadMs, fs);
 
     const float attack = juce::jlimit (0.0f, 10000.0f, inputs.limiterAttack);
     derived.limiterAttackCoef = coefficient (juce::jlimit (0.05, 250.0, attack * 0.08 + 0.2));
@@ -409,9 +488,9 @@ void CorvaneAudioProcessor::applyInputGain (juce::AudioBuffer<float>& buffer) no
             juce::FloatVectorOperations::multiply (data[c] + n, g, numSamples - n);
 }
 
-void CorvaneAudioProcessor::applyOutputGain (juce::AudioBuffer<float>& buffer) noexcept
+void CorvaneAudioProcessor::applyOutputGain (juce::AudioBuffer<float>& buffer, float outputDb) noexcept
 {
-    const float g = corvane::dbToGain (read (values.output));
+    const float g = corvane::dbToGain (outputDb);
     if (std::abs (g - 1.0f) > 0.0001f)
         for (int c = 0; c < buffer.getNumChannels(); ++c)
             juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), g, buffer.getNumSamples());
@@ -435,6 +514,12 @@ void CorvaneAudioProcessor::finishBlock (juce::AudioBuffer<float>& buffer, bool 
         scope.forget();
 }
 
+void CorvaneAudioProcessor::delayBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto* const* data = buffer.getArrayOfWritePointers();
+    limiter.delayOnly (data[0], buffer.getNumChannels() > 1 ? data[1] : nullptr, buffer.getNumSamples(), latencyInUse.load() + 1);
+}
+
 void CorvaneAudioProcessor::pushScopeHistory (const juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.getNumChannels() >= 2 && buffer.getNumSamples() > 0)
@@ -449,113 +534,130 @@ void CorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         buffer.clear (c, 0, buffer.getNumSamples());
 
     const int numChannels = buffer.getNumChannels();
-    const int numSamples = buffer.getNumSamples();
-    if (numChannels <= 0 || numSamples <= 0)
+    if (numChannels <= 0 || buffer.getNumSamples() <= 0)
         return;
 
     if (equaliser.getNumChannels() < numChannels)
         resizeChannelBuffers (numChannels);
 
-    updateDspFromParameters();
+    // One read of the parameters decides the whole block.
+    const auto settings = readBlockSettings();
+    updateDsp (settings);
 
-    // Input meters on the unprocessed block; the right meters repeat channel 0 of a mono block.
-    const auto left = corvane::measureSamples (buffer.getReadPointer (0), numSamples);
-    const auto right = numChannels > 1 ? corvane::measureSamples (buffer.getReadPointer (1), numSamples) : left;
-    corvane::LevelMeasurement input = left;
-    if (numChannels > 1)
-        input.add (right);
-    for (int c = 2; c < numChannels; ++c)
-        input.add (corvane::measureSamples (buffer.getReadPointer (c), numSamples));
-    corvane::updateMeter (input, inputPeak, inputRms);
-    corvane::updateMeter (left, inputLeftPeak, inputLeftRms);
-    corvane::updateMeter (right, inputRightPeak, inputRightRms);
+    corvane::LevelMeasurement input;
+    measureInput (buffer, input);
 
-    const bool feedScope = isOn (read (values.imgEnabled));
+    const bool feedScope = isOn (settings.imgEnabled);
 
-    if (isOn (read (values.bypass)) || ! hasActiveProcessing())
+    if (isOn (settings.bypass) || ! isActive (settings))
     {
         compGainReductionDb.exchange (0.0f);
         limiterGainReductionDb.exchange (0.0f);
-        limiter.noteSkippedBlock();
-        finishBlock (buffer, feedScope, &input);
+        delayBlock (buffer);
+        finishBlock (buffer, feedScope, latencyInUse.load() == 0 ? &input : nullptr);
         return;
     }
 
     applyInputGain (buffer);
+    if (runEqualiserOrSolo (buffer, settings, feedScope))
+        runChain (buffer, settings, feedScope);
+}
 
+void CorvaneAudioProcessor::measureInput (const juce::AudioBuffer<float>& buffer, corvane::LevelMeasurement& all) noexcept
+{
+    // Input meters on the unprocessed block; the right meters repeat channel 0 of a mono block.
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    const auto left = corvane::measureSamples (buffer.getReadPointer (0), numSamples);
+    const auto right = numChannels > 1 ? corvane::measureSamples (buffer.getReadPointer (1), numSamples) : left;
+    all = left;
+    if (numChannels > 1)
+        all.add (right);
+    for (int c = 2; c < numChannels; ++c)
+        all.add (corvane::measureSamples (buffer.getReadPointer (c), numSamples));
+    corvane::updateMeter (all, inputPeak, inputRms);
+    corvane::updateMeter (left, inputLeftPeak, inputLeftRms);
+    corvane::updateMeter (right, inputRightPeak, inputRightRms);
+}
+
+bool CorvaneAudioProcessor::runEqualiserOrSolo (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept
+{
+    // Returns false when the equaliser's solo monitor ends the block's chain.
     auto* const* data = buffer.getArrayOfWritePointers();
-    const bool eqEnabled = isOn (read (values.eqEnabled));
-    const int soloBand = roundToIndex (read (values.eqSoloBand), 11);
-    const bool solo = eqEnabled && isOn (read (values.eqSoloOn)) && eqBands[(size_t) soloBand].on && equaliser.isSoloReady();
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    const bool eqEnabled = isOn (s.eqEnabled);
+    const int soloBand = roundToIndex (s.eqSoloBand, 11);
+    const bool solo = eqEnabled && isOn (s.eqSoloOn) && eqBands[(size_t) soloBand].on && equaliser.isSoloReady();
 
     if (solo)
     {
         equaliser.processSolo (data, numChannels, numSamples, eqBands[(size_t) soloBand].stereoMode);
         compGainReductionDb.exchange (0.0f);
         limiterGainReductionDb.exchange (0.0f);
-        limiter.noteSkippedBlock();
+        delayBlock (buffer);
         finishBlock (buffer, feedScope, nullptr);
-        return;
+        return false;
     }
 
     if (eqEnabled)
         equaliser.process (data, numChannels, numSamples, eqBands);
+    return true;
+}
+
+void CorvaneAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept
+{
+    auto* const* data = buffer.getArrayOfWritePointers();
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
 
     // Glue compressor and peak clipper.
-    const bool compEnabled = isOn (read (values.compEnabled));
-    const auto compSettings = corvane::GlueCompressor::makeSettings (
-        compEnabled,
-        isOn (read (values.compIn)),
-        read (values.compThreshold),
-        read (values.compRatio),
-        read (values.compRange),
-        read (values.compMakeup),
-        read (values.compMix),
-        read (values.compRelease),
-        derived.compAttackCoef,
-        derived.compReleaseCoef,
-        derived.sidechainHighPassCoef,
-        currentSampleRate);
+    const bool compEnabled = isOn (s.compEnabled);
+    const auto compSettings = corvane::GlueCompressor::makeSettings ({ .enabled = compEnabled,
+                                                                       .compressorIn = isOn (s.compIn),
+                                                                       .threshold = s.compThreshold,
+                                                                       .ratio = s.compRatio,
+                                                                       .range = s.compRange,
+                                                                       .makeup = s.compMakeup,
+                                                                       .mix = s.compMix,
+                                                                       .release = s.compRelease,
+                                                                       .attackCoefficient = derived.compAttackCoef,
+                                                                       .releaseCoefficient = derived.compReleaseCoef,
+                                                                       .sidechainCoefficient = derived.sidechainHighPassCoef,
+                                                                       .sampleRate = currentSampleRate });
     const float lowestCompGainDb = compressor.process (data, numChannels, numSamples, compSettings);
-    if (compEnabled && isOn (read (values.compPeakClip)))
+    if (compEnabled && isOn (s.compPeakClip))
         corvane::PeakClipper::process (data, numChannels, numSamples);
 
-    if (isOn (read (values.satEnabled)))
+    if (isOn (s.satEnabled))
         saturation.process (data, numChannels, numSamples, currentSaturationSettings());
 
     if (numChannels >= 2 && feedScope)
     {
-        std::array<float, 4> widths;
-        for (size_t b = 0; b < 4; ++b)
-            widths[b] = read (values.imageWidth[b]);
-        const auto imagerSettings = corvane::StereoImager::makeSettings (
-            read (values.imageTrim),
-            read (values.imageStereoize),
-            read (values.imageCross1),
-            read (values.imageCross2),
-            read (values.imageCross3),
-            widths,
-            isOn (read (values.imageSoloOn)),
-            read (values.imageSoloBand),
-            currentSampleRate);
+        const auto imagerSettings = corvane::StereoImager::makeSettings ({ .trim = s.imageTrim,
+                                                                           .stereoize = s.imageStereoize,
+                                                                           .crossovers = s.imageCross,
+                                                                           .widths = s.imageWidth,
+                                                                           .soloOn = isOn (s.imageSoloOn),
+                                                                           .soloBand = s.imageSoloBand,
+                                                                           .sampleRate = currentSampleRate });
         imager.process (data[0], data[1], numSamples, imagerSettings);
     }
 
-    const auto limiterSettings = corvane::LookaheadLimiter::makeSettings (
-        isOn (read (values.limEnabled)),
-        read (values.limiterGain),
-        read (values.ceiling),
-        read (values.limiterLinkTransients),
-        read (values.limiterLinkRelease),
-        read (values.limiterRelease),
-        read (values.limiterStyle),
-        derived.lookaheadSamples,
-        derived.limiterAttackCoef,
-        derived.limiterReleaseCoef,
-        currentSampleRate);
+    const auto limiterSettings = corvane::LookaheadLimiter::makeSettings ({ .enabled = isOn (s.limEnabled),
+                                                                            .gain = s.limiterGain,
+                                                                            .ceiling = s.ceiling,
+                                                                            .transientLink = s.limiterLinkTransients,
+                                                                            .releaseLink = s.limiterLinkRelease,
+                                                                            .release = s.limiterRelease,
+                                                                            .style = s.limiterStyle,
+                                                                            .lookaheadSamples = latencyInUse.load() + 1,
+                                                                            .attackCoefficient = derived.limiterAttackCoef,
+                                                                            .releaseCoefficient = derived.limiterReleaseCoef,
+                                                                            .sampleRate = currentSampleRate });
     limiterGainReductionDb.exchange (limiter.process (data[0], numChannels > 1 ? data[1] : nullptr, numSamples, limiterSettings));
 
-    applyOutputGain (buffer);
+    applyOutputGain (buffer, s.output);
 
     compGainReductionDb.exchange (lowestCompGainDb);
     finishBlock (buffer, feedScope, nullptr);
@@ -566,8 +668,9 @@ void CorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
         buffer.clear (c, 0, buffer.getNumSamples());
 
-    // The limiter's delay lines now hold audio from before the gap.
-    limiter.noteSkippedBlock();
+    juce::ScopedNoDenormals noDenormals;
+    if (buffer.getNumChannels() > 0 && buffer.getNumSamples() > 0)
+        delayBlock (buffer);
 }
 
 //==============================================================================

@@ -27,6 +27,8 @@
 // live analysis and analyser of its output, the reference track, AUTO-MASTER
 // and the reference texts.
 class CorvaneAudioProcessor : public juce::AudioProcessor
+    , private juce::AudioProcessorValueTreeState::Listener
+    , private juce::AsyncUpdater
 {
 public:
     CorvaneAudioProcessor();
@@ -40,7 +42,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    // The host's bypass leaves the audio as it is, like the "bypass" parameter.
+    // The host's bypass leaves the audio as it is, like the "bypass" parameter,
+    // delayed by the reported latency.
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     double getTailLengthSeconds() const override;
@@ -176,6 +179,10 @@ public:
     };
     const DerivedValues& getDerivedValues() const noexcept { return derived; }
 
+    // The limiter's delay for the current lookahead and sample rate, which
+    // every path of the audio applies and the host is told as the latency.
+    int getLimiterLatencySamples() const noexcept { return latencyInUse.load(); }
+
     double getCurrentSampleRate() const noexcept { return publishedSampleRate.load(); }
     int getCurrentBlockSize() const noexcept { return currentBlockSize; }
 
@@ -215,14 +222,40 @@ private:
     static float read (Value value) noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
     void lookUpParameters();
 
+    // Every parameter value the block path reads outside the equaliser bands
+    // and the saturation, read once at the top of the block (raw values).
+    struct BlockSettings
+    {
+        float input, output, ceiling, bypass;
+        float eqEnabled, compEnabled, satEnabled, imgEnabled, limEnabled, eqSoloOn, eqSoloBand;
+        float compIn, compPeakClip, compThreshold, compRange, compMakeup, compAttack, compRatio, compRelease, compMix, compSidechainHP;
+        float imageStereoize, imageTrim, imageSoloOn, imageSoloBand;
+        std::array<float, 3> imageCross;
+        std::array<float, 4> imageWidth;
+        float limiterGain, limiterLookahead, limiterAttack, limiterRelease, limiterLinkTransients, limiterLinkRelease, limiterStyle;
+    };
+    BlockSettings readBlockSettings() const noexcept;
+    bool isActive (const BlockSettings& s) const noexcept;
+    void updateDsp (const BlockSettings& s);
+    void measureInput (const juce::AudioBuffer<float>& buffer, corvane::LevelMeasurement& all) noexcept;
+    bool runEqualiserOrSolo (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept;
+    void runChain (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept;
+
     corvane::EqBandArray readEqBands() const noexcept;
-    void updateEqBandFilters();
+    void updateEqBandFilters (const BlockSettings& s);
     bool isSaturationActive() const noexcept;
     corvane::MultibandSaturation::Settings readSaturationSettings() const noexcept;
     const corvane::MultibandSaturation::Settings& currentSaturationSettings() noexcept;
     void applyInputGain (juce::AudioBuffer<float>& buffer) noexcept;
-    void applyOutputGain (juce::AudioBuffer<float>& buffer) noexcept;
+    void applyOutputGain (juce::AudioBuffer<float>& buffer, float outputDb) noexcept;
     void finishBlock (juce::AudioBuffer<float>& buffer, bool feedScope, const corvane::LevelMeasurement* untouched);
+    void delayBlock (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // Reports the latency of the current lookahead and sample rate to the
+    // host when it moved (message thread, or while the host is not processing).
+    void updateLatency();
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void handleAsyncUpdate() override;
 
     // Writes a plain value through the parameter's host-notifying setter (snapped
     // to its range and step); unknown ids and values that are not finite are skipped.
@@ -234,6 +267,7 @@ private:
     double currentSampleRate = 44100.0;
     std::atomic<double> publishedSampleRate { 44100.0 }; // the same, for the message thread
     int currentBlockSize = 512;
+    std::atomic<int> latencyInUse { 0 }; // the latency last reported to the host
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inputGainSmoother;
     DerivedValues derived;
 

@@ -47,31 +47,20 @@ float GlueCompressor::highPassCoefficient (float cutoffHz, double sampleRate) no
     return coefficient < 0.0f ? 0.0f : std::min (coefficient, 0.99999f);
 }
 
-GlueCompressor::Settings GlueCompressor::makeSettings (bool enabled,
-                                                       bool compressorIn,
-                                                       float thresholdParameter,
-                                                       float ratioParameter,
-                                                       float rangeParameter,
-                                                       float makeupParameter,
-                                                       float mixParameter,
-                                                       float releaseParameter,
-                                                       float attackCoefficient,
-                                                       float releaseCoefficient,
-                                                       float sidechainCoefficient,
-                                                       double sampleRate) noexcept
+GlueCompressor::Settings GlueCompressor::makeSettings (const Parameters& p) noexcept
 {
     Settings s;
-    s.mix = std::clamp (mixParameter / 100.0f, 0.0f, 1.0f);
-    s.active = enabled && compressorIn && s.mix > 0.0001f;
-    s.thresholdDb = -std::clamp (thresholdParameter, 0.0f, 40.0f);
-    s.ratio = std::max (ratioForIndex (roundToIndex (ratioParameter, 2)), 1.0f);
-    s.rangeDb = std::clamp (rangeParameter, 0.0f, 40.0f);
-    s.makeup = std::pow (10.0f, std::clamp (makeupParameter, 0.0f, 40.0f) / 20.0f);
-    s.autoRelease = roundToIndex (releaseParameter, 6) == 6;
-    s.attackCoefficient = attackCoefficient;
-    s.releaseCoefficient = releaseCoefficient;
-    s.sidechainHighPassCoefficient = sidechainCoefficient;
-    s.sampleRate = sampleRate;
+    s.mix = std::clamp (p.mix / 100.0f, 0.0f, 1.0f);
+    s.active = p.enabled && p.compressorIn && s.mix > 0.0001f;
+    s.thresholdDb = -std::clamp (p.threshold, 0.0f, 40.0f);
+    s.ratio = std::max (ratioForIndex (roundToIndex (p.ratio, 2)), 1.0f);
+    s.rangeDb = std::clamp (p.range, 0.0f, 40.0f);
+    s.makeup = std::pow (10.0f, std::clamp (p.makeup, 0.0f, 40.0f) / 20.0f);
+    s.autoRelease = roundToIndex (p.release, 6) == 6;
+    s.attackCoefficient = p.attackCoefficient;
+    s.releaseCoefficient = p.releaseCoefficient;
+    s.sidechainHighPassCoefficient = p.sidechainCoefficient;
+    s.sampleRate = p.sampleRate;
     return s;
 }
 
@@ -92,6 +81,8 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
     const int filteredChannels = hp > 0.0f ? std::min (numChannels, (int) previousInput.size()) : 0;
     const float channelScale = 1.0f / (float) std::max (numChannels, 1);
     const float autoReleaseSamples = (float) (fs * 0.001);
+    const float reductionPerDbOver = 1.0f - 1.0f / settings.ratio; // dB taken off per dB over the threshold
+    const float negativeInverseRelease = -1.0f / autoReleaseSamples;
 
     float lowestGain = 1.0f;
 
@@ -121,7 +112,7 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
         if (level > settings.thresholdDb && compresses)
         {
             const float over = level - settings.thresholdDb;
-            const float targetDb = std::max (-settings.rangeDb, -(over - over / settings.ratio));
+            const float targetDb = std::max (-settings.rangeDb, -(over * reductionPerDbOver));
             targetGain = fastDbToGain (targetDb);
         }
 
@@ -131,8 +122,8 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
         else if (settings.autoRelease)
         {
             const float gainDb = levelDb (gain);
-            const float t = 350.0f + 600.0f * std::clamp (std::abs (gainDb) / 12.0f, 0.0f, 1.0f);
-            coefficient = 1.0f - std::exp (-1.0f / (autoReleaseSamples * t));
+            const float t = 350.0f + 600.0f * std::clamp (std::abs (gainDb) * (1.0f / 12.0f), 0.0f, 1.0f);
+            coefficient = 1.0f - std::exp (negativeInverseRelease / t);
         }
         else
             coefficient = settings.releaseCoefficient;

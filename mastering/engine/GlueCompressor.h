@@ -45,19 +45,18 @@ public:
     // The detector's one-pole high-pass coefficient rc / (rc + dt), at most 0.99999.
     static float highPassCoefficient (float cutoffHz, double sampleRate) noexcept;
 
+    // The parameters' values for a block, and the coefficients derived from them.
+    struct Parameters
+    {
+        bool enabled = false; // "compEnabled"
+        bool compressorIn = false; // "compIn"
+        float threshold = 0.0f, ratio = 0.0f, range = 0.0f, makeup = 0.0f, mix = 0.0f, release = 0.0f;
+        float attackCoefficient = 0.0f, releaseCoefficient = 0.0f, sidechainCoefficient = 0.0f;
+        double sampleRate = 44100.0;
+    };
+
     // The per-block settings from the parameters' values.
-    static Settings makeSettings (bool enabled,
-                                  bool compressorIn,
-                                  float thresholdParameter,
-                                  float ratioParameter,
-                                  float rangeParameter,
-                                  float makeupParameter,
-                                  float mixParameter,
-                                  float releaseParameter,
-                                  float attackCoefficient,
-                                  float releaseCoefficient,
-                                  float sidechainCoefficient,
-                                  double sampleRate) noexcept;
+    static Settings makeSettings (const Parameters& p) noexcept;
 
 private:
     std::vector<float> previousInput, previousOutput;

@@ -18,7 +18,7 @@ public:
     // averaged power): the floor of every level in dB, never a loud 0.
     static constexpr float noLoudnessReading = -100.0f;
 
-    // Band splits for the sample rate; clears the filter and loudness state.
+    // Band splits and K-weighting for the sample rate; clears the filter and loudness state.
     void prepare (double sampleRate) noexcept;
 
     // Clears the split states, the K-weighting and the loudness average; the
@@ -39,6 +39,7 @@ private:
     double sampleRate = 44100.0;
     float coefLow = 0.0f, coefHigh = 0.0f;
     float lowpass160 = 0.0f, lowpass5500 = 0.0f;
+    KWeightingDesign kDesign = KWeightingDesign::forSampleRate (44100.0);
     std::array<KWeightingFilter, 2> kWeighting {};
     float loudnessMeanSquare = 0.0f;
 };

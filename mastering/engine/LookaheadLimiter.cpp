@@ -18,31 +18,28 @@ LookaheadLimiter::Style LookaheadLimiter::styleFor (int index) noexcept
     return styles[std::clamp (index, 0, 3)];
 }
 
-LookaheadLimiter::Settings LookaheadLimiter::makeSettings (bool enabled,
-                                                           float gainParameter,
-                                                           float ceilingParameter,
-                                                           float transientLinkParameter,
-                                                           float releaseLinkParameter,
-                                                           float releaseParameter,
-                                                           float styleParameter,
-                                                           int lookaheadSamples,
-                                                           float attackCoefficient,
-                                                           float releaseCoefficient,
-                                                           double sampleRate) noexcept
+LookaheadLimiter::Settings LookaheadLimiter::makeSettings (const Parameters& p) noexcept
 {
     Settings s;
-    s.enabled = enabled;
-    s.gainDb = std::clamp (gainParameter, 0.0f, 30.0f);
-    s.ceilingDb = std::clamp (ceilingParameter, -12.0f, 0.0f);
-    s.transientLink = std::clamp (transientLinkParameter / 100.0f, 0.0f, 1.0f);
-    s.releaseLink = std::clamp (releaseLinkParameter / 100.0f, 0.0f, 1.0f);
-    s.releaseSeconds = std::clamp (releaseParameter * 0.001f, 0.001f, 10.0f);
-    s.style = roundToIndex (std::clamp (styleParameter, 0.0f, 3.0f), 3);
-    s.lookaheadSamples = lookaheadSamples;
-    s.attackCoefficient = attackCoefficient;
-    s.releaseCoefficient = releaseCoefficient;
-    s.sampleRate = sampleRate;
+    s.enabled = p.enabled;
+    s.gainDb = std::clamp (p.gain, 0.0f, 30.0f);
+    s.ceilingDb = std::clamp (p.ceiling, -12.0f, 0.0f);
+    s.transientLink = std::clamp (p.transientLink / 100.0f, 0.0f, 1.0f);
+    s.releaseLink = std::clamp (p.releaseLink / 100.0f, 0.0f, 1.0f);
+    s.releaseSeconds = std::clamp (p.release * 0.001f, 0.001f, 10.0f);
+    s.style = roundToIndex (std::clamp (p.style, 0.0f, 3.0f), 3);
+    s.lookaheadSamples = p.lookaheadSamples;
+    s.attackCoefficient = p.attackCoefficient;
+    s.releaseCoefficient = p.releaseCoefficient;
+    s.sampleRate = p.sampleRate;
     return s;
+}
+
+int LookaheadLimiter::lookaheadSamplesFor (float lookaheadMs, double sampleRate) noexcept
+{
+    const float ms = std::clamp (lookaheadMs, 0.0f, 5.0f);
+    const double samples = std::round (sampleRate * ms * 0.001);
+    return std::isfinite (samples) ? (int) std::clamp (samples, 0.0, (double) maxLookahead) : 0;
 }
 
 void LookaheadLimiter::reset() noexcept
@@ -53,7 +50,25 @@ void LookaheadLimiter::reset() noexcept
     envelope = 0.0f;
     currentGain = 1.0f;
     holdCounter = 0.0f;
-    ranLastBlock = false;
+}
+
+void LookaheadLimiter::delayOnly (float* left, float* right, int numSamples, int lookaheadSamples) noexcept
+{
+    static_assert ((lineSize & (lineSize - 1)) == 0);
+    constexpr int mask = lineSize - 1;
+    const int window = std::clamp (lookaheadSamples, 1, maxLookahead);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        lineLeft[(size_t) writePos] = left[i];
+        const auto k = (size_t) ((writePos + 1 - window) & mask);
+        left[i] = lineLeft[k];
+        if (right != nullptr)
+        {
+            lineRight[(size_t) writePos] = right[i];
+            right[i] = lineRight[k];
+        }
+        writePos = (writePos + 1) & mask;
+    }
 }
 
 float LookaheadLimiter::softSaturate (float x, float amount, float threshold, float steepness) noexcept
@@ -73,18 +88,9 @@ float LookaheadLimiter::process (float* left, float* right, int numSamples, cons
     {
         currentGain = 1.0f;
         holdCounter = 0.0f;
-        ranLastBlock = false;
+        delayOnly (left, right, numSamples, settings.lookaheadSamples);
         return 0.0f;
     }
-
-    // Coming back after a block in which the stage did not run: what the lines
-    // hold is from before the gap and must not come out again.
-    if (! ranLastBlock)
-    {
-        lineLeft.fill (0.0f);
-        lineRight.fill (0.0f);
-    }
-    ranLastBlock = true;
 
     const double fs = settings.sampleRate;
     const auto style = styleFor (settings.style);
@@ -200,10 +206,7 @@ float LookaheadLimiter::process (float* left, float* right, int numSamples, cons
 
     // A non-finite sample leaves the envelope and gain non-finite; start afresh.
     if (! std::isfinite (envelope + currentGain + holdCounter))
-    {
         reset();
-        ranLastBlock = true;
-    }
 
     return levelDb (lowestGain);
 }

@@ -40,30 +40,40 @@ public:
     };
     static Style styleFor (int index) noexcept;
 
+    // The parameters' values for a block, and the values derived from them.
+    struct Parameters
+    {
+        bool enabled = false; // "limEnabled"
+        float gain = 0.0f, ceiling = 0.0f, transientLink = 0.0f, releaseLink = 0.0f, release = 0.0f, style = 0.0f;
+        int lookaheadSamples = 1;
+        float attackCoefficient = 1.0f, releaseCoefficient = 0.0005f;
+        double sampleRate = 44100.0;
+    };
+
     // Settings from the parameters' values; the coefficients come from the block's derived values.
-    static Settings makeSettings (bool enabled,
-                                  float gainParameter,
-                                  float ceilingParameter,
-                                  float transientLinkParameter,
-                                  float releaseLinkParameter,
-                                  float releaseParameter,
-                                  float styleParameter,
-                                  int lookaheadSamples,
-                                  float attackCoefficient,
-                                  float releaseCoefficient,
-                                  double sampleRate) noexcept;
+    static Settings makeSettings (const Parameters& p) noexcept;
 
     // Delay lines, envelope and hold cleared; gain back to 1.
     void reset() noexcept;
 
     // Limits the block in place (right may be null for a mono block) and
-    // returns its lowest applied gain in dB (0 when the limiter is off).
+    // returns its lowest applied gain in dB (0 when the limiter is off, in
+    // which case the block is only delayed).
     float process (float* left, float* right, int numSamples, const Settings& settings) noexcept;
 
-    // A block in which the stage did not run (the chain was skipped or soloed).
-    // The delay lines then hold audio from before the gap, which must not be
-    // replayed when the stage runs again.
-    void noteSkippedBlock() noexcept { ranLastBlock = false; }
+    // The window length of "limiterLookahead" (ms) at a sample rate.
+    static int lookaheadSamplesFor (float lookaheadMs, double sampleRate) noexcept;
+
+    // The delay, in samples, of a window of lookaheadSamples: the output
+    // sample is the one written window - 1 samples earlier. The processor
+    // reports it as its latency.
+    static int latencyFor (int lookaheadSamples) noexcept { return lookaheadSamples > 1 ? lookaheadSamples - 1 : 0; }
+
+    // Delays the block through the lines by latencyFor (lookaheadSamples),
+    // without any gain: the limiter's share of every path on which it does
+    // not limit (switched off, the chain skipped, bypassed), so the output
+    // keeps the same delay and the lines stay continuous.
+    void delayOnly (float* left, float* right, int numSamples, int lookaheadSamples) noexcept;
 
     // The soft saturation of one driven sample.
     static float softSaturate (float x, float amount, float threshold, float steepness) noexcept;
@@ -77,6 +87,5 @@ private:
     float envelope = 0.0f;
     float currentGain = 1.0f;
     float holdCounter = 0.0f;
-    bool ranLastBlock = false;
 };
 } // namespace corvane

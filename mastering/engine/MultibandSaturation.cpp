@@ -23,7 +23,7 @@ namespace
     {
         const float dynamics = band.dynamics;
         const float v = 1.0f + 1.8f * std::abs (dynamics);
-        const float w = fastTanh (v * r) / band.dynamicsNorm;
+        const float w = fastTanh (v * r) * band.inverseDynamicsNorm;
         if (dynamics >= 0.0f)
             return r + (w - r) * std::min (dynamics, 0.35f);
         return r + (r - w) * std::min (-dynamics, 0.25f);
@@ -36,11 +36,19 @@ void SatBandSettings::deriveBlockValues() noexcept
     curve = 1.0f + drive * MultibandSaturation::styleCurve (style);
 
     const float k = style == 0 ? std::max (curve, 1.0001f) : curve;
-    shaperNorm = std::tanh (k);
+    inverseShaperNorm = 1.0f / std::tanh (k);
     tubeBias = fastTanh (0.08f * drive * k); // as the audio path evaluates it, so silence stays silence
-    tapeNormHigh = std::tanh (std::max (1.5f * curve, 1.0001f));
-    tapeNormLow = std::tanh (std::max (0.7f * curve, 1.0001f));
-    dynamicsNorm = std::tanh (1.0f + 1.8f * std::abs (dynamics));
+    inverseTapeNormHigh = 1.0f / std::tanh (std::max (1.5f * curve, 1.0001f));
+    inverseTapeNormLow = 1.0f / std::tanh (std::max (0.7f * curve, 1.0001f));
+    inverseDynamicsNorm = 1.0f / std::tanh (1.0f + 1.8f * std::abs (dynamics));
+    warmCubeScale = 1.0f / (curve + 3.0f);
+    clipKnee = std::max (1.0f / curve, 0.05f);
+}
+
+bool SatBandSettings::passesUnchanged() const noexcept
+{
+    return ! (drive > 0.0001f) && feedbackAmount == 0.0f && ! (std::abs (dynamics) > 0.0001f)
+           && bassGain == 1.0f && midGain == 1.0f && trebleGain == 1.0f && presenceGain == 1.0f;
 }
 
 MultibandSaturation::MultibandSaturation()
@@ -97,7 +105,7 @@ float MultibandSaturation::shapeSaturation (float e, const SatBandSettings& band
         {
             const float kk = std::max (k, 1.0001f);
             const float bias = 0.08f * band.drive;
-            return (fastTanh ((bias + f) * kk) - band.tubeBias) / band.shaperNorm;
+            return (fastTanh ((bias + f) * kk) - band.tubeBias) * band.inverseShaperNorm;
         }
         case 1: // TAPE: the highs saturate harder than the lows
         {
@@ -106,17 +114,17 @@ float MultibandSaturation::shapeSaturation (float e, const SatBandSettings& band
             const float hi = e - lo;
             const float m1 = std::max (1.5f * k, 1.0001f);
             const float m2 = std::max (0.7f * k, 1.0001f);
-            return 0.82f * fastTanh (hi * band.preGain * m1) / band.tapeNormHigh
-                   + fastTanh (lo * band.preGain * m2) / band.tapeNormLow;
+            return 0.82f * fastTanh (hi * band.preGain * m1) * band.inverseTapeNormHigh
+                   + fastTanh (lo * band.preGain * m2) * band.inverseTapeNormLow;
         }
         case 2: // WARM
         {
             const float v = std::clamp (f, -1.5f, 1.5f);
-            return v - v * v * v / (k + 3.0f);
+            return v - v * v * v * band.warmCubeScale;
         }
         case 3: // CLIP
         {
-            const float t = std::max (1.0f / k, 0.05f);
+            const float t = band.clipKnee;
             const float a = std::abs (f);
             if (a <= t)
                 return f;
@@ -137,7 +145,7 @@ float MultibandSaturation::shapeSaturation (float e, const SatBandSettings& band
             return v;
         }
         case 5: // GENTLE: a soft tanh with a little second harmonic; silence stays silence
-            return fastTanh (k * f) / band.shaperNorm + f * f * band.drive * 0.055f;
+            return fastTanh (k * f) * band.inverseShaperNorm + f * f * band.drive * 0.055f;
         default:
             return f;
     }
@@ -167,12 +175,32 @@ float MultibandSaturation::processSaturationSample (float x, const SatBandSettin
     return applySaturationTone (shaped, band, coefficients, toneState);
 }
 
-void MultibandSaturation::process (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
+namespace
 {
-    // The state is sized for the real layout before the block runs.
-    if ((int) state.size() < statesPerChannel * numChannels)
-        state.resize ((size_t) statesPerChannel * (size_t) numChannels, 0.0f);
+    // A band that passes unchanged still moves its feedback and tone states
+    // as the full band processor does; the band's output is its input.
+    inline void advancePassingBand (float x, const SatBandSettings& band, const MultibandSaturation::Coefficients& k, float* tone, float& feedbackState) noexcept
+    {
+        feedbackState += (x - feedbackState) * band.feedbackCoefficient;
+        const float e = x + band.feedbackAmount * feedbackState;
+        tone[0] += (e - tone[0]) * k.tone250;
+        tone[1] += (e - tone[1]) * k.tone2500;
+        tone[2] += (e - tone[2]) * k.tone6000;
+    }
 
+    void clearIfNotFinite (float* s, int count) noexcept
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < count; ++i)
+            sum += s[i];
+        if (! std::isfinite (sum))
+            std::fill (s, s + count, 0.0f);
+    }
+} // namespace
+
+template <bool passing>
+void MultibandSaturation::runBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
+{
     const auto& b1 = settings.bands[0];
     const auto& b2 = settings.bands[1];
     const auto& b3 = settings.bands[2];
@@ -184,6 +212,24 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
         float* s = state.data() + (size_t) c * statesPerChannel;
         float* data = channelData[c];
 
+        // One band processor; a band that passes unchanged returns its input
+        // and moves only its feedback and tone states, so (y - x) below is
+        // the full path's (y - x) exactly.
+        const auto band = [&] (float x, const SatBandSettings& b, int index)
+        {
+            float* tone = s + toneStates + 3 * index;
+            float& feedback = s[feedbackStates + index];
+            if constexpr (passing)
+            {
+                advancePassingBand (x, b, k, tone, feedback);
+                return x;
+            }
+            else
+            {
+                return processSaturationSample (x, b, k, s[tapeStates + index], tone, feedback);
+            }
+        };
+
         for (int n = 0; n < numSamples; ++n)
         {
             const float x = data[n];
@@ -191,15 +237,15 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
 
             if (settings.bandCount <= 1)
             {
-                const float y1 = processSaturationSample (x, b1, k, s[tapeStates], s + toneStates, s[feedbackStates]);
+                const float y1 = band (x, b1, 0);
                 out = ((y1 - x) * b1.mix + x) * b1.levelGain;
             }
             else if (settings.bandCount == 2)
             {
                 const float low = runOnePoleCascade (x, settings.crossover1Coefficient, sections, s + crossover1States);
                 const float high = x - low;
-                const float y1 = processSaturationSample (low, b1, k, s[tapeStates], s + toneStates, s[feedbackStates]);
-                const float y2 = processSaturationSample (high, b2, k, s[tapeStates + 1], s + toneStates + 3, s[feedbackStates + 1]);
+                const float y1 = band (low, b1, 0);
+                const float y2 = band (high, b2, 1);
                 out = ((y1 - low) * b1.mix + low) * b1.levelGain + ((y2 - high) * b2.mix + high) * b2.levelGain;
             }
             else
@@ -208,9 +254,9 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
                 const float rest = x - low;
                 const float mid = runOnePoleCascade (rest, settings.crossover2Coefficient, sections, s + crossover2States);
                 const float high = rest - mid;
-                const float y1 = processSaturationSample (low, b1, k, s[tapeStates], s + toneStates, s[feedbackStates]);
-                const float y2 = processSaturationSample (mid, b2, k, s[tapeStates + 1], s + toneStates + 3, s[feedbackStates + 1]);
-                const float y3 = processSaturationSample (high, b3, k, s[tapeStates + 2], s + toneStates + 6, s[feedbackStates + 2]);
+                const float y1 = band (low, b1, 0);
+                const float y2 = band (mid, b2, 1);
+                const float y3 = band (high, b3, 2);
                 out = ((y1 - low) * b1.mix + low) * b1.levelGain + ((y2 - mid) * b2.mix + mid) * b2.levelGain
                       + ((y3 - high) * b3.mix + high) * b3.levelGain;
             }
@@ -219,11 +265,25 @@ void MultibandSaturation::process (float* const* channelData, int numChannels, i
         }
 
         // A non-finite sample clears this channel's state so later blocks sound again.
-        float sum = 0.0f;
-        for (int i = 0; i < statesPerChannel; ++i)
-            sum += s[i];
-        if (! std::isfinite (sum))
-            std::fill (s, s + statesPerChannel, 0.0f);
+        clearIfNotFinite (s, statesPerChannel);
     }
+}
+
+void MultibandSaturation::process (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept
+{
+    // The state is sized for the real layout before the block runs.
+    if ((int) state.size() < statesPerChannel * numChannels)
+        state.resize ((size_t) statesPerChannel * (size_t) numChannels, 0.0f);
+
+    // When every running band passes its input unchanged, only the filter
+    // states they keep move, and the mixes come out as the full path forms them.
+    const int running = std::clamp (settings.bandCount, 1, 3);
+    bool passing = true;
+    for (int b = 0; b < running; ++b)
+        passing = passing && settings.bands[(size_t) b].passesUnchanged();
+    if (passing)
+        runBands<true> (channelData, numChannels, numSamples, settings);
+    else
+        runBands<false> (channelData, numChannels, numSamples, settings);
 }
 } // namespace corvane

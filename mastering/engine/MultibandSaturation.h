@@ -26,11 +26,18 @@ struct SatBandSettings
     // Derived once per block from feedbackFreq and the sample rate.
     float feedbackCoefficient = 0.0f;
 
-    // Constant parts of the curves, exact, once per block.
-    float shaperNorm = 1.0f; // tanh of the curve (TUBE, GENTLE)
+    // Constant parts of the curves, once per block, as reciprocals where the
+    // audio path divides by them.
+    float inverseShaperNorm = 1.0f; // 1 / tanh of the curve (TUBE, GENTLE)
     float tubeBias = 0.0f; // tanh of the TUBE bias, evaluated as the audio path does
-    float tapeNormHigh = 1.0f, tapeNormLow = 1.0f;
-    float dynamicsNorm = 1.0f;
+    float inverseTapeNormHigh = 1.0f, inverseTapeNormLow = 1.0f;
+    float inverseDynamicsNorm = 1.0f;
+    float warmCubeScale = 0.25f; // 1 / (curve + 3)
+    float clipKnee = 1.0f; // max (1 / curve, 0.05)
+
+    // True when the band processor returns its input unchanged: no drive,
+    // feedback, tone or dynamics (only its filter states move).
+    bool passesUnchanged() const noexcept;
 
     // Fills preGain, curve and the curve constants from style, drive and dynamics.
     void deriveBlockValues() noexcept;
@@ -88,6 +95,11 @@ public:
     static float applySaturationTone (float x, const SatBandSettings& band, const Coefficients& coefficients, float* toneState) noexcept;
 
 private:
+    // The band routing over the block; with passing set, every band passes
+    // its input unchanged and only the filter states the bands keep run on.
+    template <bool passing>
+    void runBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept;
+
     std::vector<float> state;
 };
 } // namespace corvane

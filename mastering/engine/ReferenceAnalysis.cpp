@@ -65,6 +65,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
     const float coefLow = onePoleCoefficient (160.0f, sampleRate);
     const float coefHigh = onePoleCoefficient (5500.0f, sampleRate);
     float split160 = 0.0f, split5500 = 0.0f;
+    const auto kDesign = KWeightingDesign::forSampleRate (sampleRate);
     std::array<KWeightingFilter, 2> kWeighting {};
 
     juce::AudioBuffer<float> buffer (channels, blockLength);
@@ -111,12 +112,12 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
             block.leftSquares += (double) l * l;
             block.rightSquares += (double) r * r;
 
-            const float weightedLeft = kWeighting[0].process (l);
-            block.kWeightedSum += (double) weightedLeft * weightedLeft;
+            const double weightedLeft = kWeighting[0].process (l, kDesign);
+            block.kWeightedSum += weightedLeft * weightedLeft;
             if (stereo)
             {
-                const float weightedRight = kWeighting[1].process (r);
-                block.kWeightedSum += (double) weightedRight * weightedRight;
+                const double weightedRight = kWeighting[1].process (r, kDesign);
+                block.kWeightedSum += weightedRight * weightedRight;
             }
 
             ++block.samples;

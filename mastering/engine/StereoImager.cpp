@@ -7,21 +7,15 @@
 
 namespace corvane
 {
-StereoImager::Settings StereoImager::makeSettings (float trimDb,
-                                                   float stereoize,
-                                                   float cross1,
-                                                   float cross2,
-                                                   float cross3,
-                                                   const std::array<float,
-                                                                    4>& widthParameters,
-                                                   bool soloOn,
-                                                   float soloBand,
-                                                   double sampleRate) noexcept
+StereoImager::Settings StereoImager::makeSettings (const Parameters& p) noexcept
 {
+    const double sampleRate = p.sampleRate;
+    const float cross1 = p.crossovers[0], cross2 = p.crossovers[1], cross3 = p.crossovers[2];
+    const auto& widthParameters = p.widths;
     Settings s;
     s.sampleRate = sampleRate;
-    s.trim = std::pow (10.0f, std::clamp (trimDb, -6.0f, 6.0f) / 20.0f);
-    s.amount = std::clamp (stereoize / 100.0f, 0.0f, 1.0f);
+    s.trim = std::pow (10.0f, std::clamp (p.trim, -6.0f, 6.0f) / 20.0f);
+    s.amount = std::clamp (p.stereoize / 100.0f, 0.0f, 1.0f);
 
     // The crossovers stay ordered, at least 80 Hz and 160 Hz apart.
     const float c1 = std::clamp (cross1, 30.0f, 1000.0f);
@@ -39,8 +33,8 @@ StereoImager::Settings StereoImager::makeSettings (float trimDb,
             s.neutralWidths = false;
     }
 
-    s.solo = soloOn;
-    s.soloBand = roundToIndex (soloBand, 3);
+    s.solo = p.soloOn;
+    s.soloBand = roundToIndex (p.soloBand, 3);
 
     const float delayMs = s.amount > 0.0001f ? 2.0f + 18.0f * s.amount : 0.0f;
     s.delaySamples = std::clamp ((int) std::round (sampleRate * (double) delayMs * 0.001), 1, ringSize - 2);
@@ -51,10 +45,9 @@ StereoImager::Settings StereoImager::makeSettings (float trimDb,
 
 void StereoImager::reset() noexcept
 {
-    for (auto* set : { &midCrossovers, &sideCrossovers })
-        for (auto& cascade : *set)
-            for (auto& section : cascade)
-                section = BiquadSection {};
+    designs = {};
+    tree = SplitTree {};
+    tree.applyDesigns (designs);
     designedHz = { -1.0f, -1.0f, -1.0f };
     designedRate = 0.0;
     ring.fill (0.0f);
@@ -62,43 +55,83 @@ void StereoImager::reset() noexcept
     lowpass = allpassIn = allpassOut = depth = 0.0f;
 }
 
-void StereoImager::designCrossovers (const Settings& settings) noexcept
+StereoImager::CrossoverDesign StereoImager::designCrossover (float frequencyHz, double sampleRate) noexcept
 {
-    // Designs are redone only for a crossover whose frequency moved; the states carry over.
-    const double fs = std::max (settings.sampleRate, 1.0);
-    for (size_t j = 0; j < 3; ++j)
-    {
-        if (settings.crossoverHz[j] == designedHz[j] && fs == designedRate)
-            continue;
+    const double fs = std::max (sampleRate, 1.0);
+    const double f = std::clamp ((double) frequencyHz, 10.0, 0.49 * fs);
+    const double w = 2.0 * 3.14159265358979323846 * f / fs;
+    const double cosw = std::cos (w);
+    const double alpha = std::sin (w) / (2.0 * 0.70710678118654752440); // Butterworth Q
+    const double a0 = 1.0 + alpha;
 
-        const float f = std::clamp (settings.crossoverHz[j], 10.0f, (float) (0.49 * fs));
-        const float w = (float) (2.0 * 3.14159265358979323846 * (double) f / fs);
-        const float cosw = std::cos (w);
-        const float sinw = std::sin (w);
-        for (size_t k = 0; k < 4; ++k)
-        {
-            const float q = butterworthQ ((int) k, 4);
-            const float alpha = sinw / (2.0f * q);
-            const float a0 = std::max (1.0f + alpha, 1.0e-8f);
-            BiquadSection design;
-            design.b0 = (1.0f - cosw) / 2.0f / a0;
-            design.b1 = (1.0f - cosw) / a0;
-            design.b2 = design.b0;
-            design.a1 = -2.0f * cosw / a0;
-            design.a2 = (1.0f - alpha) / a0;
-            midCrossovers[j][k].setCoefficients (design);
-            sideCrossovers[j][k].setCoefficients (design);
-        }
-        designedHz[j] = settings.crossoverHz[j];
-    }
-    designedRate = fs;
+    const auto section = [&] (double b0, double b1, double b2)
+    {
+        BiquadSection s;
+        s.b0 = (float) (b0 / a0);
+        s.b1 = (float) (b1 / a0);
+        s.b2 = (float) (b2 / a0);
+        s.a1 = (float) (-2.0 * cosw / a0);
+        s.a2 = (float) ((1.0 - alpha) / a0);
+        return s;
+    };
+    return { section ((1.0 - cosw) / 2.0, 1.0 - cosw, (1.0 - cosw) / 2.0),
+             section ((1.0 + cosw) / 2.0, -(1.0 + cosw), (1.0 + cosw) / 2.0),
+             section (1.0 - alpha, -2.0 * cosw, 1.0 + alpha) };
 }
 
-float StereoImager::runCascade (Cascade& cascade, float x) noexcept
+void StereoImager::SectionLanes::setLanes (const BiquadSection& first, const BiquadSection& second) noexcept
 {
-    for (auto& section : cascade)
-        x = section.process (x);
-    return x;
+    b0 = Float4 { first.b0, first.b0, second.b0, second.b0 };
+    b1 = Float4 { first.b1, first.b1, second.b1, second.b1 };
+    b2 = Float4 { first.b2, first.b2, second.b2, second.b2 };
+    a1 = Float4 { first.a1, first.a1, second.a1, second.a1 };
+    a2 = Float4 { first.a2, first.a2, second.a2, second.a2 };
+}
+
+void StereoImager::SplitTree::applyDesigns (const std::array<CrossoverDesign, 3>& d) noexcept
+{
+    for (size_t k = 0; k < 2; ++k)
+    {
+        split2[k].setLanes (d[1].lowPass, d[1].highPass);
+        lowerBands[k].setLanes (d[0].lowPass, d[2].lowPass);
+        upperBands[k].setLanes (d[0].highPass, d[2].highPass);
+    }
+    allPass.setLanes (d[2].allPass, d[0].allPass);
+}
+
+void StereoImager::SplitTree::clearStates() noexcept
+{
+    for (auto* s : { &split2[0], &split2[1], &allPass, &lowerBands[0], &lowerBands[1], &upperBands[0], &upperBands[1] })
+        s->z1 = s->z2 = Float4 {};
+}
+
+bool StereoImager::SplitTree::isFinite() const noexcept
+{
+    Float4 sum {};
+    for (const auto* s : { &split2[0], &split2[1], &allPass, &lowerBands[0], &lowerBands[1], &upperBands[0], &upperBands[1] })
+        sum += s->z1 + s->z2;
+    return std::isfinite (sum[0] + sum[1] + sum[2] + sum[3]);
+}
+
+void StereoImager::SplitTree::split (float mid, float side, Float4& lower, Float4& upper) noexcept
+{
+    const Float4 halves = allPass.process (split2[1].process (split2[0].process (Float4 { mid, side, mid, side })));
+    lower = lowerBands[1].process (lowerBands[0].process (halves));
+    upper = upperBands[1].process (upperBands[0].process (halves));
+}
+
+void StereoImager::designCrossovers (const Settings& settings) noexcept
+{
+    // Designs are redone only when a crossover frequency or the rate moved; the states carry over.
+    const double fs = std::max (settings.sampleRate, 1.0);
+    if (settings.crossoverHz == designedHz && fs == designedRate)
+        return;
+
+    for (size_t j = 0; j < 3; ++j)
+        designs[j] = designCrossover (settings.crossoverHz[j], fs);
+    tree.applyDesigns (designs);
+    designedHz = settings.crossoverHz;
+    designedRate = fs;
 }
 
 void StereoImager::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
@@ -136,32 +169,21 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
             depth += (0.0f - depth) * settings.depthCoefficient;
         }
 
-        const float m1 = runCascade (midCrossovers[0], mid);
-        const float mr = mid - m1;
-        const float m2 = runCascade (midCrossovers[1], mr);
-        const float mr2 = mr - m2;
-        const float m3 = runCascade (midCrossovers[2], mr2);
-        const float m4 = mr2 - m3;
+        Float4 lower, upper;
+        tree.split (mid, side, lower, upper);
+        const float m[] = { lower[0], upper[0], lower[2], upper[2] };
+        const float s[] = { lower[1], upper[1], lower[3], upper[3] };
 
-        const float s1 = runCascade (sideCrossovers[0], side);
-        const float sr = side - s1;
-        const float s2 = runCascade (sideCrossovers[1], sr);
-        const float sr2 = sr - s2;
-        const float s3 = runCascade (sideCrossovers[2], sr2);
-        const float s4 = sr2 - s3;
-
-        float newMid = mid;
-        float newSide;
+        float newMid, newSide;
         if (settings.solo)
         {
-            const float mids[] = { m1, m2, m3, m4 };
-            const float sides[] = { s1, s2, s3, s4 };
-            newMid = mids[settings.soloBand];
-            newSide = sides[settings.soloBand];
+            newMid = m[settings.soloBand];
+            newSide = s[settings.soloBand];
         }
         else
         {
-            newSide = w[0] * s1 + w[1] * s2 + w[2] * s3 + w[3] * s4;
+            newMid = m[0] + m[1] + m[2] + m[3];
+            newSide = w[0] * s[0] + w[1] * s[1] + w[2] * s[2] + w[3] * s[3];
         }
 
         left[n] = (newMid + newSide) * settings.trim;
@@ -170,17 +192,9 @@ void StereoImager::process (float* left, float* right, int numSamples, const Set
 
     // A non-finite sample leaves the crossover states non-finite; clear the
     // whole stage so that the following blocks sound again.
-    float sum = lowpass + allpassIn + allpassOut + depth;
-    for (const auto* set : { &midCrossovers, &sideCrossovers })
-        for (const auto& cascade : *set)
-            for (const auto& section : cascade)
-                sum += section.z1 + section.z2;
-    if (! std::isfinite (sum))
+    if (! std::isfinite (lowpass + allpassIn + allpassOut + depth) || ! tree.isFinite())
     {
-        for (auto* set : { &midCrossovers, &sideCrossovers })
-            for (auto& cascade : *set)
-                for (auto& section : cascade)
-                    section.z1 = section.z2 = 0.0f;
+        tree.clearStates();
         ring.fill (0.0f);
         writePos = 0;
         lowpass = allpassIn = allpassOut = depth = 0.0f;

@@ -261,5 +261,126 @@ TEST_P (HostTest, RegistryRowIsWrittenIntoTheUsersDataFolder)
     EXPECT_EQ (row.lastSeen, veldra::todayString());
 }
 
+namespace juce
+{
+// The message loop's own step, as the framework's dispatch loop runs it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+// A plug-in reports a new latency from its own message thread; the host hears
+// of it through its message loop. Runs that loop until the instance shows the
+// expected latency (or 2 s have passed) and returns what it shows.
+int settledLatency (juce::AudioPluginInstance& p, int expected)
+{
+    for (int i = 0; i < 400 && p.getLatencySamples() != expected; ++i)
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        juce::Thread::sleep (5);
+    }
+    return p.getLatencySamples();
+}
+
+// A parameter of the plug-in by name (the host's own bypass left out).
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p, const juce::String& name)
+{
+    for (auto* parameter : p.getParameters())
+        if (parameter != p.getBypassParameter() && parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+// The block's first non-zero sample on channel 0, or -1.
+int firstSoundingSample (const juce::AudioBuffer<float>& b)
+{
+    for (int n = 0; n < b.getNumSamples(); ++n)
+        if (b.getSample (0, n) != 0.0f)
+            return n;
+    return -1;
+}
+} // namespace
+
+// CORVANE's limiter delays its output; the host hears of the delay as the
+// latency, and every path (the chain skipped, the plug-in's bypass, the
+// host's bypass, the limiter) delays by exactly that much.
+TEST_P (HostTest, CorvaneReportsTheDelayItApplies)
+{
+    if (GetParam().name != "CORVANE")
+        GTEST_SKIP() << "CORVANE only";
+
+    struct Case
+    {
+        double rate;
+        int latency;
+    };
+    for (auto [rate, latency] : { Case { 44100.0, 7 }, Case { 48000.0, 8 }, Case { 96000.0, 16 } })
+    {
+        auto p = load (rate, 512);
+        ASSERT_NE (p, nullptr);
+        p->prepareToPlay (rate, 512);
+        EXPECT_EQ (settledLatency (*p, latency), latency) << rate;
+
+        auto* bypass = parameterNamed (*p, "Bypass");
+        auto* hostBypass = p->getBypassParameter();
+        auto* ceiling = parameterNamed (*p, "Ceiling");
+        ASSERT_NE (bypass, nullptr);
+        ASSERT_NE (hostBypass, nullptr);
+        ASSERT_NE (ceiling, nullptr);
+
+        juce::Random random (7);
+        juce::AudioBuffer<float> input (2, 512 * 16), output (2, 512 * 16);
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < input.getNumSamples(); ++n)
+                input.setSample (c, n, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
+        output.makeCopyOf (input);
+
+        // Four blocks each: defaults, the plug-in's bypass, the host's bypass,
+        // the limiter running with nothing to reduce.
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 16; ++b)
+        {
+            const int path = b / 4;
+            bypass->setValue (path == 1 ? 1.0f : 0.0f);
+            hostBypass->setValue (path == 2 ? 1.0f : 0.0f);
+            ceiling->setValue (path == 3 ? ceiling->getValueForText ("-0.1") : 1.0f);
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, b * 512, 512);
+            p->processBlock (block, midi);
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < input.getNumSamples(); ++n)
+                ASSERT_EQ (output.getSample (c, n), n >= latency ? input.getSample (c, n - latency) : 0.0f) << rate << " Hz, channel " << c << ", sample " << n;
+        p->releaseResources();
+    }
+
+    // A lookahead of 5 ms at 48 kHz: 239 samples, with the limiter on and off.
+    auto p = load (48000.0, 512);
+    ASSERT_NE (p, nullptr);
+    p->prepareToPlay (48000.0, 512);
+    auto* lookahead = parameterNamed (*p, "Limiter Lookahead");
+    auto* ceiling = parameterNamed (*p, "Ceiling");
+    ASSERT_NE (lookahead, nullptr);
+    ASSERT_NE (ceiling, nullptr);
+    lookahead->setValue (1.0f);
+    juce::MidiBuffer midi;
+    for (bool limiterOn : { true, false })
+    {
+        ceiling->setValue (limiterOn ? ceiling->getValueForText ("-0.1") : 1.0f);
+        juce::AudioBuffer<float> silence (2, 512);
+        silence.clear();
+        p->processBlock (silence, midi); // the parameter changes reach the processor
+        EXPECT_EQ (settledLatency (*p, 239), 239) << limiterOn;
+        juce::AudioBuffer<float> click (2, 512);
+        click.clear();
+        click.setSample (0, 0, 0.5f);
+        click.setSample (1, 0, 0.5f);
+        p->processBlock (click, midi);
+        EXPECT_EQ (firstSoundingSample (click), 239) << limiterOn;
+    }
+    p->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, HostTest, ::testing::ValuesIn (builtPlugins), [] (const auto& info)
                           { return info.param.name; });

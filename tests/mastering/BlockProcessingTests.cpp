@@ -3,7 +3,7 @@
 
 using namespace corvane::test;
 
-TEST (CorvaneBlockProcessing, DefaultsAndBypassLeaveTheAudioBitIdentical)
+TEST (CorvaneBlockProcessing, DefaultsAndBypassPassTheAudioDelayedByTheLatency)
 {
     for (bool bypassWithEverythingOn : { false, true })
     {
@@ -22,7 +22,10 @@ TEST (CorvaneBlockProcessing, DefaultsAndBypassLeaveTheAudioBitIdentical)
         const auto original = makeTestSignal (48000 / 4, 48000.0);
         auto audio = original;
         processInBlocks (*processor, audio, 256);
-        EXPECT_TRUE (buffersIdentical (audio, original)) << bypassWithEverythingOn;
+        // 0.18 ms of lookahead by default, 5 ms in the heavy setting.
+        const int latency = bypassWithEverythingOn ? 239 : 8;
+        EXPECT_EQ (processor->getLatencySamples(), latency);
+        EXPECT_TRUE (isDelayedCopy (audio, original, latency)) << bypassWithEverythingOn;
         EXPECT_GT (processor->getInputPeakDb(), -10.0f);
         EXPECT_GT (processor->getOutputPeakDb(), -10.0f);
         EXPECT_EQ (processor->getCompGainReductionDb(), 0.0f);

@@ -79,6 +79,19 @@ inline bool buffersIdentical (const juce::AudioBuffer<float>& a, const juce::Aud
     return true;
 }
 
+// True when out is in delayed by the given number of samples, bit for bit,
+// with silence before the first delayed sample.
+inline bool isDelayedCopy (const juce::AudioBuffer<float>& out, const juce::AudioBuffer<float>& in, int delay)
+{
+    if (out.getNumChannels() != in.getNumChannels() || out.getNumSamples() != in.getNumSamples())
+        return false;
+    for (int c = 0; c < in.getNumChannels(); ++c)
+        for (int n = 0; n < in.getNumSamples(); ++n)
+            if (out.getSample (c, n) != (n >= delay ? in.getSample (c, n - delay) : 0.0f))
+                return false;
+    return true;
+}
+
 inline double rms (const float* data, int start, int end)
 {
     double sum = 0.0;

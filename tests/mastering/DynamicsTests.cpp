@@ -15,7 +15,18 @@ GlueCompressor::Settings settingsFor (float threshold, float ratioIndex, float r
 {
     const auto coefficient = [] (double ms)
     { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * rate))); };
-    return GlueCompressor::makeSettings (true, true, threshold, ratioIndex, range, makeup, mix, release, coefficient (3.0), coefficient (400.0), 0.0f, rate);
+    return GlueCompressor::makeSettings ({ .enabled = true,
+                                           .compressorIn = true,
+                                           .threshold = threshold,
+                                           .ratio = ratioIndex,
+                                           .range = range,
+                                           .makeup = makeup,
+                                           .mix = mix,
+                                           .release = release,
+                                           .attackCoefficient = coefficient (3.0),
+                                           .releaseCoefficient = coefficient (400.0),
+                                           .sidechainCoefficient = 0.0f,
+                                           .sampleRate = rate });
 }
 
 // Runs a steady level (DC, the same on both channels) through the stage; returns the last output sample.

@@ -257,8 +257,9 @@ TEST (CorvaneEqualiser, PlacementsAndMonoBlocks)
     audio.clear (1, 0, 4800);
     const auto original = audio;
     processInBlocks (*processor, audio, 512);
-    for (int n = 0; n < 4800; n += 37)
-        EXPECT_NEAR (audio.getSample (0, n) + audio.getSample (1, n), original.getSample (0, n), 1.0e-5f) << n;
+    const int d = processor->getLatencySamples();
+    for (int n = d; n < 4800; n += 37)
+        EXPECT_NEAR (audio.getSample (0, n) + audio.getSample (1, n), original.getSample (0, n - d), 1.0e-5f) << n;
     EXPECT_GT (rms (audio.getReadPointer (0), 2400, 4800), 1.5 * rms (original.getReadPointer (0), 2400, 4800));
 
     // In a one-channel block Mid and Side bands filter like Stereo bands.

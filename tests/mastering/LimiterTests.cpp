@@ -13,17 +13,17 @@ LookaheadLimiter::Settings limiterSettings (double rate, float lookaheadMs, floa
     const auto coefficient = [rate] (double ms)
     { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * rate))); };
     const int lookahead = juce::jlimit (0, 2046, (int) std::round (rate * lookaheadMs * 0.001));
-    return LookaheadLimiter::makeSettings (true,
-                                           gainDb,
-                                           ceilingDb,
-                                           transientLink,
-                                           releaseLink,
-                                           releaseMs,
-                                           (float) style,
-                                           lookahead,
-                                           coefficient (275.0 * 0.08 + 0.2),
-                                           coefficient (std::max (1.0f, releaseMs)),
-                                           rate);
+    return LookaheadLimiter::makeSettings ({ .enabled = true,
+                                             .gain = gainDb,
+                                             .ceiling = ceilingDb,
+                                             .transientLink = transientLink,
+                                             .releaseLink = releaseLink,
+                                             .release = releaseMs,
+                                             .style = (float) style,
+                                             .lookaheadSamples = lookahead,
+                                             .attackCoefficient = coefficient (275.0 * 0.08 + 0.2),
+                                             .releaseCoefficient = coefficient (std::max (1.0f, releaseMs)),
+                                             .sampleRate = rate });
 }
 
 // Loud programme with sharp transients and inter-sample overs.
@@ -113,8 +113,9 @@ TEST (CorvaneLimiter, OffWhenNeitherGainNorCeilingAsks)
     auto settings = limiterSettings (48000.0, 1.0f, 0.0f, 0.0f, 0);
     EXPECT_FALSE (settings.isActive());
     float left[1] { 0.0f };
+    // Off, it only delays the block by its window (48 samples at 1 ms).
     EXPECT_EQ (limiter.process (audio.getWritePointer (0), audio.getWritePointer (1), 1000, settings), 0.0f);
-    EXPECT_TRUE (buffersIdentical (audio, original));
+    EXPECT_TRUE (isDelayedCopy (audio, original, 47));
 
     settings = limiterSettings (48000.0, 1.0f, 3.0f, 0.0f, 0);
     settings.enabled = false;
@@ -187,33 +188,23 @@ TEST (CorvaneLimiter, TransientLinkAndMono)
     EXPECT_LE (mono.back(), std::pow (10.0f, -12.0f / 20.0f) * 1.000001f);
 }
 
-TEST (CorvaneLimiter, ComingBackDoesNotReplayStaleAudio)
+TEST (CorvaneLimiter, OnAndOffShareOneContinuousDelay)
 {
-    const auto settings = limiterSettings (48000.0, 5.0f, 0.0f, -0.5f, 0);
-    for (int gap = 0; gap < 2; ++gap)
-    {
-        LookaheadLimiter limiter;
-        limiter.reset();
-        auto audio = makeSine (1024, 48000.0, 440.0, 0.5f);
-        runBlocks (limiter, audio, 1024, settings);
-
-        if (gap == 0)
-        {
-            auto off = settings;
-            off.enabled = false;
-            float l[16] {}, r[16] {};
-            limiter.process (l, r, 16, off);
-        }
-        else
-        {
-            limiter.noteSkippedBlock();
-        }
-
-        juce::AudioBuffer<float> silence (2, 512);
-        silence.clear();
-        runBlocks (limiter, silence, 512, settings);
-        EXPECT_EQ (peakOf (silence), 0.0f) << gap;
-    }
+    // Blocks alternately limited (nothing to reduce) and switched off: the
+    // output is the input delayed by the window, bit for bit, across every switch.
+    const auto on = limiterSettings (48000.0, 5.0f, 0.0f, -0.1f, 0);
+    auto off = on;
+    off.enabled = false;
+    LookaheadLimiter limiter;
+    limiter.reset();
+    const auto original = makeTestSignal (4096, 48000.0);
+    auto audio = original;
+    for (int start = 0, block = 0; start < 4096; start += 64, ++block)
+        limiter.process (audio.getWritePointer (0) + start, audio.getWritePointer (1) + start, 64, block % 3 == 0 ? off : on);
+    EXPECT_TRUE (isDelayedCopy (audio, original, 239));
+    EXPECT_EQ (LookaheadLimiter::latencyFor (240), 239);
+    EXPECT_EQ (LookaheadLimiter::latencyFor (1), 0);
+    EXPECT_EQ (LookaheadLimiter::latencyFor (0), 0);
 }
 
 TEST (CorvaneLimiter, SoftSaturationAgreesWithItsFormula)
@@ -251,35 +242,62 @@ TEST (CorvaneLimiter, ProcessorPublishesGainReductionAndClearsItWhenOff)
     EXPECT_EQ (processor->getLimiterGainReductionDb(), 0.0f);
 }
 
-TEST (CorvaneLimiter, ResumingAfterBypassStartsFromSilence)
+TEST (CorvaneLimiter, EveryPathDelaysByTheReportedLatency)
 {
-    // Both the "bypass" parameter and the host's own bypass skip the chain.
-    for (bool hostBypass : { false, true })
+    // Blocks through the skipped chain, the "bypass" parameter, the host's
+    // bypass and the limiter (nothing to reduce) in turn: the output is the
+    // input delayed by the reported latency, bit for bit.
+    struct Case
     {
-        auto processor = makePrepared (48000.0, 512);
-        setParameter (*processor, "ceiling", -0.5f);
-        setParameter (*processor, "limiterLookahead", 5.0f);
-        auto loud = makeSine (2048, 48000.0, 440.0, 0.8f);
-        processInBlocks (*processor, loud, 512);
-
-        auto bypassed = makeSine (512, 48000.0, 440.0, 0.8f);
-        const auto original = bypassed;
+        double rate;
+        int latency;
+    };
+    for (auto [rate, latency] : { Case { 44100.0, 7 }, Case { 48000.0, 8 }, Case { 96000.0, 16 } })
+    {
+        auto processor = makePrepared (rate, 256);
+        EXPECT_EQ (processor->getLatencySamples(), latency) << rate;
+        const auto original = makeTestSignal (256 * 12, rate);
+        auto audio = original;
         juce::MidiBuffer midi;
-        if (hostBypass)
+        for (int b = 0; b < 12; ++b)
         {
-            processor->processBlockBypassed (bypassed, midi);
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, b * 256, 256);
+            setParameter (*processor, "bypass", b % 4 == 1 ? 1.0f : 0.0f);
+            setParameter (*processor, "ceiling", b % 4 == 3 ? -0.1f : 0.0f);
+            if (b % 4 == 2)
+                processor->processBlockBypassed (block, midi);
+            else
+                processor->processBlock (block, midi);
         }
-        else
-        {
-            setParameter (*processor, "bypass", 1.0f);
-            processor->processBlock (bypassed, midi);
-            setParameter (*processor, "bypass", 0.0f);
-        }
-        EXPECT_TRUE (buffersIdentical (bypassed, original));
-
-        juce::AudioBuffer<float> silence (2, 512);
-        silence.clear();
-        processInBlocks (*processor, silence, 512);
-        EXPECT_EQ (peakOf (silence), 0.0f) << hostBypass;
+        EXPECT_TRUE (isDelayedCopy (audio, original, latency)) << rate;
     }
+
+    // A lookahead of 5 ms at 48 kHz: a click leaves at sample 239 with the
+    // limiter on, off, and off with the chain running (output +6 dB).
+    auto processor = makePrepared (48000.0, 512);
+    setParameter (*processor, "limiterLookahead", 5.0f);
+    EXPECT_EQ (processor->getLatencySamples(), 239);
+    for (int path = 0; path < 3; ++path)
+    {
+        setParameter (*processor, "ceiling", path == 0 ? -0.1f : 0.0f);
+        setParameter (*processor, "output", path == 2 ? 6.0f : 0.0f);
+        juce::AudioBuffer<float> click (2, 1024);
+        click.clear();
+        click.setSample (0, 0, 0.5f);
+        click.setSample (1, 0, 0.5f);
+        processInBlocks (*processor, click, 512);
+        int position = -1;
+        for (int n = 0; n < 1024; ++n)
+            if (click.getSample (0, n) != 0.0f)
+            {
+                position = n;
+                break;
+            }
+        EXPECT_EQ (position, 239) << path;
+        EXPECT_NEAR (click.getSample (0, 239), path == 2 ? 0.5f * std::pow (10.0f, 6.0f / 20.0f) : 0.5f, 1.0e-6f) << path;
+    }
+
+    // Moving the lookahead back reports the shorter delay at once.
+    setParameter (*processor, "limiterLookahead", 0.0f);
+    EXPECT_EQ (processor->getLatencySamples(), 0);
 }

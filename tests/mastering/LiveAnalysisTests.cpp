@@ -3,7 +3,7 @@
 #include "FrequencyAnalyser.h"
 #include "LiveAnalysis.h"
 
-#include <ebur128.h>
+#include <limits>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -44,60 +44,41 @@ TEST (CorvaneLiveAnalysis, SteadySineConvergesToItsLoudness)
     }
 }
 
-TEST (CorvaneLiveAnalysis, LoudnessAgreesWithAReferenceMeter)
+TEST (CorvaneLiveAnalysis, LoudnessAgreesWithAReferenceMeterAtEveryRate)
 {
-    // The same 48 kHz signals through libebur128's integrated loudness. The
-    // live figure is an exponential average, so for steady programme the two
-    // agree to a few hundredths of an LU; below about 150 Hz the five-digit
-    // high-pass coefficients of the weighting move it by up to a quarter dB
-    // (-0.22 dB at 60 Hz).
-    constexpr double fs = 48000.0;
-    juce::Random random (1234);
-    std::vector<float> noise (48000 * 2);
-    for (auto& x : noise)
-        x = (random.nextFloat() * 2.0f - 1.0f) * 0.25f;
-
-    struct Case
-    {
-        const char* name;
-        SampleFunction f;
-        double tolerance;
-    };
-    const Case cases[] = {
-        { "1 kHz stereo sine", sine (1000.0, fs, 0.2f), 0.05 },
-        { "60 Hz stereo sine", sine (60.0, fs, 0.5f), 0.25 },
-        { "8 kHz stereo sine", sine (8000.0, fs, 0.05f), 0.05 },
-        { "300 Hz left, 2500 Hz right", [] (int c, juce::int64 n)
-          { return (c == 0 ? 0.3f : 0.1f) * (float) std::sin (twoPi * (c == 0 ? 300.0 : 2500.0) * (double) n / fs); },
-          0.05 },
-        { "white noise", [&noise] (int c, juce::int64 n)
-          { return noise[(size_t) ((n % 48000) * 2 + c)]; },
-          0.05 },
-    };
-
-    for (const auto& c : cases)
-    {
-        LiveAnalysis live;
-        live.prepare (fs);
-        auto* meter = ebur128_init (2, (unsigned long) fs, EBUR128_MODE_I);
-        ASSERT_NE (meter, nullptr);
-
-        const int total = (int) (20.0 * fs);
-        std::vector<float> interleaved (1024 * 2);
-        for (int start = 0; start < total; start += 1024)
+    // The same signals through libebur128's integrated loudness. The live
+    // figure is an exponential average, so for steady programme the two
+    // agree to a few hundredths of an LU, the weighting being designed for
+    // the rate.
+    for (double fs : loudnessTestRates)
+        for (const auto& c : loudnessCases (fs))
         {
-            const auto block = render (2, 1024, c.f, start);
-            live.analyseBlock (block.getArrayOfReadPointers(), 2, 1024);
-            for (int n = 0; n < 1024; ++n)
-                for (int ch = 0; ch < 2; ++ch)
-                    interleaved[(size_t) (n * 2 + ch)] = block.getSample (ch, n);
-            ebur128_add_frames_float (meter, interleaved.data(), 1024);
+            const auto total = (juce::int64) (20.0 * fs);
+            LiveAnalysis live;
+            live.prepare (fs);
+            feed (live, 2, 20.0, fs, c.f, 1024);
+            EXPECT_NEAR (live.loudnessLufs.load(), referenceMeterLoudness (c.f, fs, total), 0.05) << c.name << " at " << fs;
         }
+}
 
-        double integrated = 0.0;
-        ASSERT_EQ (ebur128_loudness_global (meter, &integrated), EBUR128_SUCCESS);
-        ebur128_destroy (&meter);
-        EXPECT_NEAR (live.loudnessLufs.load(), integrated, c.tolerance) << c.name;
+TEST (CorvaneLiveAnalysis, WeightingAt48kHzIsTheStandardsFiveDigitTable)
+{
+    const auto d = KWeightingDesign::forSampleRate (48000.0);
+    const double expected[] = { 1.53512, -2.69170, 1.19839, -1.69066, 0.73248, 1.0, -2.0, 1.0, -1.99005, 0.99007 };
+    const double designed[] = { d.shelf.b0, d.shelf.b1, d.shelf.b2, d.shelf.a1, d.shelf.a2, d.highPass.b0, d.highPass.b1, d.highPass.b2, d.highPass.a1, d.highPass.a2 };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR (designed[i], expected[i], 0.5e-5) << i;
+
+    // Rates far outside the usual ones still give stable, finite filters.
+    for (double fs : { 1.0, 3000.0, 8000.0, 768000.0, std::numeric_limits<double>::quiet_NaN() })
+    {
+        const auto e = KWeightingDesign::forSampleRate (fs);
+        for (const auto& s : { e.shelf, e.highPass })
+        {
+            EXPECT_TRUE (std::isfinite (s.b0 + s.b1 + s.b2 + s.a1 + s.a2)) << fs;
+            EXPECT_LT (std::abs (s.a2), 1.0) << fs;
+            EXPECT_LT (std::abs (s.a1), 1.0 + s.a2) << fs;
+        }
     }
 }
 

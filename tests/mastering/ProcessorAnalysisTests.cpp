@@ -61,7 +61,8 @@ TEST (CorvaneProcessorAnalysis, OutputIsAnalysedAfterTheMeters)
 
     // A master whose output peak sits under -80 dB has no loudness in its
     // analysis, even while the live meter still reads the faint signal.
-    play (*processor, 512.0 / 48000.0, [] (int, juce::int64)
+    // Two silent blocks: the first still carries the limiter's latency of sine.
+    play (*processor, 1024.0 / 48000.0, [] (int, juce::int64)
           { return 0.0f; });
     play (*processor, 20.0, sine (1000.0, 48000.0, 7.9e-5f));
     EXPECT_NEAR (processor->getLoudnessLufs(), -82.0f, 0.1f);
@@ -127,7 +128,8 @@ TEST (CorvaneProcessorAnalysis, AutoMasterJustAfterPlaybackStopsTakesTheSilentMa
     auto processor = makePrepared (48000.0, 512);
     ASSERT_TRUE (processor->loadReferenceTrack (referenceFixture ("Ref")));
     play (*processor, 4.0, sine (1000.0, 48000.0, 0.3f));
-    play (*processor, 512.0 / 48000.0, [] (int, juce::int64)
+    // Two silent blocks: the first still carries the limiter's latency of sine.
+    play (*processor, 1024.0 / 48000.0, [] (int, juce::int64)
           { return 0.0f; });
 
     // The meters are still well above -75 dB, but there is no loudness reading.

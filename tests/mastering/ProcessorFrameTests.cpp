@@ -10,7 +10,7 @@ TEST (CorvaneProcessorFrame, FreshInstanceHoldsItsStartValues)
     EXPECT_EQ (processor.getName(), "CORVANE");
     EXPECT_DOUBLE_EQ (processor.getCurrentSampleRate(), 44100.0);
     EXPECT_EQ (processor.getCurrentBlockSize(), 512);
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getLatencySamples(), 7); // the limiter's default 0.18 ms at 44.1 kHz
     EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_TRUE (processor.hasEditor());
@@ -106,12 +106,14 @@ TEST (CorvaneProcessorFrame, InputRampLastsThirtyMillisecondsAtEveryRate)
         processInBlocks (*processor, audio, 256);
 
         // Both channels get the same gain at every frame; it reaches the target
-        // exactly on the last step of the ramp and not a frame earlier.
+        // exactly on the last step of the ramp and not a frame earlier (the
+        // output runs the limiter's latency behind).
+        const int d = processor->getLatencySamples();
         for (int n = 0; n < audio.getNumSamples(); ++n)
             ASSERT_EQ (audio.getSample (0, n), audio.getSample (1, n)) << n;
-        EXPECT_LT (audio.getSample (0, 0), 0.25f * 1.01f);
-        EXPECT_NE (audio.getSample (0, steps - 2), 0.25f * target) << rate;
-        EXPECT_FLOAT_EQ (audio.getSample (0, steps - 1), 0.25f * target) << rate;
+        EXPECT_LT (audio.getSample (0, d), 0.25f * 1.01f);
+        EXPECT_NE (audio.getSample (0, d + steps - 2), 0.25f * target) << rate;
+        EXPECT_FLOAT_EQ (audio.getSample (0, d + steps - 1), 0.25f * target) << rate;
         EXPECT_FLOAT_EQ (audio.getSample (0, steps + 299), 0.25f * target) << rate;
     }
 }
@@ -164,13 +166,17 @@ TEST (CorvaneProcessorFrame, PeakMeterFallsByBlockAndRmsFollowsATenth)
     for (int c = 0; c < 2; ++c)
         juce::FloatVectorOperations::fill (block.getWritePointer (c), 1.0f, 64);
     processor->processBlock (block, midi);
-    EXPECT_NEAR (processor->getOutputRmsDb(), 20.0f * std::log10 (0.1f), 1.0e-4f);
+    // The output block holds the loud samples after the 8 of the latency.
+    EXPECT_NEAR (processor->getOutputRmsDb(), 20.0f * std::log10 (0.1f * std::sqrt (56.0f / 64.0f)), 1.0e-4f);
 
     block.clear();
     processor->processBlock (block, midi);
     EXPECT_NEAR (processor->getInputPeakDb(), 20.0f * std::log10 (0.84f), 1.0e-4f);
     for (int i = 0; i < 9; ++i)
+    {
+        block.clear(); // the delayed tail of the loud block came out in it
         processor->processBlock (block, midi);
+    }
     EXPECT_NEAR (processor->getInputPeakDb(), 20.0f * std::log10 (std::pow (0.84f, 10.0f)), 1.0e-3f);
     EXPECT_NEAR (processor->getInputLeftRmsDb(), 20.0f * std::log10 (0.1f * std::pow (0.9f, 10.0f)), 1.0e-3f);
 }

@@ -86,6 +86,22 @@ TEST (CorvaneReferenceAnalysis, StereoSineIsMeasured)
     EXPECT_NEAR (a.correlation, 1.0f, 1.0e-4f);
 }
 
+TEST (CorvaneReferenceAnalysis, LoudnessAgreesWithAReferenceMeterAtEveryRate)
+{
+    // 20 s files in 32-bit float, so the file adds no noise of its own.
+    for (double fs : loudnessTestRates)
+        for (const auto& c : loudnessCases (fs))
+        {
+            const auto total = (juce::int64) (20.0 * fs);
+            juce::WavAudioFormat wav;
+            const auto file = writeAudioFile (wav, "Loudness.wav", fs, 2, total, c.f, 32);
+            const auto a = load (file);
+            ASSERT_TRUE (a.valid) << c.name << " at " << fs;
+            EXPECT_NEAR (a.loudnessLufs, referenceMeterLoudness (c.f, fs, total), 0.05) << c.name << " at " << fs;
+            file.deleteFile();
+        }
+}
+
 TEST (CorvaneReferenceAnalysis, ChannelCountsAndFormats)
 {
     constexpr double fs = 48000.0;
@@ -226,7 +242,9 @@ TEST (CorvaneReferenceAnalysis, AbsurdHeadersAreReadOnlyAsFarAsTheRealSamples)
 
     const auto liar = load (file);
     ASSERT_TRUE (liar.valid);
-    EXPECT_NEAR (liar.loudnessLufs, honest.loudnessLufs, 0.01f);
+    // The loudness follows the weighting of the claimed rate; the levels
+    // show that no made-up silence was read.
     EXPECT_NEAR (liar.rmsDb, honest.rmsDb, 0.01f);
+    EXPECT_NEAR (liar.peakDb, honest.peakDb, 0.01f);
     expectFinite (liar);
 }

@@ -113,6 +113,7 @@ TEST (CorvaneSaturation, ShaperCurves)
     EXPECT_FLOAT_EQ (MultibandSaturation::shapeSaturation (1.0f / 13.0f - 0.001f, clip, k, tape), 1.0f / 13.0f - 0.001f);
     EXPECT_NE (MultibandSaturation::shapeSaturation (1.0f / 13.0f + 0.01f, clip, k, tape), 1.0f / 13.0f + 0.01f);
     clip.curve = 1.0f;
+    clip.clipKnee = 1.0f; // as deriveBlockValues gives for a curve of 1
     EXPECT_FLOAT_EQ (MultibandSaturation::shapeSaturation (0.99f, clip, k, tape), 0.99f);
     EXPECT_NE (MultibandSaturation::shapeSaturation (1.01f, clip, k, tape), 1.01f);
 
@@ -235,4 +236,67 @@ TEST (CorvaneSaturation, EditorAccessors)
     EXPECT_FLOAT_EQ (processor.getSatBandLevel (0), -3.5f);
     EXPECT_EQ (processor.getSatBandStyle (3), 2);
     EXPECT_EQ (processor.getSatBandDrive (-1), 0.0f);
+}
+
+TEST (CorvaneSaturation, PassingBandsKeepTheirStatesMovingAsTheFullPathDoes)
+{
+    // Blocks in which every band passes its input unchanged take a cheaper
+    // path; its output, and the state a band resumes from once it is driven,
+    // equal those of the band processor run sample by sample.
+    for (int bandCount = 1; bandCount <= 3; ++bandCount)
+    {
+        auto passing = neutralSettings (bandCount, 2);
+        passing.outputGain = 0.9f;
+        for (size_t b = 0; b < 3; ++b)
+        {
+            passing.bands[b].mix = 0.4f + 0.2f * (float) b;
+            passing.bands[b].levelGain = 1.1f - 0.1f * (float) b;
+            passing.bands[b].deriveBlockValues();
+        }
+        auto active = passing;
+        for (size_t b = 0; b < 3; ++b)
+        {
+            active.bands[b] = driven ((int) b * 2, 0.6f);
+            active.bands[b].feedbackCoefficient = passing.bands[b].feedbackCoefficient;
+        }
+
+        MultibandSaturation stage;
+        stage.prepare (1);
+        auto audio = makeTestSignal (1024, rate, 1);
+        const auto input = audio;
+        float* data[] = { audio.getWritePointer (0) };
+        stage.process (data, 1, 512, passing);
+        data[0] += 512;
+        stage.process (data, 1, 512, active);
+
+        // The reference: the stage's own steps, sample by sample.
+        std::array<float, MultibandSaturation::statesPerChannel> s {};
+        const auto& k = passing.coefficients;
+        for (int n = 0; n < 1024; ++n)
+        {
+            const auto& settings = n < 512 ? passing : active;
+            const float x = input.getSample (0, n);
+            std::array<float, 3> parts { x, 0.0f, 0.0f };
+            if (bandCount >= 2)
+            {
+                parts[0] = MultibandSaturation::runOnePoleCascade (x, settings.crossover1Coefficient, settings.sections, s.data());
+                parts[1] = x - parts[0];
+            }
+            if (bandCount == 3)
+            {
+                const float rest = parts[1];
+                parts[1] = MultibandSaturation::runOnePoleCascade (rest, settings.crossover2Coefficient, settings.sections, s.data() + 8);
+                parts[2] = rest - parts[1];
+            }
+            float out = 0.0f;
+            for (int b = 0; b < bandCount; ++b)
+            {
+                const auto& band = settings.bands[(size_t) b];
+                const float y = MultibandSaturation::processSaturationSample (parts[(size_t) b], band, k, s[(size_t) (16 + b)], s.data() + 19 + 3 * b, s[(size_t) (28 + b)]);
+                const float mixed = ((y - parts[(size_t) b]) * band.mix + parts[(size_t) b]) * band.levelGain;
+                out = b == 0 ? mixed : out + mixed;
+            }
+            ASSERT_EQ (audio.getSample (0, n), out * settings.outputGain) << bandCount << " bands, sample " << n;
+        }
+    }
 }
