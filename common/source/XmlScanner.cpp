@@ -90,7 +90,8 @@ namespace
     {
     public:
         Scanner (const char* data, size_t numBytes) noexcept
-            : p (data), end (data + numBytes) {}
+            : p (data)
+            , end (data + numBytes) {}
 
         bool document (int maxDepth) noexcept
         {

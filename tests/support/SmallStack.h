@@ -19,7 +19,9 @@ inline void runOnSmallStack (const std::function<void()>& function, size_t stack
     pthread_t thread;
     auto* call = new std::function<void()> (function);
     const int result = pthread_create (
-        &thread, &attributes, [] (void* argument) -> void*
+        &thread,
+        &attributes,
+        [] (void* argument) -> void*
         {
             std::unique_ptr<std::function<void()>> f (static_cast<std::function<void()>*> (argument));
             (*f)();
