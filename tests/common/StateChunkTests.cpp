@@ -121,6 +121,15 @@ juce::String nested (int levels, const juce::String& open, const juce::String& c
     return "<PARAMETERS>" + juce::String::repeatedString (open, levels) + juce::String::repeatedString (close, levels) + "</PARAMETERS>";
 }
 
+// Reads the chunk on a 64 KiB stack, as a host's worker thread may.
+bool readOnSmallStack (TinyProcessor& p, const juce::MemoryBlock& chunk)
+{
+    bool read = false;
+    veldra::test::runOnSmallStack ([&]
+                                   { read = veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()); });
+    return read;
+}
+
 const juce::String gainMinusSix = "<PARAM id=\"gain\" value=\"-6\"/>";
 }
 
@@ -142,10 +151,7 @@ TEST (StateChunk, WellFormedChunksReadWhole)
     {
         const auto chunk = chunkOfBytes (text);
         TinyProcessor p;
-        bool read = false;
-        veldra::test::runOnSmallStack ([&]
-                                       { read = veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()); });
-        EXPECT_TRUE (read) << text.substring (0, 100);
+        EXPECT_TRUE (readOnSmallStack (p, chunk)) << text.substring (0, 100);
         EXPECT_FLOAT_EQ (p.gain(), -6.0f) << text.substring (0, 100);
     }
 }
@@ -207,10 +213,7 @@ TEST (StateChunk, HostileChunksAreRefusedOrReadSafely)
     {
         const auto chunk = chunkOfBytes (text);
         TinyProcessor p;
-        bool read = true;
-        veldra::test::runOnSmallStack ([&]
-                                       { read = veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()); });
-        EXPECT_FALSE (read) << text.substring (0, 100);
+        EXPECT_FALSE (readOnSmallStack (p, chunk)) << text.substring (0, 100);
         EXPECT_FLOAT_EQ (p.gain(), 3.0f) << text.substring (0, 100);
     }
 }
@@ -252,10 +255,7 @@ TEST (StateChunk, BytesThatAreNotValidUtf8AreRefused)
     for (const auto& chunk : cases)
     {
         TinyProcessor p;
-        bool read = true;
-        veldra::test::runOnSmallStack ([&]
-                                       { read = veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()); });
-        EXPECT_FALSE (read) << chunk.toBase64Encoding();
+        EXPECT_FALSE (readOnSmallStack (p, chunk)) << chunk.toBase64Encoding();
         EXPECT_FLOAT_EQ (p.gain(), 3.0f);
     }
 
