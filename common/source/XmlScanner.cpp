@@ -1,6 +1,8 @@
 #include "XmlScanner.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace veldra::xmlscanner
 {
@@ -89,11 +91,11 @@ namespace
     class Scanner
     {
     public:
-        Scanner (const char* data, size_t numBytes) noexcept
+        Scanner (const char* data, size_t numBytes)
             : p (data)
             , end (data + numBytes) {}
 
-        bool document (int maxDepth) noexcept
+        bool document (int maxDepth)
         {
             if (startsWith ("<?xml") && ! skipPast (2, "?>"))
                 return false;
@@ -156,6 +158,9 @@ namespace
     private:
         const char* p;
         const char* const end;
+        // A second attribute of one name would hide the first from our checks
+        // and replace it when the state is written back.
+        std::unordered_set<std::string_view> namesSeen;
 
         bool startsWith (const char* literal) const noexcept
         {
@@ -267,9 +272,10 @@ namespace
             return value != 0 && value <= 0x10ffff && ! (value >= 0xd800 && value <= 0xdfff);
         }
 
-        // After a tag name: attributes, then ">" or "/>".
-        bool attributes (bool& empty) noexcept
+        // After a tag name: attributes, each name at most once, then ">" or "/>".
+        bool attributes (bool& empty)
         {
+            namesSeen.clear();
             for (;;)
             {
                 skipSpace();
@@ -284,7 +290,8 @@ namespace
                     ++p;
                     return true;
                 }
-                if (! name())
+                const auto* nameStart = p;
+                if (! name() || ! namesSeen.emplace (nameStart, (size_t) (p - nameStart)).second)
                     return false;
                 skipSpace();
                 if (! startsWith ("="))

@@ -12,7 +12,7 @@ namespace veldra::xmlscanner
 // True when the bytes are valid UTF-8 without a zero byte and form one
 // element with, around it, only white space and comments; an XML declaration
 // may stand at the very start. Inside, attribute values are quoted with either
-// quote, entity references are the five predefined ones or character
+// quote, no element names an attribute twice, entity references are the five predefined ones or character
 // references to a Unicode character, comments and CDATA sections are closed,
 // and elements nest at most maxDepth deep (the root counts as 1). Processing
 // instructions other than that declaration, DOCTYPE and ENTITY declarations

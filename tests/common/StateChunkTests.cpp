@@ -198,6 +198,8 @@ TEST (StateChunk, HostileChunksAreRefusedOrReadSafely)
              "<PARAMETERS>&amp</PARAMETERS>",
              // Markup JUCE's parser reads otherwise than the XML rules do.
              "<PARAMETERS><PARAM id=gain value=-6/></PARAMETERS>",
+             // A second value would go unchecked and replace the first when written back.
+             "<PARAMETERS><PARAM id=\"gain\" value=\"0\" value=\"-6\"/></PARAMETERS>",
              "<PARAMETERS>< PARAM id=\"gain\" value=\"-6\"/></PARAMETERS>",
              "<PARAMETERS><PARAM <!-- c --> id=\"gain\" value=\"-6\"/></PARAMETERS>",
              "<PARAMETERS><PARAM id=\"gain\" value=\"-6\"/></",

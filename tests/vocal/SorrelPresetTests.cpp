@@ -334,6 +334,7 @@ TEST (SorrelPresetReader, HostilePresetsAreRefusedOnASmallStack)
              "<!DOCTYPE PARAMETERS [<!ENTITY e \"40\">]><PARAMETERS><PARAM id=\"polish\" value=\"&e;\"/></PARAMETERS>",
              "<PARAMETERS>&<PARAM id='polish' value='40'/>;</PARAMETERS>",
              "<PARAMETERS><PARAM id=polish value=40/></PARAMETERS>",
+             "<PARAMETERS><PARAM id=\"polish\" value=\"1e99999999999\" value=\"40\"/></PARAMETERS>",
          })
         cases.push_back (text);
     cases.push_back (preset (polish40 + "<!--" + juce::String::repeatedString ("x", (int) sorrel::maxPresetFileBytes) + "-->"));
