@@ -25,6 +25,31 @@ bool writeFileAtomically (const juce::File& target, const void* data, size_t num
     return temp.overwriteTargetFileWithTemporary();
 }
 
+bool copyFileAtomically (const juce::File& source, const juce::File& target)
+{
+    if (! source.existsAsFile() || target == juce::File() || ! target.getParentDirectory().isDirectory() || target.isDirectory())
+        return false;
+
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileInputStream in (source);
+        juce::FileOutputStream out (temp.getFile());
+        if (! in.openedOk() || ! out.openedOk())
+            return false;
+        const auto size = in.getTotalLength();
+        if (out.writeFromInputStream (in, -1) != size)
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    if (temp.getFile().getSize() != source.getSize())
+        return false;
+
+    return temp.overwriteTargetFileWithTemporary();
+}
+
 bool writeTextAtomically (const juce::File& target, const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();

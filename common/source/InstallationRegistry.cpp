@@ -4,6 +4,8 @@
 #include "Platform.h"
 #include "RegistryJson.h"
 
+#include <optional>
+
 namespace veldra
 {
 namespace
@@ -40,50 +42,74 @@ juce::String registryDocumentText (const juce::Array<RegistryEntry>& rows)
     return "{\"version\": 1, \"plugins\": [" + rowTexts.joinIntoString (", ") + "]}";
 }
 
+namespace
+{
+    // The rows of a readable document; nothing when the text is too large, too
+    // deep, not JSON or not an object whose "plugins" is an array.
+    std::optional<juce::Array<RegistryEntry>> readRows (const juce::String& text)
+    {
+        const auto root = registryjson::parseBounded (text);
+        const auto* rootObject = root.getDynamicObject();
+        if (rootObject == nullptr || root.isArray())
+            return std::nullopt;
+
+        const auto plugins = rootObject->getProperty ("plugins");
+        const auto* array = plugins.getArray();
+        if (array == nullptr)
+            return std::nullopt;
+
+        juce::Array<RegistryEntry> rows;
+        for (const auto& element : *array)
+        {
+            RegistryEntry row;
+            if (const auto* object = element.getDynamicObject(); object != nullptr && ! element.isArray())
+            {
+                const auto fields = fieldsOf (row);
+                for (size_t i = 0; i < fields.size(); ++i)
+                {
+                    const juce::Identifier key (fieldNames[i]);
+                    if (object->hasProperty (key))
+                        *fields[i] = object->getProperty (key).toString();
+                }
+            }
+            if (row.id.isNotEmpty())
+                rows.add (row);
+        }
+        return rows;
+    }
+
+    std::optional<juce::Array<RegistryEntry>> readRegistryFile (const juce::File& file)
+    {
+        if (file.getSize() > (juce::int64) registryjson::maxDocumentBytes)
+            return std::nullopt;
+        return readRows (file.loadFileAsString());
+    }
+}
+
 juce::Array<RegistryEntry> parseRegistryDocument (const juce::String& text)
 {
-    juce::Array<RegistryEntry> rows;
-
-    const auto root = registryjson::parseBounded (text);
-    const auto* rootObject = root.getDynamicObject();
-    if (rootObject == nullptr || root.isArray())
-        return rows;
-
-    const auto plugins = rootObject->getProperty ("plugins");
-    const auto* array = plugins.getArray();
-    if (array == nullptr)
-        return rows;
-
-    for (const auto& element : *array)
-    {
-        RegistryEntry row;
-        if (const auto* object = element.getDynamicObject(); object != nullptr && ! element.isArray())
-        {
-            const auto fields = fieldsOf (row);
-            for (size_t i = 0; i < fields.size(); ++i)
-            {
-                const juce::Identifier key (fieldNames[i]);
-                if (object->hasProperty (key))
-                    *fields[i] = object->getProperty (key).toString();
-            }
-        }
-        if (row.id.isNotEmpty())
-            rows.add (row);
-    }
-    return rows;
+    return readRows (text).value_or (juce::Array<RegistryEntry>());
 }
 
 juce::Array<RegistryEntry> loadRegistry()
 {
     const auto file = registryFile();
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) registryjson::maxDocumentBytes)
+    if (! file.existsAsFile())
         return {};
-    return parseRegistryDocument (file.loadFileAsString());
+    return readRegistryFile (file).value_or (juce::Array<RegistryEntry>());
+}
+
+juce::File unreadableRegistryCopy()
+{
+    return registryFile().getSiblingFile ("registry.json.unreadable");
 }
 
 void saveRegistry (const juce::Array<RegistryEntry>& rows)
 {
-    writeTextAtomically (registryFile(), registryDocumentText (rows));
+    // A document the reader would refuse is not written: the old file stays.
+    const auto text = registryDocumentText (rows);
+    if (text.getNumBytesAsUTF8() <= registryjson::maxDocumentBytes)
+        writeTextAtomically (registryFile(), text);
 }
 
 void withRegistryLock (const std::function<void()>& function)
@@ -96,18 +122,33 @@ void withRegistryLock (const std::function<void()>& function)
     function();
 }
 
+void updateRegistry (const std::function<void (juce::Array<RegistryEntry>&)>& change)
+{
+    const auto file = registryFile();
+    file.getParentDirectory().createDirectory();
+
+    withRegistryLock ([&]
+                      {
+        juce::Array<RegistryEntry> rows;
+        if (file.existsAsFile())
+        {
+            if (auto read = readRegistryFile (file))
+                rows = std::move (*read);
+            else if (! copyFileAtomically (file, unreadableRegistryCopy()))
+                return; // never replace a file that could not be kept
+        }
+        change (rows);
+        saveRegistry (rows); });
+}
+
 void upsertRegistryEntry (const RegistryEntry& entry)
 {
-    registryFile().getParentDirectory().createDirectory();
-
-    withRegistryLock ([&entry]
-                      {
-        auto rows = loadRegistry();
+    updateRegistry ([&entry] (juce::Array<RegistryEntry>& rows)
+                    {
         for (int i = rows.size(); --i >= 0;)
             if (rows.getReference (i).id == entry.id)
                 rows.remove (i);
-        rows.add (entry);
-        saveRegistry (rows); });
+        rows.add (entry); });
 }
 
 juce::String todayString()

@@ -22,15 +22,28 @@ struct RegistryEntry
 juce::File registryFile();
 
 // The rows in file order; rows with an empty id are dropped. A missing,
-// unreadable, malformed, huge or deeply nested file reads as no rows.
+// unreadable, malformed, huge (over 1 MiB) or deeply nested (over 64 levels)
+// file reads as no rows.
 juce::Array<RegistryEntry> loadRegistry();
 
 // Replaces the file with the rows, as one line of JSON. The folder is not
-// created; failures are not reported and leave the old file in place.
+// created; failures are not reported and leave the old file in place, and so
+// does a document too large for the reader.
 void saveRegistry (const juce::Array<RegistryEntry>& rows);
 
-// Makes this row the file's only row with its id, at the end. The read,
-// change and write run under a lock shared by every process of the series.
+// registry.json.unreadable beside the registry: where an update keeps a
+// registry file that it could not read before replacing it.
+juce::File unreadableRegistryCopy();
+
+// Reads the rows, lets the function change them and writes them back, all
+// under the lock shared by every process of the series. The folder is
+// created first. An existing file that cannot be read is first copied to
+// unreadableRegistryCopy (replacing an older copy); when that copy cannot
+// be made, the file is left as it is and nothing is written.
+void updateRegistry (const std::function<void (juce::Array<RegistryEntry>&)>& change);
+
+// Makes this row the file's only row with its id, at the end, through
+// updateRegistry.
 void upsertRegistryEntry (const RegistryEntry& entry);
 
 // The current local date, "%Y-%m-%d".

@@ -1,5 +1,7 @@
 #include "RegistryJson.h"
 
+#include "JsonScanner.h"
+
 namespace veldra::registryjson
 {
 juce::String quote (const juce::String& text)
@@ -55,43 +57,7 @@ juce::String quote (const juce::String& text)
 
 bool isWithinBounds (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > maxDocumentBytes)
-        return false;
-
-    // JUCE's parser also takes single-quoted strings as values, so a string
-    // ends only at the quote character that opened it.
-    int depth = 0;
-    int openingBrackets = 0;
-    juce::juce_wchar openQuote = 0;
-    bool escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if ((c == '[' || c == '{') && ++openingBrackets > maxOpeningBrackets)
-            return false;
-        if (openQuote != 0)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == openQuote)
-                openQuote = 0;
-            continue;
-        }
-
-        if (c == '"' || c == '\'')
-            openQuote = c;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxNestingDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return true;
+    return text.getNumBytesAsUTF8() <= maxDocumentBytes && jsonscanner::isSafeToParse (text, maxNestingDepth);
 }
 
 juce::var parseBounded (const juce::String& text)

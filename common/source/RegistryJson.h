@@ -11,17 +11,13 @@ namespace veldra::registryjson
 // \u00xx in lower case, everything else (the slash and non-ASCII) as UTF-8.
 juce::String quote (const juce::String& text);
 
-// Text larger than this is not parsed.
+// Text larger than this is not parsed, and the writer never writes it.
 constexpr size_t maxDocumentBytes = 1 << 20;
 // Arrays and objects nested deeper than this are not parsed.
 constexpr int maxNestingDepth = 64;
-// Text with more opening brackets than this, inside strings or not, is not
-// parsed: a bound on the depth that no reading of the strings can fool.
-constexpr int maxOpeningBrackets = 1024;
 
-// True when the text is within the bounds above. Brackets inside strings,
-// single- or double-quoted, do not count towards the depth, but do towards
-// the number of opening brackets.
+// True when the text is within the bounds above and holds no number that
+// JUCE's parser would overflow on (see JsonScanner.h).
 bool isWithinBounds (const juce::String& text);
 
 // Parses bounded text; text out of bounds or not JSON gives a void var.

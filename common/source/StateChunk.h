@@ -16,15 +16,13 @@ struct StateReadOptions
 };
 
 // Replaces the parameter tree from a chunk whose root is the tree's type;
-// anything else (empty, truncated, not the binary wrapper, another root,
-// nested deeper than any parameter tree) is ignored and false returned.
-// A stored value that is not a finite number ("nan", "inf", an overflowing
-// literal) leaves that parameter at its default.
+// anything else (empty, truncated, not the binary wrapper, another root, not
+// valid UTF-8, not well-formed, nested more than 64 elements deep, holding a
+// processing instruction or a document type) is ignored and false returned.
+// The chunk may come from anywhere; no byte of it is trusted. A stored value
+// that is not a finite number ("nan", "inf", an overflowing literal or
+// exponent) leaves that parameter at its default.
 bool readStateChunk (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes, StateReadOptions options = {});
-
-// True when the chunk's XML nests deeper than a parameter tree ever does.
-// JUCE's parser descends once per level, so such a chunk would exhaust the stack.
-bool isStateChunkNestedTooDeeply (const void* data, int sizeInBytes);
 
 // Puts every parameter whose value is not finite back to its default.
 void resetNonFiniteParameters (juce::AudioProcessor& processor);

@@ -103,24 +103,15 @@ bool openSeriesFolder (const juce::File& folder)
 
 void upsertHubRegistryEntry (const veldra::RegistryEntry& row)
 {
-    veldra::registryFile().getParentDirectory().createDirectory();
-
-    veldra::withRegistryLock ([&row]
-                              {
-        auto rows = veldra::loadRegistry();
-
-        bool replaced = false;
+    veldra::updateRegistry ([&row] (juce::Array<veldra::RegistryEntry>& rows)
+                            {
         for (auto& existing : rows)
         {
             if (existing.id == row.id)
             {
                 existing = row;
-                replaced = true;
-                break;
+                return;
             }
         }
-        if (! replaced)
-            rows.add (row);
-
-        veldra::saveRegistry (rows); });
+        rows.add (row); });
 }

@@ -1,3 +1,4 @@
+#include "SmallStack.h"
 #include "StateChunk.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST (StateChunk, RoundTripsAndRefusesForeignChunks)
 
 TEST (StateChunk, NonFiniteValuesBecomeDefaultsAndUnknownIdsAreIgnored)
 {
-    for (const char* value : { "nan", "inf", "-inf", "NaN", "1e999" })
+    for (const char* value : { "nan", "inf", "-inf", "NaN", "1e999", "1e9999999999", "-1e99999999999999999999", "1e-9999999999", "1e-400" })
     {
         TinyProcessor p;
         const auto chunk = chunkOf (juce::String ("<PARAMETERS><PARAM id=\"gain\" value=\"") + value + "\"/>"
@@ -100,38 +101,171 @@ TEST (StateChunk, NonFiniteValuesBecomeDefaultsAndUnknownIdsAreIgnored)
     }
 }
 
-TEST (StateChunk, DeepNestingIsRefusedWithoutParsing)
+namespace
 {
-    const auto chunkOfText = [] (const juce::String& text)
+// A chunk holding exactly these bytes as its XML text, with the zero byte
+// and length that JUCE's writer puts around them.
+juce::MemoryBlock chunkOfBytes (const juce::String& text)
+{
+    juce::MemoryBlock chunk;
+    chunk.append ("VC2!", 4);
+    const auto length = (juce::uint32) text.getNumBytesAsUTF8();
+    chunk.append (&length, 4);
+    chunk.append (text.toRawUTF8(), length);
+    chunk.append ("", 1);
+    return chunk;
+}
+
+juce::String nested (int levels, const juce::String& open, const juce::String& close = {})
+{
+    return "<PARAMETERS>" + juce::String::repeatedString (open, levels) + juce::String::repeatedString (close, levels) + "</PARAMETERS>";
+}
+
+// Reads the chunk on a 64 KiB stack, as a host's worker thread may.
+bool readOnSmallStack (TinyProcessor& p, const juce::MemoryBlock& chunk)
+{
+    bool read = false;
+    veldra::test::runOnSmallStack ([&]
+                                   { read = veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()); });
+    return read;
+}
+
+const juce::String gainMinusSix = "<PARAM id=\"gain\" value=\"-6\"/>";
+}
+
+TEST (StateChunk, WellFormedChunksReadWhole)
+{
+    // Each restores gain -6 whatever else the chunk holds.
+    const juce::String cases[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>" + gainMinusSix + "</PARAMETERS>",
+        "<PARAMETERS>" + juce::String::repeatedString ("<PARAM id=\"unknown\" value=\"1\"/>", 1100) + gainMinusSix + "</PARAMETERS>",
+        "<PARAMETERS>" + juce::String::repeatedString ("<x>", 63) + juce::String::repeatedString ("</x>", 63) + gainMinusSix + "</PARAMETERS>",
+        "<!-- <?x?> </a> --><PARAMETERS><!-- </PARAMETERS> --><![CDATA[</PARAMETERS><?x?>]]>" + gainMinusSix + "text &amp; &#x41; &#66;</PARAMETERS>",
+        "<PARAMETERS><PARAM id='gain' note='/> \" -->' value='-6'/><PARAM id=\"x\" note=\"' ]]> ?> &lt;\"/></PARAMETERS>",
+        "<PARAMETERS>\n  <PARAM id = \"gain\"\tvalue=\"&#x2D;6\"/>\r\n</PARAMETERS>\n<!-- after -->\n",
+        "<PARAMETERS><PARAM id=\"gain\" value=\" -6.000000000000000000000000000000000000000001abc\"/></PARAMETERS>",
+        "<PARAMETERS><PARAM id=\"gain\" value=\"-0.6e0000000000000001\"/><PARAM id=\"x\" value=\"1e9999999999\"/></PARAMETERS>",
+        juce::String (juce::CharPointer_UTF8 ("<PARAMETERS note=\"caf\xc3\xa9 \xf0\x9f\x8e\xb5\">")) + gainMinusSix + "</PARAMETERS>",
+    };
+    for (const auto& text : cases)
+    {
+        const auto chunk = chunkOfBytes (text);
+        TinyProcessor p;
+        EXPECT_TRUE (readOnSmallStack (p, chunk)) << text.substring (0, 100);
+        EXPECT_FLOAT_EQ (p.gain(), -6.0f) << text.substring (0, 100);
+    }
+}
+
+TEST (StateChunk, HostileChunksAreRefusedOrReadSafely)
+{
+    // Every case is read on a 64 KiB stack, as a host's worker thread may;
+    // none may crash or hang, and none may restore anything.
+    const auto hiddenMarks = { "/>", "\"", "'", "]]>", "-->", "?>", "</" };
+    std::vector<juce::String> cases;
+    for (int levels : { 64, 1000, 100000 })
+    {
+        cases.push_back (nested (levels, "<a>", "</a>"));
+        for (const juce::String mark : hiddenMarks)
+        {
+            const juce::String quote = mark == "\"" ? "'" : "\"";
+            cases.push_back (nested (levels, "<a v=" + quote + mark + quote + ">", "</a>"));
+            cases.push_back (nested (levels, "<!--" + mark + "--><a>"));
+            cases.push_back (nested (levels, "<a><![CDATA[" + mark.replace ("]]>", "]]") + "]]>"));
+        }
+    }
+    // Closing marks in a comment, then deep nesting that they must not offset.
+    cases.push_back ("<PARAMETERS><!--" + juce::String::repeatedString ("</", 45000) + "-->" + juce::String::repeatedString ("<a>", 45000));
+    cases.push_back ("<PARAMETERS x=\"" + juce::String::repeatedString ("</", 100000) + "\">" + juce::String::repeatedString ("<b>", 100000));
+    cases.push_back ("<PARAMETERS>" + juce::String::repeatedString ("/>", 100000) + juce::String::repeatedString ("<b>", 100000));
+
+    // A processing instruction followed by text would make JUCE's parser loop for ever.
+    for (const char* text : {
+             "<PARAMETERS><?x?>b</PARAMETERS>",
+             "<PARAMETERS><?x?></PARAMETERS>",
+             "<?x?><PARAMETERS/>",
+             " <?xml version=\"1.0\"?><PARAMETERS/>",
+             "<PARAMETERS/><?x?>",
+             "<PARAMETERS><PARAM id=\"gain\" value=\"-6\" <?x?>/></PARAMETERS>",
+             // Declarations, entities JUCE would expand into elements, malformed references.
+             "<!DOCTYPE PARAMETERS [<!ENTITY e \"<PARAM id='gain' value='-6'/>\">]><PARAMETERS>&e;</PARAMETERS>",
+             "<PARAMETERS>&<PARAM id='gain' value='-6'/>;</PARAMETERS>",
+             "<PARAMETERS><PARAM id=\"gain\" value=\"&e;\"/></PARAMETERS>",
+             "<PARAMETERS>&#0;</PARAMETERS>",
+             "<PARAMETERS>&#xD800;</PARAMETERS>",
+             "<PARAMETERS>&#x110000;</PARAMETERS>",
+             "<PARAMETERS>&#xFFFFFFFFF;</PARAMETERS>",
+             "<PARAMETERS>&#x41</PARAMETERS>",
+             "<PARAMETERS>&amp</PARAMETERS>",
+             // Markup JUCE's parser reads otherwise than the XML rules do.
+             "<PARAMETERS><PARAM id=gain value=-6/></PARAMETERS>",
+             // A second value would go unchecked and replace the first when written back.
+             "<PARAMETERS><PARAM id=\"gain\" value=\"0\" value=\"-6\"/></PARAMETERS>",
+             "<PARAMETERS>< PARAM id=\"gain\" value=\"-6\"/></PARAMETERS>",
+             "<PARAMETERS><PARAM <!-- c --> id=\"gain\" value=\"-6\"/></PARAMETERS>",
+             "<PARAMETERS><PARAM id=\"gain\" value=\"-6\"/></",
+             "<PARAMETERS><!-- unclosed <PARAM id=\"gain\" value=\"-6\"/></PARAMETERS>",
+             "<PARAMETERS><![CDATA[ unclosed </PARAMETERS>",
+             "<PARAMETERS><PARAM id=\"gain\" value=\"-6/></PARAMETERS>",
+             "text<PARAMETERS><PARAM id=\"gain\" value=\"-6\"/></PARAMETERS>",
+             "<PARAMETERS><PARAM id=\"gain\" value=\"-6\"/>",
+         })
+        cases.push_back (text);
+
+    for (const auto& text : cases)
+    {
+        const auto chunk = chunkOfBytes (text);
+        TinyProcessor p;
+        EXPECT_FALSE (readOnSmallStack (p, chunk)) << text.substring (0, 100);
+        EXPECT_FLOAT_EQ (p.gain(), 3.0f) << text.substring (0, 100);
+    }
+}
+
+TEST (StateChunk, BytesThatAreNotValidUtf8AreRefused)
+{
+    // The 22-byte chunk: header, then XML text whose last character is a lone
+    // lead byte 0xFF, which JUCE's UTF-8 reader steps over the end to finish.
+    const unsigned char lastByteFF[] = { 'V', 'C', '2', '!', 14, 0, 0, 0, '<', 'P', 'A', 'R', 'A', 'M', 'E', 'T', 'E', 'R', 'S', '>', 'x', 0xff };
+    ASSERT_EQ (sizeof (lastByteFF), 22u);
+
+    const auto withBytes = [] (std::initializer_list<unsigned char> bad)
     {
         juce::MemoryBlock chunk;
+        const juce::String before = "<PARAMETERS><PARAM id=\"gain\" value=\"-6\" n=\"";
+        const juce::String after = "\"/></PARAMETERS>";
+        const auto length = (juce::uint32) (before.length() + (int) bad.size() + after.length());
         chunk.append ("VC2!", 4);
-        const auto length = (juce::uint32) text.getNumBytesAsUTF8() + 1;
         chunk.append (&length, 4);
-        chunk.append (text.toRawUTF8(), length);
+        chunk.append (before.toRawUTF8(), (size_t) before.length());
+        for (auto b : bad)
+            chunk.append (&b, 1);
+        chunk.append (after.toRawUTF8(), (size_t) after.length());
         return chunk;
     };
-
-    // Plain deep nesting, and deep nesting behind closing marks hidden in text
-    // and attribute values that a depth count alone would take for closes.
-    const juce::String nestings[] = {
-        "<PARAMETERS>" + juce::String::repeatedString ("<a>", 100000),
-        "<PARAMETERS>" + juce::String::repeatedString ("/>", 100000) + juce::String::repeatedString ("<b>", 100000),
-        "<PARAMETERS x=\"" + juce::String::repeatedString ("</", 100000) + "\">" + juce::String::repeatedString ("<b>", 100000),
+    const juce::MemoryBlock cases[] = {
+        juce::MemoryBlock (lastByteFF, sizeof (lastByteFF)),
+        withBytes ({ 0xff }),
+        withBytes ({ 0xfe }),
+        withBytes ({ 0x80 }), // a continuation byte alone
+        withBytes ({ 0xc3 }), // a lead byte without its continuation
+        withBytes ({ 0xc0, 0xaf }), // an overlong form of '/'
+        withBytes ({ 0xe0, 0x80, 0xaf }), // and another
+        withBytes ({ 0xed, 0xa0, 0x80 }), // a surrogate
+        withBytes ({ 0xf4, 0x90, 0x80, 0x80 }), // above U+10FFFF
+        withBytes ({ 0xf8, 0x88, 0x80, 0x80 }),
+        withBytes ({ 0xf0, 0x9f, 0x8e }), // a four-byte form cut short
     };
-    for (const auto& text : nestings)
+    for (const auto& chunk : cases)
     {
-        const auto chunk = chunkOfText (text);
         TinyProcessor p;
-        EXPECT_TRUE (veldra::isStateChunkNestedTooDeeply (chunk.getData(), (int) chunk.getSize()));
-        EXPECT_FALSE (veldra::readStateChunk (p.parameters, chunk.getData(), (int) chunk.getSize()));
+        EXPECT_FALSE (readOnSmallStack (p, chunk)) << chunk.toBase64Encoding();
+        EXPECT_FLOAT_EQ (p.gain(), 3.0f);
     }
 
+    // The same text with a valid four-byte character reads.
     TinyProcessor p;
-
-    juce::MemoryBlock shallow;
-    veldra::writeStateChunk (p.parameters, shallow);
-    EXPECT_FALSE (veldra::isStateChunkNestedTooDeeply (shallow.getData(), (int) shallow.getSize()));
+    const auto good = withBytes ({ 0xf0, 0x9f, 0x8e, 0xb5 });
+    EXPECT_TRUE (veldra::readStateChunk (p.parameters, good.getData(), (int) good.getSize()));
+    EXPECT_FLOAT_EQ (p.gain(), -6.0f);
 }
 
 TEST (StateChunk, MissingParametersGoToDefaultsOrKeepTheirValues)

@@ -1,3 +1,4 @@
+#include "SmallStack.h"
 #include "SorrelEditorFixture.h"
 
 using namespace sorrel::test;
@@ -268,4 +269,100 @@ TEST_F (SorrelUserPresets, UnreadablePresetFilesChangeNothing)
     setParameter (processor, "air", 5.0f);
     editor->loadUserPreset (sorrel::getUserPresetFolder().getChildFile ("gone.sorrelpreset"));
     EXPECT_FLOAT_EQ (value ("air"), 5.0f);
+}
+
+namespace
+{
+juce::ValueTree readOnSmallStack (const juce::String& text)
+{
+    juce::ValueTree tree;
+    veldra::test::runOnSmallStack ([&]
+                                   { tree = sorrel::readPresetData (text.toRawUTF8(), text.getNumBytesAsUTF8(), "PARAMETERS"); });
+    return tree;
+}
+
+juce::String preset (const juce::String& inside)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PARAMETERS>" + inside + "</PARAMETERS>\n";
+}
+
+const juce::String polish40 = "<PARAM id=\"polish\" value=\"40\"/>";
+} // namespace
+
+TEST (SorrelPresetReader, WellFormedPresetsReadWhole)
+{
+    juce::ValueTree saved ("PARAMETERS");
+    saved.appendChild (juce::ValueTree ("PARAM", { { "id", "polish" }, { "value", 40.0 } }), nullptr);
+
+    // Each is read on a 64 KiB stack and gives polish 40.
+    const juce::String cases[] = {
+        sorrel::presetFileText (saved),
+        juce::String (juce::CharPointer_UTF8 ("\xef\xbb\xbf")) + preset (polish40),
+        "<!-- </PARAMETERS> <?x?> --><PARAMETERS><![CDATA[</a><?x?>]]><PARAM id='polish' note='/> \" --> ?>' value='40'/><!-- c --></PARAMETERS>",
+        preset (juce::String::repeatedString ("<PARAM id=\"unknown\" value=\"1\"/>", 1100) + polish40),
+        preset (juce::String::repeatedString ("<x>", 15) + juce::String::repeatedString ("</x>", 15) + polish40),
+        preset ("<PARAM id=\"polish\" value=\" 40.0000000000000000000000000000001e0000000000000000000abc\"/>"),
+        preset ("<PARAM id=\"polish\" value=\"&#52;0\"/><PARAM id=\"air\" value=\"12345678901234567890\"/>"),
+    };
+    for (const auto& text : cases)
+    {
+        const auto tree = readOnSmallStack (text);
+        ASSERT_TRUE (tree.isValid()) << text.substring (0, 100);
+        const auto polish = tree.getChildWithProperty ("id", "polish");
+        EXPECT_DOUBLE_EQ ((double) polish["value"], 40.0) << text.substring (0, 100);
+    }
+}
+
+TEST (SorrelPresetReader, HostilePresetsAreRefusedOnASmallStack)
+{
+    std::vector<juce::String> cases;
+    // Nesting one level too deep, and far too deep, with closing marks hidden
+    // in attribute values and comments; each stays under the size bound.
+    for (int levels : { 16, 1000, 15000 })
+        for (const juce::String mark : { "", "/>", "\"", "'", "]]>", "-->", "?>", "</" })
+        {
+            const juce::String quote = mark == "\"" ? "'" : "\"";
+            const auto closes = juce::String::repeatedString ("</a>", levels);
+            cases.push_back (preset (juce::String::repeatedString ("<a v=" + quote + mark + quote + ">", levels) + polish40 + closes));
+            cases.push_back (preset (juce::String::repeatedString ("<!--" + mark + "--><a>", levels) + polish40 + closes));
+        }
+    // 45,000 closing marks in a comment, then 45,000 nested elements: 225 KB.
+    cases.push_back ("<PARAMETERS><!--" + juce::String::repeatedString ("</", 45000) + "-->" + juce::String::repeatedString ("<a>", 45000));
+    for (const char* text : {
+             "<PARAMETERS><?x?>b</PARAMETERS>",
+             "<PARAMETERS><PARAM id=\"polish\" value=\"40\"/><?x?></PARAMETERS>",
+             "<!DOCTYPE PARAMETERS [<!ENTITY e \"40\">]><PARAMETERS><PARAM id=\"polish\" value=\"&e;\"/></PARAMETERS>",
+             "<PARAMETERS>&<PARAM id='polish' value='40'/>;</PARAMETERS>",
+             "<PARAMETERS><PARAM id=polish value=40/></PARAMETERS>",
+             "<PARAMETERS><PARAM id=\"polish\" value=\"1e99999999999\" value=\"40\"/></PARAMETERS>",
+         })
+        cases.push_back (text);
+    cases.push_back (preset (polish40 + "<!--" + juce::String::repeatedString ("x", (int) sorrel::maxPresetFileBytes) + "-->"));
+
+    for (const auto& text : cases)
+        EXPECT_FALSE (readOnSmallStack (text).isValid()) << text.substring (0, 100);
+
+    // Bytes that are not valid UTF-8, down to a lone lead byte 0xFF at the end.
+    const juce::String valid = preset (polish40);
+    for (const std::string bad : { std::string ("\xff"), std::string ("\xc0\xaf"), std::string ("\xed\xa0\x80"), std::string ("\0", 1) })
+    {
+        for (const auto& bytes : { std::string (valid.toRawUTF8()) + bad, bad + valid.toRawUTF8() })
+        {
+            juce::ValueTree tree;
+            veldra::test::runOnSmallStack ([&]
+                                           { tree = sorrel::readPresetData (bytes.data(), bytes.size(), "PARAMETERS"); });
+            EXPECT_FALSE (tree.isValid());
+        }
+    }
+}
+
+TEST (SorrelPresetReader, ValuesOutOfRangeAreLeftOut)
+{
+    for (const char* bad : { "1e9999999999", "-1e99999999999999999999", "1e-400", "nan", "inf" })
+    {
+        const auto tree = readOnSmallStack (preset ("<PARAM id=\"polish\" value=\"" + juce::String (bad) + "\"/><PARAM id=\"air\" value=\"33\"/>"));
+        ASSERT_TRUE (tree.isValid()) << bad;
+        EXPECT_FALSE (tree.getChildWithProperty ("id", "polish").isValid()) << bad;
+        EXPECT_DOUBLE_EQ ((double) tree.getChildWithProperty ("id", "air")["value"], 33.0) << bad;
+    }
 }

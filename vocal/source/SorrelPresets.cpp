@@ -1,8 +1,10 @@
 #include "SorrelPresets.h"
 
+#include "NumberText.h"
 #include "Platform.h"
+#include "XmlScanner.h"
 
-#include <cmath>
+#include <cstring>
 
 namespace sorrel
 {
@@ -118,90 +120,58 @@ juce::String presetFileText (const juce::ValueTree& state)
 
 namespace
 {
-    constexpr int maxElementDepth = 16;
-
     // A preset is two levels deep; anything much deeper is not one, and the
     // recursive parser is never handed it.
-    bool nestingWithinLimit (const juce::String& text)
-    {
-        int depth = 0;
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            if (p.getAndAdvance() != '<')
-                continue;
-
-            const auto next = *p;
-            if (next == '/')
-            {
-                --depth;
-                continue;
-            }
-            if (next == '?' || next == '!')
-                continue;
-
-            bool selfClosing = false;
-            juce::juce_wchar quote = 0, previous = 0;
-            while (! p.isEmpty())
-            {
-                const auto c = p.getAndAdvance();
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    selfClosing = previous == '/';
-                    break;
-                }
-                previous = c;
-            }
-
-            if (! selfClosing && ++depth > maxElementDepth)
-                return false;
-        }
-        return true;
-    }
-
-    bool isFiniteNumber (const juce::var& value)
-    {
-        if (value.isString())
-            return std::isfinite (value.toString().getDoubleValue());
-        return std::isfinite ((double) value);
-    }
+    constexpr int maxElementDepth = 16;
 } // namespace
+
+juce::ValueTree readPresetData (const void* data, size_t numBytes, const juce::Identifier& stateType)
+{
+    if (data == nullptr || numBytes > (size_t) maxPresetFileBytes)
+        return {};
+
+    // A byte-order mark is skipped, as when the file is read as text.
+    const auto* text = static_cast<const char*> (data);
+    if (numBytes >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        numBytes -= 3;
+    }
+
+    // Parsed from the bytes, so no external document is ever opened; a preset
+    // never declares a document type, and one that does is not read.
+    const auto xml = veldra::xmlscanner::parseBounded (text, numBytes, maxElementDepth);
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+        return {};
+
+    // Each value is read here and written back as plain number text, so JUCE
+    // never reads the stored text itself (it would overflow on a long
+    // exponent); one that is not a finite number is left out.
+    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasAttribute ("value"))
+        {
+            if (const auto value = veldra::readFiniteNumber (child->getStringAttribute ("value")))
+                child->setAttribute ("value", *value);
+            else
+                xml->removeChildElement (child, true);
+        }
+        child = next;
+    }
+
+    auto state = juce::ValueTree::fromXml (*xml);
+    return state.isValid() ? state : juce::ValueTree();
+}
 
 juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& stateType)
 {
     if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
         return {};
 
-    const auto text = file.loadFileAsString();
-
-    // The file is parsed from its text, so no external document is ever opened;
-    // a preset never declares a document type, and one that does is not read.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY") || ! nestingWithinLimit (text))
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
         return {};
-
-    juce::XmlDocument document (text);
-    const auto xml = document.getDocumentElement();
-    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
-        return {};
-
-    auto state = juce::ValueTree::fromXml (*xml);
-    if (! state.isValid())
-        return {};
-
-    for (int i = state.getNumChildren(); --i >= 0;)
-    {
-        const auto child = state.getChild (i);
-        if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
-            state.removeChild (i, nullptr);
-    }
-    return state;
+    return readPresetData (bytes.getData(), bytes.getSize(), stateType);
 }
 } // namespace sorrel

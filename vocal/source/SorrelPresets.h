@@ -46,8 +46,13 @@ juce::File presetFileFor (const juce::File& folder, const juce::String& presetNa
 juce::String presetFileText (const juce::ValueTree& state);
 
 // Reads a preset file into a state tree of the given type. A missing,
-// unreadable, huge, deeply nested or foreign file, or one that declares a
-// document type, gives an invalid tree. An entry whose value is not a
-// finite number is left out, so that parameter takes its default.
+// unreadable, huge, deeply nested (over 16 levels) or foreign file, one that
+// is not valid UTF-8 or not well-formed, or one that declares a document type
+// or holds a processing instruction other than the XML declaration, gives an
+// invalid tree. An entry whose value is not a finite number is left out, so
+// that parameter takes its default.
 juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& stateType);
+
+// The same, from the file's bytes.
+juce::ValueTree readPresetData (const void* data, size_t numBytes, const juce::Identifier& stateType);
 } // namespace sorrel
