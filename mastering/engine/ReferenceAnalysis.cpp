@@ -2,6 +2,7 @@
 
 #include "DspMath.h"
 #include "KWeighting.h"
+#include "Mp3AudioFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -164,27 +165,174 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
     return withFiniteFields (result);
 }
 
-ReferenceLoadResult loadReferenceFile (const juce::File& file)
+namespace
 {
-    ReferenceLoadResult result;
-    if (! file.existsAsFile())
+    // A reference is read only when its format reports what the readers can
+    // decode safely: 1 to 8 channels, 8 to 384 kHz, a sample size that the
+    // format's reader decodes and a frame of at least one byte. Larger frames
+    // or other sizes make the uncompressed readers divide by zero, write
+    // nothing or never finish a read.
+    bool hasReadableLayout (const juce::AudioFormatReader& reader)
     {
-        result.error = referenceErrors::notFound;
-        return result;
+        if (reader.numChannels < 1 || reader.numChannels > 8)
+            return false;
+        if (! std::isfinite (reader.sampleRate) || reader.sampleRate < 8000.0 || reader.sampleRate > 384000.0)
+            return false;
+
+        const auto bits = reader.bitsPerSample;
+        const bool anyWidth = reader.getFormatName() == "FLAC file"; // its reader scales every width from 4 to 32 bits
+        const bool decoded = anyWidth ? bits >= 4 && bits <= 32 : bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
+        return decoded && (reader.numChannels * bits) / 8 > 0;
     }
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
+    // The AIFF reader leaves its data position unset when the file has no
+    // sound data chunk. Walks the chunks as that reader does and tells whether
+    // it meets one.
+    bool aiffReachesSoundData (juce::InputStream& stream)
+    {
+        const auto start = stream.getPosition();
+        bool found = false;
+        if (stream.readInt() == (int) juce::ByteOrder::littleEndianInt ("FORM"))
+        {
+            const auto length = stream.readIntBigEndian();
+            const auto end = stream.getPosition() + length;
+            const auto type = stream.readInt();
+            if (type == (int) juce::ByteOrder::littleEndianInt ("AIFF") || type == (int) juce::ByteOrder::littleEndianInt ("AIFC"))
+            {
+                while (! found && stream.getPosition() < end && ! stream.isExhausted())
+                {
+                    const auto chunk = stream.readInt();
+                    const auto chunkLength = (juce::uint32) stream.readIntBigEndian();
+                    const auto chunkEnd = stream.getPosition() + chunkLength;
+                    if (chunk == (int) juce::ByteOrder::littleEndianInt ("SSND"))
+                        found = true;
+                    else if (chunk == (int) juce::ByteOrder::littleEndianInt ("FVER"))
+                    {
+                        const auto version = stream.readIntBigEndian();
+                        if (version != 0 && version != (int) 0xa2805140)
+                            break;
+                    }
+                    if (! stream.setPosition (chunkEnd + (chunkEnd & 1)))
+                        break;
+                }
+            }
+        }
+        stream.setPosition (start);
+        return found;
+    }
+
+    // Passes reads through and counts the bytes they deliver.
+    class CountingInputStream final : public juce::InputStream
+    {
+    public:
+        explicit CountingInputStream (std::unique_ptr<juce::InputStream> sourceStream)
+            : source (std::move (sourceStream)) {}
+
+        juce::int64 getTotalLength() override { return source->getTotalLength(); }
+        bool isExhausted() override { return source->isExhausted(); }
+        juce::int64 getPosition() override { return source->getPosition(); }
+        bool setPosition (juce::int64 position) override { return source->setPosition (position); }
+
+        int read (void* destBuffer, int maxBytesToRead) override
+        {
+            const int got = source->read (destBuffer, maxBytesToRead);
+            delivered += std::max (got, 0);
+            return got;
+        }
+
+        juce::int64 bytesDelivered() const noexcept { return delivered; }
+
+    private:
+        std::unique_ptr<juce::InputStream> source;
+        juce::int64 delivered = 0;
+    };
+
+    // Reads through another reader and fails a read that makes no progress:
+    // for the uncompressed formats, one that takes no byte from the file.
+    // The compressed formats' decoders end their reads at the end themselves.
+    class ProgressCheckingReader final : public juce::AudioFormatReader
+    {
+    public:
+        ProgressCheckingReader (std::unique_ptr<juce::AudioFormatReader> sourceReader, const CountingInputStream& sourceStream)
+            : juce::AudioFormatReader (nullptr, sourceReader->getFormatName())
+            , source (std::move (sourceReader))
+            , stream (sourceStream)
+        {
+            sampleRate = source->sampleRate;
+            bitsPerSample = source->bitsPerSample;
+            numChannels = source->numChannels;
+            usesFloatingPointData = source->usesFloatingPointData;
+            lengthInSamples = std::min (source->lengthInSamples, framesTheStreamCanHold (*source));
+            uncompressed = getFormatName() == "WAV file" || getFormatName() == "AIFF file";
+        }
+
+        bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer, juce::int64 startSampleInFile, int numSamples) override
+        {
+            const auto before = stream.bytesDelivered();
+            if (! source->readSamples (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples))
+                return false;
+            return ! uncompressed || numSamples <= 0 || stream.bytesDelivered() > before;
+        }
+
+    private:
+        std::unique_ptr<juce::AudioFormatReader> source;
+        const CountingInputStream& stream;
+        bool uncompressed = false;
+    };
+} // namespace
+
+ReferenceLoadResult loadReferenceStream (std::unique_ptr<juce::InputStream> stream, const juce::File& nameAndType)
+{
+    ReferenceLoadResult result;
+    if (stream == nullptr)
     {
         result.error = referenceErrors::unreadable;
         return result;
     }
 
-    result.analysis = analyseReferenceTrack (*reader, file.getFileNameWithoutExtension());
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    formats.registerFormat (new Mp3AudioFormat(), false);
+
+    auto counted = std::make_unique<CountingInputStream> (std::move (stream));
+    auto& countedStream = *counted;
+    const auto start = counted->getPosition();
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    for (auto* format : formats)
+    {
+        if (! format->canHandleFile (nameAndType) || ! counted->setPosition (start))
+            continue;
+        if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && ! aiffReachesSoundData (*counted))
+            continue;
+        reader.reset (format->createReaderFor (counted.get(), false));
+        if (reader != nullptr)
+        {
+            counted.release(); // the reader owns the stream now
+            break;
+        }
+    }
+
+    if (reader == nullptr || ! hasReadableLayout (*reader))
+    {
+        result.error = referenceErrors::unreadable;
+        return result;
+    }
+
+    ProgressCheckingReader checked (std::move (reader), countedStream);
+    result.analysis = analyseReferenceTrack (checked, nameAndType.getFileNameWithoutExtension());
     if (! result.analysis.valid)
         result.error = referenceErrors::noAudio;
     return result;
+}
+
+ReferenceLoadResult loadReferenceFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+    {
+        ReferenceLoadResult result;
+        result.error = referenceErrors::notFound;
+        return result;
+    }
+    return loadReferenceStream (file.createInputStream(), file);
 }
 } // namespace corvane
