@@ -247,13 +247,16 @@ namespace
         juce::int64 delivered = 0;
     };
 
-    // Reads through another reader and fails a read that makes no progress:
-    // for the uncompressed formats, one that takes no byte from the file.
-    // The compressed formats' decoders end their reads at the end themselves.
+    // Reads through another reader and fails a read that makes no progress.
+    // For the uncompressed formats that is a read that takes no byte from the
+    // file. A compressed format's decoder may still hold audio once the file
+    // is read to its end, so there it is a read that takes no byte and gives
+    // only zeros after a second of such reads: the silence a reader makes up
+    // past the end of a file whose header claims more than it holds.
     class ProgressCheckingReader final : public juce::AudioFormatReader
     {
     public:
-        ProgressCheckingReader (std::unique_ptr<juce::AudioFormatReader> sourceReader, const CountingInputStream& sourceStream)
+        ProgressCheckingReader (std::unique_ptr<juce::AudioFormatReader> sourceReader, CountingInputStream& sourceStream)
             : juce::AudioFormatReader (nullptr, sourceReader->getFormatName())
             , source (std::move (sourceReader))
             , stream (sourceStream)
@@ -271,12 +274,36 @@ namespace
             const auto before = stream.bytesDelivered();
             if (! source->readSamples (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples))
                 return false;
-            return ! uncompressed || numSamples <= 0 || stream.bytesDelivered() > before;
+            if (numSamples <= 0)
+                return true;
+
+            const bool tookBytes = stream.bytesDelivered() > before;
+            if (uncompressed)
+                return tookBytes;
+
+            if (tookBytes || ! stream.isExhausted() || ! allZero (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples))
+            {
+                framesWithoutProgress = 0;
+                return true;
+            }
+            framesWithoutProgress += numSamples;
+            return (double) framesWithoutProgress < sampleRate;
         }
 
     private:
+        bool allZero (const int* const* destSamples, int numDestChannels, int startOffset, int numSamples) const
+        {
+            for (int c = 0; c < std::min (numDestChannels, (int) numChannels); ++c)
+                if (destSamples[c] != nullptr)
+                    for (int n = 0; n < numSamples; ++n)
+                        if (destSamples[c][startOffset + n] != 0)
+                            return false;
+            return true;
+        }
+
         std::unique_ptr<juce::AudioFormatReader> source;
-        const CountingInputStream& stream;
+        CountingInputStream& stream;
+        juce::int64 framesWithoutProgress = 0;
         bool uncompressed = false;
     };
 } // namespace

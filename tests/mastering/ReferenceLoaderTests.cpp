@@ -324,3 +324,26 @@ TEST (CorvaneReferenceLoader, Mp3MeasuresLikeTheWavItCameFrom)
     EXPECT_FLOAT_EQ (mono.analysis.widthPercent, 0.0f);
     EXPECT_FLOAT_EQ (mono.analysis.correlation, 1.0f);
 }
+
+TEST (CorvaneReferenceLoader, FlacClaimingHoursIsReadOnlyAsFarAsItsAudio)
+{
+    // 2 s of tone whose header then claims about 25 hours: the reader would
+    // make up silence up to the 120 s analysed, and the short file's level,
+    // measured over all its blocks, would fall by some 18 dB.
+    constexpr double fs = 48000.0;
+    juce::FlacAudioFormat flac;
+    const auto file = writeAudioFile (flac, "honest.flac", fs, 2, (juce::int64) (fs * 2), sine (1000.0, fs, 0.5f));
+    const auto honest = loadReferenceFile (file);
+    ASSERT_TRUE (honest.analysis.valid);
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    auto* data = static_cast<juce::uint8*> (bytes.getData());
+    ASSERT_EQ (std::memcmp (data, "fLaC", 4), 0);
+    data[21] |= 0x0f; // the stream information's total sample count, from byte 21
+    std::memset (data + 22, 0xff, 4);
+    const auto liar = loadBoth ("liar.flac", Bytes (data, data + bytes.getSize()));
+    ASSERT_TRUE (liar.analysis.valid);
+    EXPECT_NEAR (liar.analysis.rmsDb, honest.analysis.rmsDb, 2.0f);
+    EXPECT_NEAR (liar.analysis.peakDb, honest.analysis.peakDb, 0.01f);
+}
