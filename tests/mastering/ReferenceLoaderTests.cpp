@@ -32,6 +32,13 @@ void appendBig (Bytes& b, juce::uint64 value, int size)
         b.push_back ((juce::uint8) (value >> (8 * i)));
 }
 
+// Sample bytes that read as a loud square wave in any sample format.
+void appendSquareWave (Bytes& b, int numBytes)
+{
+    for (int i = 0; i < numBytes; ++i)
+        b.push_back ((i / 64) % 2 == 0 ? 0x40 : 0xc0);
+}
+
 struct WavHeader
 {
     int formatTag = 1, channels = 2, bits = 16;
@@ -42,7 +49,7 @@ struct WavHeader
     bool dataChunk = true;
 };
 
-// A RIFF/WAVE file of the given header, whose data is a loud square wave.
+// A RIFF/WAVE file of the given header.
 Bytes wavBytes (const WavHeader& h)
 {
     Bytes b;
@@ -64,8 +71,7 @@ Bytes wavBytes (const WavHeader& h)
     {
         append (b, "data");
         appendLittle (b, (juce::uint64) (h.declaredData < 0 ? h.dataBytes : h.declaredData), 4);
-        for (int i = 0; i < h.dataBytes; ++i)
-            b.push_back ((i / 64) % 2 == 0 ? 0x40 : 0xc0);
+        appendSquareWave (b, h.dataBytes);
     }
     const auto riff = (juce::uint32) (b.size() - 8);
     std::memcpy (b.data() + 4, &riff, 4);
@@ -116,8 +122,7 @@ Bytes aiffBytes (const AiffHeader& h)
         append (b, "SSND");
         appendBig (b, (juce::uint64) h.dataBytes + 8, 4);
         appendBig (b, 0, 8);
-        for (int i = 0; i < h.dataBytes; ++i)
-            b.push_back ((i / 64) % 2 == 0 ? 0x40 : 0xc0);
+        appendSquareWave (b, h.dataBytes);
     }
     const auto form = (juce::uint32) (b.size() - 8);
     for (int i = 0; i < 4; ++i)
