@@ -221,6 +221,68 @@ namespace
         return found;
     }
 
+    // The WAV reader builds a channel layout while it parses the header, and
+    // with more than 128 channels it forms channel types that do not exist.
+    // Walks the chunks as that reader does and tells whether every format
+    // chunk it meets has 0 to 8 channels.
+    bool wavChannelCountsInBounds (juce::InputStream& stream)
+    {
+        const auto start = stream.getPosition();
+        const auto chunkName = [] (const char* name)
+        { return (int) juce::ByteOrder::littleEndianInt (name); };
+
+        bool inBounds = true, rf64 = false;
+        juce::uint64 end = 0;
+        juce::int64 dataLength = 0;
+        const auto first = stream.readInt();
+        if (first == chunkName ("RF64"))
+        {
+            stream.skipNextBytes (4);
+            rf64 = true;
+        }
+        else if (first == chunkName ("RIFF"))
+        {
+            const auto length = (juce::uint64) (juce::uint32) stream.readInt();
+            end = length + (juce::uint64) stream.getPosition();
+        }
+
+        const auto startOfRiff = stream.getPosition();
+        if ((rf64 || first == chunkName ("RIFF")) && stream.readInt() == chunkName ("WAVE"))
+        {
+            if (rf64 && stream.readInt() == chunkName ("ds64"))
+            {
+                const auto length = (juce::uint32) stream.readInt();
+                const auto chunkEnd = stream.getPosition() + length + (length & 1);
+                end = (juce::uint64) stream.readInt64() + (juce::uint64) startOfRiff;
+                dataLength = stream.readInt64();
+                stream.setPosition (chunkEnd);
+                if (length < 28)
+                    end = 0;
+            }
+
+            while (inBounds && (juce::uint64) stream.getPosition() < end && ! stream.isExhausted())
+            {
+                const auto type = stream.readInt();
+                const auto length = (juce::uint32) stream.readInt();
+                auto chunkEnd = stream.getPosition() + length + (length & 1);
+                if (type == chunkName ("fmt "))
+                {
+                    stream.skipNextBytes (2);
+                    const auto channels = (int) stream.readShort();
+                    inBounds = channels >= 0 && channels <= 8;
+                }
+                else if (type == chunkName ("data") && rf64 && dataLength > 0)
+                {
+                    chunkEnd = stream.getPosition() + dataLength + (dataLength & 1);
+                }
+                if (! stream.setPosition (chunkEnd))
+                    break;
+            }
+        }
+        stream.setPosition (start);
+        return inBounds;
+    }
+
     // Passes reads through and counts the bytes they deliver.
     class CountingInputStream final : public juce::InputStream
     {
@@ -330,6 +392,8 @@ ReferenceLoadResult loadReferenceStream (std::unique_ptr<juce::InputStream> stre
         if (! format->canHandleFile (nameAndType) || ! counted->setPosition (start))
             continue;
         if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && ! aiffReachesSoundData (*counted))
+            continue;
+        if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr && ! wavChannelCountsInBounds (*counted))
             continue;
         reader.reset (format->createReaderFor (counted.get(), false));
         if (reader != nullptr)

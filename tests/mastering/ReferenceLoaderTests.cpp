@@ -242,6 +242,8 @@ TEST (CorvaneReferenceLoader, HostileHeadersAreRefusedOrReadToTheirEnd)
         // WAV: 1,500 channels of 32-bit float, channel counts, sizes and rates out of bounds.
         { "1500 channels.wav", wavBytes ({ 3, 1500, 32, 44100, 16, -1, 6000 * 4 }), true },
         { "0 channels.wav", wavBytes ({ 1, 0, 16 }), true },
+        { "200 channels extensible.wav", wavBytes ({ 0xfffe, 200, 16, 44100, 40, -1, 400 }), true },
+        { "negative channels extensible.wav", wavBytes ({ 0xfffe, -2, 16, 44100, 40, -1, 400 }), true },
         { "9 channels.wav", wavBytes ({ 1, 9, 16, 44100, 16, -1, 18 * 100 }), true },
         { "8 channels.wav", wavBytes ({ 1, 8, 16, 44100, 16, -1, 16 * 4000 }), false },
         { "12 bit.wav", wavBytes ({ 1, 2, 12 }), true },
