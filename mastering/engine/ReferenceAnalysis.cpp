@@ -186,11 +186,13 @@ namespace
     }
 
     // The AIFF reader leaves its data position unset when the file has no
-    // sound data chunk. Walks the chunks as that reader does and tells whether
-    // it meets one.
+    // sound data chunk, and allocates as much as a metadata chunk claims.
+    // Walks the chunks as that reader does and tells whether it meets sound
+    // data and every other chunk before it lies inside the file.
     bool aiffReachesSoundData (juce::InputStream& stream)
     {
         const auto start = stream.getPosition();
+        const auto total = stream.getTotalLength();
         bool found = false;
         if (stream.readInt() == (int) juce::ByteOrder::littleEndianInt ("FORM"))
         {
@@ -206,6 +208,8 @@ namespace
                     const auto chunkEnd = stream.getPosition() + chunkLength;
                     if (chunk == (int) juce::ByteOrder::littleEndianInt ("SSND"))
                         found = true;
+                    else if (total < 0 || chunkEnd > total)
+                        break;
                     else if (chunk == (int) juce::ByteOrder::littleEndianInt ("FVER"))
                     {
                         const auto version = stream.readIntBigEndian();
@@ -221,13 +225,15 @@ namespace
         return found;
     }
 
-    // The WAV reader builds a channel layout while it parses the header, and
-    // with more than 128 channels it forms channel types that do not exist.
-    // Walks the chunks as that reader does and tells whether every format
-    // chunk it meets has 0 to 8 channels.
-    bool wavChannelCountsInBounds (juce::InputStream& stream)
+    // The WAV reader builds a channel layout while it parses the header (with
+    // more than 128 channels it forms channel types that do not exist), and
+    // allocates and loops as far as a metadata chunk claims. Walks the chunks
+    // as that reader does and tells whether every format chunk it meets has 0
+    // to 8 channels and every chunk but the sound data lies inside the file.
+    bool wavChunksInBounds (juce::InputStream& stream)
     {
         const auto start = stream.getPosition();
+        const auto total = stream.getTotalLength();
         const auto chunkName = [] (const char* name)
         { return (int) juce::ByteOrder::littleEndianInt (name); };
 
@@ -271,9 +277,14 @@ namespace
                     const auto channels = (int) stream.readShort();
                     inBounds = channels >= 0 && channels <= 8;
                 }
-                else if (type == chunkName ("data") && rf64 && dataLength > 0)
+                else if (type == chunkName ("data"))
                 {
-                    chunkEnd = stream.getPosition() + dataLength + (dataLength & 1);
+                    if (rf64 && dataLength > 0)
+                        chunkEnd = stream.getPosition() + dataLength + (dataLength & 1);
+                }
+                else if (total < 0 || chunkEnd - (length & 1) > total)
+                {
+                    inBounds = false;
                 }
                 if (! stream.setPosition (chunkEnd))
                     break;
@@ -393,7 +404,7 @@ ReferenceLoadResult loadReferenceStream (std::unique_ptr<juce::InputStream> stre
             continue;
         if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && ! aiffReachesSoundData (*counted))
             continue;
-        if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr && ! wavChannelCountsInBounds (*counted))
+        if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr && ! wavChunksInBounds (*counted))
             continue;
         reader.reset (format->createReaderFor (counted.get(), false));
         if (reader != nullptr)

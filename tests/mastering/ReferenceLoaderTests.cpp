@@ -78,6 +78,19 @@ Bytes wavBytes (const WavHeader& h)
     return b;
 }
 
+// A sound WAV file followed, inside its RIFF chunk, by a chunk that claims
+// more bytes than the file holds and starts with the given word.
+Bytes wavWithChunk (const char* id, juce::uint32 claimedLength, juce::uint32 firstWord)
+{
+    auto b = wavBytes ({});
+    append (b, id);
+    appendLittle (b, claimedLength, 4);
+    appendLittle (b, firstWord, 4);
+    const auto riff = (juce::uint32) (b.size() - 8);
+    std::memcpy (b.data() + 4, &riff, 4);
+    return b;
+}
+
 // The 80-bit extended float that AIFF files hold their sample rate in.
 void appendExtended (Bytes& b, juce::uint64 rate)
 {
@@ -239,6 +252,9 @@ TEST (CorvaneReferenceLoader, HostileHeadersAreRefusedOrReadToTheirEnd)
         { "lying form.aiff", aiffFormLie, false },
         { "cut in comm.aiff", truncated (aiffBytes ({}), 30), true },
         { "cut in data.aiff", truncated (aiffBytes ({}), 100), false },
+        { "instrument chunk of 4 GB.aiff", []
+          { Bytes b; append (b, "FORM"); appendBig (b, 100, 4); append (b, "AIFFINST"); appendBig (b, 0xfffffff0u, 4); auto rest = aiffBytes ({}); b.insert (b.end(), rest.begin() + 12, rest.end()); return b; }(),
+          true },
         // WAV: 1,500 channels of 32-bit float, channel counts, sizes and rates out of bounds.
         { "1500 channels.wav", wavBytes ({ 3, 1500, 32, 44100, 16, -1, 6000 * 4 }), true },
         { "0 channels.wav", wavBytes ({ 1, 0, 16 }), true },
@@ -257,6 +273,8 @@ TEST (CorvaneReferenceLoader, HostileHeadersAreRefusedOrReadToTheirEnd)
         { "no data.wav", wavBytes ({ 1, 2, 16, 44100, 16, -1, 0, false }), false },
         { "lying data.wav", wavBytes ({ 1, 2, 16, 44100, 16, 0xfffffff0, 4096 }), false },
         { "cut in fmt.wav", truncated (wavBytes ({}), 30), true },
+        { "cue chunk of 2 GB.wav", wavWithChunk ("cue ", 0x746d6620, 0x56415700), true },
+        { "list chunk of 4 GB.wav", wavWithChunk ("LIST", 0xfffffff0, 0x6c746461), true },
         { "cut in data.wav", truncated (wavBytes ({}), 1000), false },
         { "header only.wav", truncated (wavBytes ({}), 44), false },
         // MP3: 17 bytes, headers without frames, a huge tag, noise, cut files.
