@@ -2,6 +2,7 @@
 
 #include "DspMath.h"
 #include "KWeighting.h"
+#include "Mp3AudioFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -165,27 +166,276 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
     return withFiniteFields (result);
 }
 
-ReferenceLoadResult loadReferenceFile (const juce::File& file)
+namespace
 {
-    ReferenceLoadResult result;
-    if (! file.existsAsFile())
+    // A reference is read only when its format reports what the readers can
+    // decode safely: 1 to 8 channels, 8 to 384 kHz, a sample size that the
+    // format's reader decodes and a frame of at least one byte. Larger frames
+    // or other sizes make the uncompressed readers divide by zero, write
+    // nothing or never finish a read.
+    bool hasReadableLayout (const juce::AudioFormatReader& reader)
     {
-        result.error = referenceErrors::notFound;
-        return result;
+        if (reader.numChannels < 1 || reader.numChannels > 8)
+            return false;
+        if (! std::isfinite (reader.sampleRate) || reader.sampleRate < 8000.0 || reader.sampleRate > 384000.0)
+            return false;
+
+        const auto bits = reader.bitsPerSample;
+        const bool anyWidth = reader.getFormatName() == "FLAC file"; // its reader scales every width from 4 to 32 bits
+        const bool decoded = anyWidth ? bits >= 4 && bits <= 32 : bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
+        return decoded && (reader.numChannels * bits) / 8 > 0;
     }
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
+    // The AIFF reader leaves its data position unset when the file has no
+    // sound data chunk, and allocates as much as a metadata chunk claims.
+    // Walks the chunks as that reader does and tells whether it meets sound
+    // data and every other chunk before it lies inside the file.
+    bool aiffReachesSoundData (juce::InputStream& stream)
+    {
+        const auto start = stream.getPosition();
+        const auto total = stream.getTotalLength();
+        bool found = false;
+        if (stream.readInt() == (int) juce::ByteOrder::littleEndianInt ("FORM"))
+        {
+            const auto length = stream.readIntBigEndian();
+            const auto end = stream.getPosition() + length;
+            const auto type = stream.readInt();
+            if (type == (int) juce::ByteOrder::littleEndianInt ("AIFF") || type == (int) juce::ByteOrder::littleEndianInt ("AIFC"))
+            {
+                while (! found && stream.getPosition() < end && ! stream.isExhausted())
+                {
+                    const auto chunk = stream.readInt();
+                    const auto chunkLength = (juce::uint32) stream.readIntBigEndian();
+                    const auto chunkEnd = stream.getPosition() + chunkLength;
+                    if (chunk == (int) juce::ByteOrder::littleEndianInt ("SSND"))
+                        found = true;
+                    else if (total < 0 || chunkEnd > total)
+                        break;
+                    else if (chunk == (int) juce::ByteOrder::littleEndianInt ("FVER"))
+                    {
+                        const auto version = stream.readIntBigEndian();
+                        if (version != 0 && version != (int) 0xa2805140)
+                            break;
+                    }
+                    if (! stream.setPosition (chunkEnd + (chunkEnd & 1)))
+                        break;
+                }
+            }
+        }
+        stream.setPosition (start);
+        return found;
+    }
+
+    // The WAV reader builds a channel layout while it parses the header (with
+    // more than 128 channels it forms channel types that do not exist), and
+    // allocates and loops as far as a metadata chunk claims. Walks the chunks
+    // as that reader does and tells whether every format chunk it meets has 0
+    // to 8 channels and every chunk but the sound data lies inside the file.
+    bool wavChunksInBounds (juce::InputStream& stream)
+    {
+        const auto start = stream.getPosition();
+        const auto total = stream.getTotalLength();
+        const auto chunkName = [] (const char* name)
+        { return (int) juce::ByteOrder::littleEndianInt (name); };
+
+        bool inBounds = true, rf64 = false;
+        juce::uint64 end = 0;
+        juce::int64 dataLength = 0;
+        const auto first = stream.readInt();
+        if (first == chunkName ("RF64"))
+        {
+            stream.skipNextBytes (4);
+            rf64 = true;
+        }
+        else if (first == chunkName ("RIFF"))
+        {
+            const auto length = (juce::uint64) (juce::uint32) stream.readInt();
+            end = length + (juce::uint64) stream.getPosition();
+        }
+
+        const auto startOfRiff = stream.getPosition();
+        if ((rf64 || first == chunkName ("RIFF")) && stream.readInt() == chunkName ("WAVE"))
+        {
+            if (rf64 && stream.readInt() == chunkName ("ds64"))
+            {
+                const auto length = (juce::uint32) stream.readInt();
+                const auto chunkEnd = stream.getPosition() + length + (length & 1);
+                end = (juce::uint64) stream.readInt64() + (juce::uint64) startOfRiff;
+                dataLength = stream.readInt64();
+                stream.setPosition (chunkEnd);
+                if (length < 28)
+                    end = 0;
+            }
+
+            while (inBounds && (juce::uint64) stream.getPosition() < end && ! stream.isExhausted())
+            {
+                const auto type = stream.readInt();
+                const auto length = (juce::uint32) stream.readInt();
+                auto chunkEnd = stream.getPosition() + length + (length & 1);
+                if (type == chunkName ("fmt "))
+                {
+                    stream.skipNextBytes (2);
+                    const auto channels = (int) stream.readShort();
+                    inBounds = channels >= 0 && channels <= 8;
+                }
+                else if (type == chunkName ("data"))
+                {
+                    if (rf64 && dataLength > 0)
+                        chunkEnd = stream.getPosition() + dataLength + (dataLength & 1);
+                }
+                else if (total < 0 || chunkEnd - (length & 1) > total)
+                {
+                    inBounds = false;
+                }
+                if (! stream.setPosition (chunkEnd))
+                    break;
+            }
+        }
+        stream.setPosition (start);
+        return inBounds;
+    }
+
+    // Passes reads through and counts the bytes they deliver.
+    class CountingInputStream final : public juce::InputStream
+    {
+    public:
+        explicit CountingInputStream (std::unique_ptr<juce::InputStream> sourceStream)
+            : source (std::move (sourceStream)) {}
+
+        juce::int64 getTotalLength() override { return source->getTotalLength(); }
+        bool isExhausted() override { return source->isExhausted(); }
+        juce::int64 getPosition() override { return source->getPosition(); }
+        bool setPosition (juce::int64 position) override { return source->setPosition (position); }
+
+        int read (void* destBuffer, int maxBytesToRead) override
+        {
+            const int got = source->read (destBuffer, maxBytesToRead);
+            delivered += std::max (got, 0);
+            return got;
+        }
+
+        juce::int64 bytesDelivered() const noexcept { return delivered; }
+
+    private:
+        std::unique_ptr<juce::InputStream> source;
+        juce::int64 delivered = 0;
+    };
+
+    // Reads through another reader and fails a read that makes no progress.
+    // For the uncompressed formats that is a read that takes no byte from the
+    // file. A compressed format's decoder may still hold audio once the file
+    // is read to its end, so there it is a read that takes no byte and gives
+    // only zeros after a second of such reads: the silence a reader makes up
+    // past the end of a file whose header claims more than it holds.
+    class ProgressCheckingReader final : public juce::AudioFormatReader
+    {
+    public:
+        ProgressCheckingReader (std::unique_ptr<juce::AudioFormatReader> sourceReader, CountingInputStream& sourceStream)
+            : juce::AudioFormatReader (nullptr, sourceReader->getFormatName())
+            , source (std::move (sourceReader))
+            , stream (sourceStream)
+        {
+            sampleRate = source->sampleRate;
+            bitsPerSample = source->bitsPerSample;
+            numChannels = source->numChannels;
+            usesFloatingPointData = source->usesFloatingPointData;
+            lengthInSamples = std::min (source->lengthInSamples, framesTheStreamCanHold (*source));
+            uncompressed = getFormatName() == "WAV file" || getFormatName() == "AIFF file";
+        }
+
+        bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer, juce::int64 startSampleInFile, int numSamples) override
+        {
+            const auto before = stream.bytesDelivered();
+            if (! source->readSamples (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples))
+                return false;
+            if (numSamples <= 0)
+                return true;
+
+            const bool tookBytes = stream.bytesDelivered() > before;
+            if (uncompressed)
+                return tookBytes;
+
+            if (tookBytes || ! stream.isExhausted() || ! allZero (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples))
+            {
+                framesWithoutProgress = 0;
+                return true;
+            }
+            framesWithoutProgress += numSamples;
+            return (double) framesWithoutProgress < sampleRate;
+        }
+
+    private:
+        bool allZero (const int* const* destSamples, int numDestChannels, int startOffset, int numSamples) const
+        {
+            for (int c = 0; c < std::min (numDestChannels, (int) numChannels); ++c)
+                if (destSamples[c] != nullptr)
+                    for (int n = 0; n < numSamples; ++n)
+                        if (destSamples[c][startOffset + n] != 0)
+                            return false;
+            return true;
+        }
+
+        std::unique_ptr<juce::AudioFormatReader> source;
+        CountingInputStream& stream;
+        juce::int64 framesWithoutProgress = 0;
+        bool uncompressed = false;
+    };
+} // namespace
+
+ReferenceLoadResult loadReferenceStream (std::unique_ptr<juce::InputStream> stream, const juce::File& nameAndType)
+{
+    ReferenceLoadResult result;
+    if (stream == nullptr)
     {
         result.error = referenceErrors::unreadable;
         return result;
     }
 
-    result.analysis = analyseReferenceTrack (*reader, file.getFileNameWithoutExtension());
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    formats.registerFormat (new Mp3AudioFormat(), false);
+
+    auto counted = std::make_unique<CountingInputStream> (std::move (stream));
+    auto& countedStream = *counted;
+    const auto start = counted->getPosition();
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    for (auto* format : formats)
+    {
+        if (! format->canHandleFile (nameAndType) || ! counted->setPosition (start))
+            continue;
+        if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && ! aiffReachesSoundData (*counted))
+            continue;
+        if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr && ! wavChunksInBounds (*counted))
+            continue;
+        reader.reset (format->createReaderFor (counted.get(), false));
+        if (reader != nullptr)
+        {
+            counted.release(); // the reader owns the stream now
+            break;
+        }
+    }
+
+    if (reader == nullptr || ! hasReadableLayout (*reader))
+    {
+        result.error = referenceErrors::unreadable;
+        return result;
+    }
+
+    ProgressCheckingReader checked (std::move (reader), countedStream);
+    result.analysis = analyseReferenceTrack (checked, nameAndType.getFileNameWithoutExtension());
     if (! result.analysis.valid)
         result.error = referenceErrors::noAudio;
     return result;
+}
+
+ReferenceLoadResult loadReferenceFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+    {
+        ReferenceLoadResult result;
+        result.error = referenceErrors::notFound;
+        return result;
+    }
+    return loadReferenceStream (file.createInputStream(), file);
 }
 } // namespace corvane

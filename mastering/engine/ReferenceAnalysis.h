@@ -40,9 +40,13 @@ namespace referenceErrors
     inline const char* const noAudio = "The reference file loaded but no audio was detected.";
 } // namespace referenceErrors
 
-// Opens a reference file with the framework's basic formats (the first
-// format that claims the file by its extension and gives a reader) and
-// analyses it. On failure the analysis is invalid and error holds the text.
+// Opens a reference file with the framework's basic formats and an MPEG
+// audio reader (the first format that claims the file by its extension and
+// gives a reader) and analyses it. A file whose format reports no channels or
+// more than 8, a sample size its reader does not decode, or a sample rate
+// outside 8 to 384 kHz is refused before a sample is read, and reading stops
+// at a read that makes no progress. On failure the analysis is invalid and
+// error holds the text.
 struct ReferenceLoadResult
 {
     TrackAnalysis analysis;
@@ -50,4 +54,8 @@ struct ReferenceLoadResult
 };
 
 ReferenceLoadResult loadReferenceFile (const juce::File& file);
+
+// The same for bytes from any stream: nameAndType gives the extension that
+// picks the format and the name of the analysis; it need not exist.
+ReferenceLoadResult loadReferenceStream (std::unique_ptr<juce::InputStream> stream, const juce::File& nameAndType);
 } // namespace corvane

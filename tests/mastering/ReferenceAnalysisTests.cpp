@@ -134,11 +134,6 @@ TEST (CorvaneReferenceAnalysis, ChannelCountsAndFormats)
         EXPECT_NEAR (other.loudnessLufs, stereo.loudnessLufs, 0.01f) << name;
         EXPECT_NEAR (other.peakDb, stereo.peakDb, 0.01f) << name;
     }
-
-    // MP3 files are opened by the build's format set too.
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    EXPECT_NE (formats.findFormatForFileExtension (".mp3"), nullptr);
 }
 
 TEST (CorvaneReferenceAnalysis, LoudBlocksDecideAndShortFilesUseEverything)
@@ -217,8 +212,9 @@ TEST (CorvaneReferenceAnalysis, NonFiniteSamplesAreSkipped)
 
 TEST (CorvaneReferenceAnalysis, AbsurdHeadersAreReadOnlyAsFarAsTheRealSamples)
 {
-    // One second of audio whose header then claims a 2 GHz sample rate and a
-    // data chunk of almost 4 GB: the reader would make up silence for ages.
+    // One second of audio whose header then claims a data chunk of almost
+    // 4 GB: the reader would make up silence for ages. (A sample rate out of
+    // bounds is refused outright: see the reference loader's tests.)
     constexpr double fs = 48000.0;
     const auto signal = sine (1000.0, fs, 0.3f);
     const auto honest = load (writeWav ("honest.wav", fs, 2, 48000, signal));
@@ -237,7 +233,6 @@ TEST (CorvaneReferenceAnalysis, AbsurdHeadersAreReadOnlyAsFarAsTheRealSamples)
     const auto format = findChunk ("fmt "), data = findChunk ("data");
     ASSERT_GT (format, 0);
     ASSERT_GT (data, format);
-    patchUint32 (file, format + 12, 2000000000u);
     patchUint32 (file, data + 4, 0xfffffff0u);
 
     const auto liar = load (file);
