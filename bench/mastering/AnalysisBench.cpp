@@ -1,3 +1,4 @@
+#include "AudioTestSupport.h"
 #include "CorvaneAudioProcessor.h"
 #include "FrequencyAnalyser.h"
 #include "ReferenceAnalysis.h"
@@ -9,13 +10,8 @@
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925;
-
-void setParameter (CorvaneAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using veldra::test::setPlainValue;
+using veldra::test::twoPi;
 
 // One analyser frame over a full 4096-sample window at 48 kHz.
 void computeSpectrumFullWindow (benchmark::State& state)
@@ -51,12 +47,12 @@ void setTwelveSteepBands (CorvaneAudioProcessor& processor)
     {
         const auto id = [b] (const char* field)
         { return "eqB" + juce::String (b) + field; };
-        setParameter (processor, id ("On"), 1.0f);
-        setParameter (processor, id ("Type"), (float) types[b - 1]);
-        setParameter (processor, id ("Slope"), 7.0f); // 96 dB/oct
-        setParameter (processor, id ("Freq"), 40.0f * std::pow (1.7f, (float) b));
-        setParameter (processor, id ("Gain"), b % 2 == 0 ? 4.0f : -3.0f);
-        setParameter (processor, id ("Q"), 2.0f);
+        setPlainValue (processor.parameters, id ("On"), 1.0f);
+        setPlainValue (processor.parameters, id ("Type"), (float) types[b - 1]);
+        setPlainValue (processor.parameters, id ("Slope"), 7.0f); // 96 dB/oct
+        setPlainValue (processor.parameters, id ("Freq"), 40.0f * std::pow (1.7f, (float) b));
+        setPlainValue (processor.parameters, id ("Gain"), b % 2 == 0 ? 4.0f : -3.0f);
+        setPlainValue (processor.parameters, id ("Q"), 2.0f);
     }
 }
 

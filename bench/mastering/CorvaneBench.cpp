@@ -11,12 +11,6 @@ namespace
 using corvane::test::applyHeavySetting;
 constexpr double sampleRate = 48000.0;
 
-void setParameter (CorvaneAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 void processorDefaults (benchmark::State& state)
 {
     CorvaneAudioProcessor processor;

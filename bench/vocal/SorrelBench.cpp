@@ -1,3 +1,4 @@
+#include "AudioTestSupport.h"
 #include "BlockBenchmark.h"
 #include "FloorProcessor.h"
 #include "SorrelProcessor.h"
@@ -7,6 +8,8 @@
 
 namespace
 {
+using veldra::test::setPlainValue;
+
 struct SteadyPlayHead : juce::AudioPlayHead
 {
     juce::Optional<PositionInfo> getPosition() const override
@@ -17,21 +20,15 @@ struct SteadyPlayHead : juce::AudioPlayHead
     }
 };
 
-void setParameter (SorrelAudioProcessor& processor, const char* id, float plainValue)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
 // Every stage at 100, the band on, the MOTION delay, reverb and size at 100.
 void applyHeavySetting (SorrelAudioProcessor& processor)
 {
     for (const auto* id : { "polish", "air", "sat", "width", "delay", "feedback", "reverb", "reverbSize" })
-        setParameter (processor, id, 100.0f);
-    setParameter (processor, "bandEnabled", 1.0f);
-    setParameter (processor, "bandLow", 300.0f);
-    setParameter (processor, "bandHigh", 8000.0f);
-    setParameter (processor, "delayMode", 3.0f);
+        setPlainValue (processor.parameters, id, 100.0f);
+    setPlainValue (processor.parameters, "bandEnabled", 1.0f);
+    setPlainValue (processor.parameters, "bandLow", 300.0f);
+    setPlainValue (processor.parameters, "bandHigh", 8000.0f);
+    setPlainValue (processor.parameters, "delayMode", 3.0f);
 }
 
 void sorrelBlock (benchmark::State& state, bool heavy)
@@ -120,9 +117,9 @@ void singleBlock (benchmark::State& state)
         }
         else if (kind == firstBypassedBlock)
         {
-            setParameter (rig.processor, "bypass", 1.0f);
+            setPlainValue (rig.processor.parameters, "bypass", 1.0f);
             seconds = rig.timedBlock();
-            setParameter (rig.processor, "bypass", 0.0f);
+            setPlainValue (rig.processor.parameters, "bypass", 0.0f);
             rig.run (eightSeconds + 10);
         }
         else

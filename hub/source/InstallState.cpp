@@ -1,6 +1,7 @@
 #include "InstallState.h"
 
 #include "Platform.h"
+#include "PluginFrame.h"
 
 namespace zentro
 {
@@ -36,7 +37,8 @@ juce::File vst3InstallFolder()
 
 veldra::RegistryEntry hubRegistryEntry (const juce::File& executable)
 {
-    return { "zentro", "Zentro", "1.0.0", executable.getFullPathName(), {}, veldra::todayString() };
+    const auto& hub = veldra::thisProduct;
+    return { hub.registryId, hub.name, hub.version, executable.getFullPathName(), {}, veldra::todayString() };
 }
 
 bool existsOnDisk (const juce::String& path)

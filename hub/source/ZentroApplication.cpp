@@ -2,6 +2,7 @@
 // the wrapper's own only in where the settings file lives: in a folder named
 // after the program inside the user data folder of the platform layer.
 #include "Platform.h"
+#include "PluginFrame.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -31,8 +32,8 @@ public:
         appProperties.setStorageParameters (options);
     }
 
-    const juce::String getApplicationName() override { return "Zentro"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    const juce::String getApplicationName() override { return veldra::thisProduct.name; }
+    const juce::String getApplicationVersion() override { return veldra::thisProduct.version; }
     bool moreThanOneInstanceAllowed() override { return true; }
     void anotherInstanceStarted (const juce::String&) override {}
 

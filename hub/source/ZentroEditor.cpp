@@ -248,7 +248,7 @@ void ZentroAudioProcessorEditor::paint (juce::Graphics& g)
     paintTab (g, tabBounds[0], "Plugins", shownPage == Page::plugins);
     paintTab (g, tabBounds[1], "Settings", shownPage == Page::settings);
 
-    drawLine (g, mutedTextColour, plainFont (10.0f), "Zentro v1.0.0", { 16, H - 28, 168, 16 }, juce::Justification::centredLeft);
+    drawLine (g, mutedTextColour, plainFont (10.0f), "Zentro v" JucePlugin_VersionString, { 16, H - 28, 168, 16 }, juce::Justification::centredLeft);
 
     if (shownPage == Page::settings)
     {
@@ -384,7 +384,7 @@ void ZentroAudioProcessorEditor::paintSettingsPage (juce::Graphics& g)
 
     int y = content.getY() + 98;
     paintSettingsCard (g, content, y, "Plugin installs", "Veldra installs to the standard VST3 location for your user, ~/.vst3/Veldra. Use the Library page button to open the VST3 folder when needed.");
-    paintSettingsCard (g, content, y, "Version", "Zentro v1.0.0");
+    paintSettingsCard (g, content, y, "Version", "Zentro v" JucePlugin_VersionString);
 }
 
 void ZentroAudioProcessorEditor::paintSettingsCard (juce::Graphics& g, juce::Rectangle<int> content, int& y, const juce::String& title, const juce::String& body)

@@ -1,6 +1,7 @@
 #include "ZentroProcessor.h"
 
 #include "InstallState.h"
+#include "PluginFrame.h"
 #include "RunningExecutable.h"
 #include "ZentroEditor.h"
 
@@ -14,7 +15,7 @@ ZentroAudioProcessor::~ZentroAudioProcessor() = default;
 
 const juce::String ZentroAudioProcessor::getName() const
 {
-    return "Zentro";
+    return veldra::thisProduct.name;
 }
 
 void ZentroAudioProcessor::prepareToPlay (double, int) {}

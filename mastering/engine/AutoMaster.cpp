@@ -150,169 +150,242 @@ namespace
         }
     }
 
-    void writeMatched (PlanWriter& w, const TrackAnalysis& M, const TrackAnalysis& R, int target)
+    // How far the reference lies from the master, each within its range;
+    // positive where the reference has more of it (for dynamics: where the
+    // master has more).
+    struct MatchGaps
     {
-        const float c = matchedCeiling (R.peakDb, target);
-        w.setParameterById ("ceiling", c);
+        float loudness = 0.0f;
+        float low = 0.0f;
+        float mid = 0.0f;
+        float high = 0.0f;
+        float width = 0.0f;
+        float dynamics = 0.0f;
 
-        const float u = clamp (loudnessOrRms (R) - loudnessOrRms (M), -12.0f, 12.0f);
-        const float t = clamp (R.lowDb - M.lowDb, -10.0f, 10.0f);
-        const float o = clamp (R.midDb - M.midDb, -10.0f, 10.0f);
-        const float m = clamp (R.highDb - M.highDb, -10.0f, 10.0f);
-        const float S = clamp (R.widthPercent - M.widthPercent, -100.0f, 100.0f);
-        const float l = clamp (M.dynamicsDb - R.dynamicsDb, -10.0f, 10.0f);
+        float loudnessUp() const noexcept { return std::max (loudness, 0.0f); }
+        float dynamicsUp() const noexcept { return std::max (dynamics, 0.0f); }
+    };
 
-        const bool eqOn = std::abs (t) > 0.75f || std::abs (o) > 1.0f || std::abs (m) > 0.75f;
-        const bool compOn = l > 0.75f || u > 2.0f;
-        const bool satOn = m > 0.65f || u > 3.0f || l > 2.0f;
-        const bool imgOn = std::abs (S) > 5.0f;
-        w.setParameterById ("eqEnabled", eqOn ? 1.0f : 0.0f);
-        w.setParameterById ("compEnabled", compOn ? 1.0f : 0.0f);
-        w.setParameterById ("satEnabled", satOn ? 1.0f : 0.0f);
-        w.setParameterById ("imgEnabled", imgOn ? 1.0f : 0.0f);
+    MatchGaps measureGaps (const TrackAnalysis& master, const TrackAnalysis& reference)
+    {
+        MatchGaps gaps;
+        gaps.loudness = clamp (loudnessOrRms (reference) - loudnessOrRms (master), -12.0f, 12.0f);
+        gaps.low = clamp (reference.lowDb - master.lowDb, -10.0f, 10.0f);
+        gaps.mid = clamp (reference.midDb - master.midDb, -10.0f, 10.0f);
+        gaps.high = clamp (reference.highDb - master.highDb, -10.0f, 10.0f);
+        gaps.width = clamp (reference.widthPercent - master.widthPercent, -100.0f, 100.0f);
+        gaps.dynamics = clamp (master.dynamicsDb - reference.dynamicsDb, -10.0f, 10.0f);
+        return gaps;
+    }
+
+    struct MatchedStages
+    {
+        bool eq = false;
+        bool comp = false;
+        bool sat = false;
+        bool img = false;
+    };
+
+    MatchedStages chooseStages (const MatchGaps& gaps)
+    {
+        MatchedStages stages;
+        stages.eq = std::abs (gaps.low) > 0.75f || std::abs (gaps.mid) > 1.0f || std::abs (gaps.high) > 0.75f;
+        stages.comp = gaps.dynamics > 0.75f || gaps.loudness > 2.0f;
+        stages.sat = gaps.high > 0.65f || gaps.loudness > 3.0f || gaps.dynamics > 2.0f;
+        stages.img = std::abs (gaps.width) > 5.0f;
+        return stages;
+    }
+
+    void writeStageSwitches (PlanWriter& w, const MatchedStages& stages)
+    {
+        w.setParameterById ("eqEnabled", stages.eq ? 1.0f : 0.0f);
+        w.setParameterById ("compEnabled", stages.comp ? 1.0f : 0.0f);
+        w.setParameterById ("satEnabled", stages.sat ? 1.0f : 0.0f);
+        w.setParameterById ("imgEnabled", stages.img ? 1.0f : 0.0f);
         w.setParameterById ("limEnabled", 1.0f);
+    }
 
-        // Gentle tone moves; a band too small to matter is written but left off.
+    // Gentle tone moves; a band too small to matter is written but left off.
+    void writeMatchedEq (PlanWriter& w, const MatchGaps& gaps)
+    {
         const auto eqMove = [&w] (int band, int type, float frequency, float gain, float q)
         { w.setEqBandParameters (band, std::abs (gain) > 0.15f, type, frequency, gain, q); };
-        eqMove (1, lowShelf, 95.0f, clamp (0.3f * t, -2.5f, 2.0f), 0.7f);
-        eqMove (2, bell, 260.0f, clamp (0.18f * (o - t), -1.5f, 1.5f), 0.9f);
-        eqMove (4, bell, 1150.0f, clamp (0.22f * o, -1.5f, 1.5f), 0.85f);
-        eqMove (6, bell, 5200.0f, clamp (0.22f * m, -1.8f, 1.8f), 0.9f);
-        eqMove (8, highShelf, 10500.0f, clamp (0.3f * m, -2.0f, 2.2f), 0.7f);
+        eqMove (1, lowShelf, 95.0f, clamp (0.3f * gaps.low, -2.5f, 2.0f), 0.7f);
+        eqMove (2, bell, 260.0f, clamp (0.18f * (gaps.mid - gaps.low), -1.5f, 1.5f), 0.9f);
+        eqMove (4, bell, 1150.0f, clamp (0.22f * gaps.mid, -1.5f, 1.5f), 0.85f);
+        eqMove (6, bell, 5200.0f, clamp (0.22f * gaps.high, -1.8f, 1.8f), 0.9f);
+        eqMove (8, highShelf, 10500.0f, clamp (0.3f * gaps.high, -2.0f, 2.2f), 0.7f);
+    }
 
-        const float uPlus = std::max (u, 0.0f);
-        const float lPlus = std::max (l, 0.0f);
-
-        if (compOn)
-        {
-            const float a = clamp (0.045f * uPlus + 0.12f * l, 0.0f, 1.0f);
-            w.setParameterById ("compIn", 1.0f);
-            w.setParameterById ("compThreshold", clamp (0.85f * l + 7.0f + 0.35f * uPlus, 5.0f, 16.0f));
-            w.setParameterById ("compRange", clamp (0.45f * l + 2.5f, 2.0f, 8.0f));
-            w.setParameterById ("compMakeup", 0.0f);
-            w.setParameterById ("compRatio", a > 0.55f ? 1.0f : 0.0f);
-            w.setParameterById ("compAttack", l > 3.0f ? 4.0f : 5.0f);
-            w.setParameterById ("compRelease", 5.0f);
-            w.setParameterById ("compSidechainHP", 110.0f);
-            w.setParameterById ("compMix", clamp (20.0f * a + 8.0f, 6.0f, 28.0f));
-        }
-        else
+    void writeMatchedCompressor (PlanWriter& w, const MatchGaps& gaps, bool on)
+    {
+        if (! on)
         {
             w.setParameterById ("compIn", 0.0f);
             w.setParameterById ("compMix", 0.0f);
-        }
-
-        if (satOn)
-        {
-            const float J = clamp (0.06f * lPlus + 0.08f * uPlus, 0.0f, 1.0f);
-            const float K = clamp (0.13f * m, 0.0f, 1.0f);
-            const float P = clamp (0.08f * t, -1.0f, 1.0f);
-            w.setParameterById ("satBandCount", 3.0f);
-            w.setParameterById ("satCross1", 240.0f);
-            w.setParameterById ("satCross2", 4200.0f);
-            w.setParameterById ("satSlope", 2.0f);
-            w.setParameterById ("satOutput", clamp (-0.6f * J - 0.35f * K, -1.2f, 0.0f));
-            w.setSatBandParameters (1, { 5, clamp (2.0f * J + 0.8f, 0.0f, 4.0f), 100.0f, clamp (0.5f * P, -1.0f, 0.5f), P, 0.0f, 0.0f, 0.0f, 0.04f * J });
-            w.setSatBandParameters (2, { 2, clamp (5.5f * J + 2.0f, 0.0f, 8.0f), 100.0f, 0.0f, 0.0f, clamp (0.08f * o, -0.5f, 1.2f), 0.6f * K, 0.2f * K, 0.1f * J });
-            w.setSatBandParameters (3, { 1, clamp (5.0f * K + 1.5f + 1.5f * J, 0.0f, 7.0f), 100.0f, clamp (-0.25f * K, -0.8f, 0.3f), 0.0f, 0.0f, 0.9f * K, 0.65f * K, 0.06f * J });
-            w.setParameterById ("satDrive", clamp (7.0f * J + 4.0f + 3.0f * K, 0.0f, 14.0f));
-            w.setParameterById ("satMix", clamp (8.0f * J + 6.0f + 4.0f * K, 0.0f, 18.0f));
-            w.setParameterById ("satTone", clamp (30.0f * K, -20.0f, 35.0f));
-            w.setParameterById ("satColor", 10.0f * J + 15.0f);
-        }
-        else
-        {
-            w.setParameterById ("satDrive", 0.0f);
-            w.setParameterById ("satMix", 0.0f);
-        }
-
-        if (imgOn)
-        {
-            // Widening is damped on a master that is already loosely correlated; narrowing never is.
-            const float f = M.correlation < 0.35f ? 0.35f : M.correlation < 0.55f ? 0.65f
-                                                                                  : 1.0f;
-            const float k = S > 0.0f ? 0.45f * S * f : 0.45f * S;
-            w.setParameterById ("imageB1Width", clamp (0.1f * k - 2.0f, -18.0f, 0.0f));
-            w.setParameterById ("imageB2Width", clamp (0.45f * k, -35.0f, 24.0f));
-            w.setParameterById ("imageB3Width", clamp (0.7f * k, -45.0f, 34.0f));
-            w.setParameterById ("imageB4Width", clamp (0.55f * k, -40.0f, 30.0f));
-            const bool stereoize = S > 18.0f && M.correlation > 0.7f && R.correlation > 0.15f;
-            w.setParameterById ("imageStereoize", stereoize ? std::min ((S - 12.0f) * 0.22f, 16.0f) : 0.0f);
-        }
-
-        if (u < -1.0f)
-        {
-            // The reference is quieter: turn down, keep the limiter transparent.
-            w.setParameterById ("input", 0.0f);
-            w.setParameterById ("output", clamp (0.55f * u, -5.0f, 0.0f));
-            w.setParameterById ("limiterGain", 0.0f);
-            w.setParameterById ("limiterStyle", 1.0f);
-            w.setParameterById ("limiterLookahead", 0.18f);
-            w.setParameterById ("limiterAttack", 275.0f);
-            w.setParameterById ("limiterRelease", 500.0f);
-            w.setParameterById ("limiterLinkTransients", 80.0f);
-            w.setParameterById ("limiterLinkRelease", 100.0f);
             return;
         }
 
-        const float z = uPlus > 4.0f ? clamp (std::min (0.13f * uPlus, std::max (-3.0f - M.peakDb, 0.0f)), 0.0f, 1.6f) : 0.0f;
-        w.setParameterById ("input", z);
-        w.setParameterById ("output", 0.0f);
+        const float dynamics = gaps.dynamics, loudnessUp = gaps.loudnessUp();
+        const float amount = clamp (0.045f * loudnessUp + 0.12f * dynamics, 0.0f, 1.0f);
+        w.setParameterById ("compIn", 1.0f);
+        w.setParameterById ("compThreshold", clamp (0.85f * dynamics + 7.0f + 0.35f * loudnessUp, 5.0f, 16.0f));
+        w.setParameterById ("compRange", clamp (0.45f * dynamics + 2.5f, 2.0f, 8.0f));
+        w.setParameterById ("compMakeup", 0.0f);
+        w.setParameterById ("compRatio", amount > 0.55f ? 1.0f : 0.0f);
+        w.setParameterById ("compAttack", dynamics > 3.0f ? 4.0f : 5.0f);
+        w.setParameterById ("compRelease", 5.0f);
+        w.setParameterById ("compSidechainHP", 110.0f);
+        w.setParameterById ("compMix", clamp (20.0f * amount + 8.0f, 6.0f, 28.0f));
+    }
 
-        // The share of the loudness gap the compressor and saturation already cover.
-        const float y = compOn ? clamp (0.1f * lPlus + 0.2f + 0.045f * uPlus, 0.0f, 1.35f) : 0.0f;
-        const float x = satOn ? clamp (0.065f * uPlus + 0.18f + 0.035f * std::max (m, 0.0f), 0.0f, 1.2f) : 0.0f;
+    void writeMatchedSaturation (PlanWriter& w, const MatchGaps& gaps, bool on)
+    {
+        if (! on)
+        {
+            w.setParameterById ("satDrive", 0.0f);
+            w.setParameterById ("satMix", 0.0f);
+            return;
+        }
 
-        float g = 4.2f, h = 6.4f;
+        // Heat follows the loudness and density gaps, sheen the top end, tilt the lows.
+        const float heat = clamp (0.06f * gaps.dynamicsUp() + 0.08f * gaps.loudnessUp(), 0.0f, 1.0f);
+        const float sheen = clamp (0.13f * gaps.high, 0.0f, 1.0f);
+        const float lowTilt = clamp (0.08f * gaps.low, -1.0f, 1.0f);
+        w.setParameterById ("satBandCount", 3.0f);
+        w.setParameterById ("satCross1", 240.0f);
+        w.setParameterById ("satCross2", 4200.0f);
+        w.setParameterById ("satSlope", 2.0f);
+        w.setParameterById ("satOutput", clamp (-0.6f * heat - 0.35f * sheen, -1.2f, 0.0f));
+        w.setSatBandParameters (1, { 5, clamp (2.0f * heat + 0.8f, 0.0f, 4.0f), 100.0f, clamp (0.5f * lowTilt, -1.0f, 0.5f), lowTilt, 0.0f, 0.0f, 0.0f, 0.04f * heat });
+        w.setSatBandParameters (2, { 2, clamp (5.5f * heat + 2.0f, 0.0f, 8.0f), 100.0f, 0.0f, 0.0f, clamp (0.08f * gaps.mid, -0.5f, 1.2f), 0.6f * sheen, 0.2f * sheen, 0.1f * heat });
+        w.setSatBandParameters (3, { 1, clamp (5.0f * sheen + 1.5f + 1.5f * heat, 0.0f, 7.0f), 100.0f, clamp (-0.25f * sheen, -0.8f, 0.3f), 0.0f, 0.0f, 0.9f * sheen, 0.65f * sheen, 0.06f * heat });
+        w.setParameterById ("satDrive", clamp (7.0f * heat + 4.0f + 3.0f * sheen, 0.0f, 14.0f));
+        w.setParameterById ("satMix", clamp (8.0f * heat + 6.0f + 4.0f * sheen, 0.0f, 18.0f));
+        w.setParameterById ("satTone", clamp (30.0f * sheen, -20.0f, 35.0f));
+        w.setParameterById ("satColor", 10.0f * heat + 15.0f);
+    }
+
+    void writeMatchedImage (PlanWriter& w, const MatchGaps& gaps, const TrackAnalysis& master, const TrackAnalysis& reference)
+    {
+        // Widening is damped on a master that is already loosely correlated; narrowing never is.
+        const float widthGap = gaps.width;
+        const float damping = master.correlation < 0.35f ? 0.35f : master.correlation < 0.55f ? 0.65f
+                                                                                              : 1.0f;
+        const float widthMove = widthGap > 0.0f ? 0.45f * widthGap * damping : 0.45f * widthGap;
+        w.setParameterById ("imageB1Width", clamp (0.1f * widthMove - 2.0f, -18.0f, 0.0f));
+        w.setParameterById ("imageB2Width", clamp (0.45f * widthMove, -35.0f, 24.0f));
+        w.setParameterById ("imageB3Width", clamp (0.7f * widthMove, -45.0f, 34.0f));
+        w.setParameterById ("imageB4Width", clamp (0.55f * widthMove, -40.0f, 30.0f));
+        const bool stereoize = widthGap > 18.0f && master.correlation > 0.7f && reference.correlation > 0.15f;
+        w.setParameterById ("imageStereoize", stereoize ? std::min ((widthGap - 12.0f) * 0.22f, 16.0f) : 0.0f);
+    }
+
+    // The reference is quieter: turn down, keep the limiter transparent.
+    void writeQuieterReference (PlanWriter& w, const MatchGaps& gaps)
+    {
+        w.setParameterById ("input", 0.0f);
+        w.setParameterById ("output", clamp (0.55f * gaps.loudness, -5.0f, 0.0f));
+        w.setParameterById ("limiterGain", 0.0f);
+        w.setParameterById ("limiterStyle", 1.0f);
+        w.setParameterById ("limiterLookahead", 0.18f);
+        w.setParameterById ("limiterAttack", 275.0f);
+        w.setParameterById ("limiterRelease", 500.0f);
+        w.setParameterById ("limiterLinkTransients", 80.0f);
+        w.setParameterById ("limiterLinkRelease", 100.0f);
+    }
+
+    // How far each target lets the limiter push over the peak, and its largest gain.
+    struct LimiterReach
+    {
+        float pushCeiling = 4.2f;
+        float gainCeiling = 6.4f;
+    };
+
+    LimiterReach limiterReach (int target, bool loudReference) noexcept
+    {
+        LimiterReach reach;
         switch (target)
         {
             case cleanMaster:
-                g = 2.2f;
-                h = 4.0f;
+                reach = { 2.2f, 4.0f };
                 break;
             case club:
-                g = 5.8f;
-                h = 8.0f;
+                reach = { 5.8f, 8.0f };
                 break;
             case loudDjMaster:
-                g = 7.0f;
-                h = 9.2f;
+                reach = { 7.0f, 9.2f };
                 break;
             case radio:
-                g = 5.0f;
-                h = 7.4f;
+                reach = { 5.0f, 7.4f };
                 break;
             default:
                 break;
         }
-        const bool loudReference = R.loudnessLufs > -7.5f;
         if (loudReference)
         {
-            g += 0.7f;
-            h += 0.7f;
+            reach.pushCeiling += 0.7f;
+            reach.gainCeiling += 0.7f;
         }
+        return reach;
+    }
 
-        const float rest = std::max (uPlus - z - y - x, 0.0f);
-        const float p = clamp (0.34f * rest + 1.0f + 0.24f * lPlus, 0.8f, g);
-        const float wanted = std::max (c - M.peakDb + p, 0.0f);
-        const float limit = std::max (0.12f * lPlus + 0.92f * rest, 0.0f);
-        const float e = clamp (std::min (wanted, limit), 0.0f, h);
-        const float d = h > 0.001f ? clamp (e / h, 0.0f, 1.0f) : 0.0f;
+    // The reference is as loud or louder: input push, then the limiter covers
+    // what the compressor and saturation leave of the loudness gap.
+    void writeLouderReference (PlanWriter& w, const MatchGaps& gaps, const MatchedStages& stages, const TrackAnalysis& master, const TrackAnalysis& reference, float ceiling, int target)
+    {
+        const float loudnessUp = gaps.loudnessUp(), dynamicsUp = gaps.dynamicsUp();
+        const float inputPush = loudnessUp > 4.0f ? clamp (std::min (0.13f * loudnessUp, std::max (-3.0f - master.peakDb, 0.0f)), 0.0f, 1.6f) : 0.0f;
+        w.setParameterById ("input", inputPush);
+        w.setParameterById ("output", 0.0f);
+
+        // The share of the loudness gap the compressor and saturation already cover.
+        const float compressorShare = stages.comp ? clamp (0.1f * dynamicsUp + 0.2f + 0.045f * loudnessUp, 0.0f, 1.35f) : 0.0f;
+        const float saturationShare = stages.sat ? clamp (0.065f * loudnessUp + 0.18f + 0.035f * std::max (gaps.high, 0.0f), 0.0f, 1.2f) : 0.0f;
+
+        const bool loudReference = reference.loudnessLufs > -7.5f;
+        const auto reach = limiterReach (target, loudReference);
+
+        const float rest = std::max (loudnessUp - inputPush - compressorShare - saturationShare, 0.0f);
+        const float peakPush = clamp (0.34f * rest + 1.0f + 0.24f * dynamicsUp, 0.8f, reach.pushCeiling);
+        const float wanted = std::max (ceiling - master.peakDb + peakPush, 0.0f);
+        const float limit = std::max (0.12f * dynamicsUp + 0.92f * rest, 0.0f);
+        const float gain = clamp (std::min (wanted, limit), 0.0f, reach.gainCeiling);
+        const float drive = reach.gainCeiling > 0.001f ? clamp (gain / reach.gainCeiling, 0.0f, 1.0f) : 0.0f;
 
         float style = 0.0f;
-        if (e < 1.2f)
+        if (gain < 1.2f)
             style = 1.0f;
-        else if (d > 0.46f && (target == club || target == loudDjMaster || loudReference))
+        else if (drive > 0.46f && (target == club || target == loudDjMaster || loudReference))
             style = 2.0f;
 
-        w.setParameterById ("limiterGain", e);
+        w.setParameterById ("limiterGain", gain);
         w.setParameterById ("limiterStyle", style);
-        w.setParameterById ("limiterLookahead", clamp (1.15f * d + 0.18f + 0.035f * lPlus, 0.18f, 1.8f));
-        w.setParameterById ("limiterAttack", clamp (230.0f - 175.0f * d + 8.0f * lPlus, 35.0f, 275.0f));
-        w.setParameterById ("limiterRelease", clamp (560.0f - 245.0f * d + 18.0f * lPlus, 240.0f, 850.0f));
-        w.setParameterById ("limiterLinkTransients", clamp (78.0f - 18.0f * d, 58.0f, 82.0f));
-        w.setParameterById ("limiterLinkRelease", clamp (100.0f - 14.0f * d, 84.0f, 100.0f));
+        w.setParameterById ("limiterLookahead", clamp (1.15f * drive + 0.18f + 0.035f * dynamicsUp, 0.18f, 1.8f));
+        w.setParameterById ("limiterAttack", clamp (230.0f - 175.0f * drive + 8.0f * dynamicsUp, 35.0f, 275.0f));
+        w.setParameterById ("limiterRelease", clamp (560.0f - 245.0f * drive + 18.0f * dynamicsUp, 240.0f, 850.0f));
+        w.setParameterById ("limiterLinkTransients", clamp (78.0f - 18.0f * drive, 58.0f, 82.0f));
+        w.setParameterById ("limiterLinkRelease", clamp (100.0f - 14.0f * drive, 84.0f, 100.0f));
+    }
+
+    void writeMatched (PlanWriter& w, const TrackAnalysis& master, const TrackAnalysis& reference, int target)
+    {
+        const float ceiling = matchedCeiling (reference.peakDb, target);
+        w.setParameterById ("ceiling", ceiling);
+
+        const auto gaps = measureGaps (master, reference);
+        const auto stages = chooseStages (gaps);
+        writeStageSwitches (w, stages);
+        writeMatchedEq (w, gaps);
+        writeMatchedCompressor (w, gaps, stages.comp);
+        writeMatchedSaturation (w, gaps, stages.sat);
+        if (stages.img)
+            writeMatchedImage (w, gaps, master, reference);
+
+        if (gaps.loudness < -1.0f)
+            writeQuieterReference (w, gaps);
+        else
+            writeLouderReference (w, gaps, stages, master, reference, ceiling, target);
     }
 
     void writePreset (PlanWriter& w, int target)

@@ -8,9 +8,9 @@
 #include "CorvaneParameters.h"
 #include "CorvaneState.h"
 #include "DspMath.h"
-#include "InstallationRegistry.h"
 #include "Metering.h"
 #include "PeakClipper.h"
+#include "PluginFrame.h"
 
 #include <cmath>
 
@@ -23,9 +23,7 @@ bool isOn (float value) noexcept
 } // namespace
 
 CorvaneAudioProcessor::CorvaneAudioProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     lookUpParameters();
@@ -35,7 +33,7 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
     parameters.addParameterListener ("limiterLookahead", this);
     updateLatency();
 
-    veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("corvane", "CORVANE", JucePlugin_VersionString));
+    veldra::recordThisPluginInRegistry();
 }
 
 CorvaneAudioProcessor::~CorvaneAudioProcessor()
@@ -118,7 +116,7 @@ void CorvaneAudioProcessor::lookUpParameters()
 
 const juce::String CorvaneAudioProcessor::getName() const
 {
-    return "CORVANE";
+    return veldra::thisProduct.name;
 }
 
 //==============================================================================
@@ -962,10 +960,7 @@ void CorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 bool CorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& output = layouts.getMainOutputChannelSet();
-    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
-        return false;
-    return output == layouts.getMainInputChannelSet();
+    return veldra::isMatchedMonoOrStereoLayout (layouts);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -100,58 +100,67 @@ bool isUsableRow (const ChannelSnapshot& snapshot)
     return snapshot.active && snapshot.rmsDb > usableRmsDb;
 }
 
-BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<ChannelSnapshot>& masterRow, const BalanceSettings& settings)
+namespace
 {
-    BalancePlan plan;
+    // The loudest RMS and the loudest peak among the usable rows.
+    struct LoudestLevels
+    {
+        float rmsDb = -100.0f;
+        float peakDb = -100.0f;
+    };
+
+    LoudestLevels loudestUsableLevels (const std::vector<ApplyRow>& rows)
+    {
+        LoudestLevels loudest;
+        for (const auto& row : rows)
+        {
+            if (! isUsableRow (row.snapshot))
+                continue;
+            loudest.rmsDb = std::max (loudest.rmsDb, row.snapshot.rmsDb);
+            loudest.peakDb = std::max (loudest.peakDb, row.snapshot.peakDb);
+        }
+        return loudest;
+    }
 
     // Master measurement: the hub's own row, without the hub's own gain at the scan.
-    if (masterRow.has_value() && masterRow->active)
+    void measureMaster (BalancePlan& plan, const std::optional<ChannelSnapshot>& masterRow, const BalanceSettings& settings)
     {
+        if (! masterRow.has_value() || ! masterRow->active)
+            return;
         plan.masterLevelDb = settings.isK12 ? masterRow->rmsDb : masterRow->peakDb;
         plan.measured = plan.masterLevelDb > measuredFloorDb;
         plan.preGainLevelDb = plan.masterLevelDb - masterRow->gainDb;
         plan.requiredMoveDb = settings.targetLevelDb - plan.preGainLevelDb;
     }
 
-    float loudestRms = -100.0f, loudestPeak = -100.0f;
-    for (const auto& row : rows)
-    {
-        if (! isUsableRow (row.snapshot))
-            continue;
-        loudestRms = std::max (loudestRms, row.snapshot.rmsDb);
-        loudestPeak = std::max (loudestPeak, row.snapshot.peakDb);
-    }
-
-    plan.anchorIndex = findKickAnchor (rows);
-
     // Target gain staging: one common move, a boost limited by each row's own headroom.
-    if (plan.measured)
+    void stageToTarget (std::vector<ApplyRow>& rows, float requiredMoveDb, const LoudestLevels& loudest)
     {
-        const auto required = plan.requiredMoveDb;
         for (auto& row : rows)
         {
             const auto& s = row.snapshot;
             if (! isUsableRow (s))
                 continue;
 
-            const bool loudEnough = s.rmsDb >= loudestRms - stagingWindowDb || s.peakDb >= loudestPeak - stagingWindowDb;
+            const bool loudEnough = s.rmsDb >= loudest.rmsDb - stagingWindowDb || s.peakDb >= loudest.peakDb - stagingWindowDb;
             const bool namedRole = is (row, ChannelRole::kick) || is (row, ChannelRole::drums) || is (row, ChannelRole::vocal)
                                    || is (row, ChannelRole::music) || is (row, ChannelRole::fx) || isBassMaterial (s, row.rowRole);
             if (! loudEnough && ! namedRole)
                 continue;
 
-            const auto move = required <= 0.0f ? required : std::min (required, boostCeilingDb - s.peakDb);
+            const auto move = requiredMoveDb <= 0.0f ? requiredMoveDb : std::min (requiredMoveDb, boostCeilingDb - s.peakDb);
             row.stageMoveDb = roundToTenthDb (move);
             row.totalMoveDb += row.stageMoveDb;
             row.takesPart = true;
         }
     }
 
-    if (plan.anchorIndex >= 0)
+    // Producer balance: each row that takes part moves toward its role's
+    // wanted distance from the kick anchor, within the role's limits.
+    void balanceAroundAnchor (std::vector<ApplyRow>& rows, int anchorIndex, float finishPercent)
     {
-        // Producer balance around the kick anchor.
-        const auto strength = settings.finishPercent * 0.5f / 100.0f + 0.35f;
-        const auto& anchor = rows[(size_t) plan.anchorIndex];
+        const auto strength = finishPercent * 0.5f / 100.0f + 0.35f;
+        const auto& anchor = rows[(size_t) anchorIndex];
         const auto anchorStage = anchor.stageMoveDb;
         const auto anchorRms = anchor.snapshot.rmsDb;
         const auto anchorPeak = anchor.snapshot.peakDb;
@@ -160,7 +169,7 @@ BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<Channe
         {
             auto& row = rows[i];
             const auto& s = row.snapshot;
-            if ((int) i == plan.anchorIndex || ! isUsableRow (s) || ! row.takesPart)
+            if ((int) i == anchorIndex || ! isUsableRow (s) || ! row.takesPart)
                 continue;
             if (s.rmsDb < anchorRms - 38.0f && s.peakDb < anchorPeak - 28.0f)
                 continue;
@@ -187,14 +196,18 @@ BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<Channe
             row.notes.add ("producer fader balance: " + oneDecimal (current) + " dB vs Kick, wanted about "
                            + oneDecimal (wanted.offsetDb) + " dB");
         }
+    }
 
-        // Normalisation: loudness-weighted producer moves average to zero.
+    // Normalisation: loudness-weighted producer moves average to zero, so the
+    // gain staging still lands on the target.
+    void normaliseProducerMoves (std::vector<ApplyRow>& rows, float loudestRmsDb, const juce::String& targetName)
+    {
         double weightedSum = 0.0, weightSum = 0.0;
         for (const auto& row : rows)
         {
             if (! row.takesPart)
                 continue;
-            const auto d = juce::jlimit (weightFloorDb, 0.0, (double) row.snapshot.rmsDb - (double) loudestRms);
+            const auto d = juce::jlimit (weightFloorDb, 0.0, (double) row.snapshot.rmsDb - (double) loudestRmsDb);
             const auto weight = std::pow (10.0, d / 20.0);
             weightedSum += (double) row.producerMoveDb * weight;
             weightSum += weight;
@@ -207,8 +220,44 @@ BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<Channe
                 continue;
             row.totalMoveDb = row.totalMoveDb + row.producerMoveDb - offset;
             if (std::abs (row.producerMoveDb) > noteThresholdDb)
-                row.notes.add ("target preserved: producer offsets were normalised so the final output still aims at " + settings.targetName);
+                row.notes.add ("target preserved: producer offsets were normalised so the final output still aims at " + targetName);
         }
+    }
+
+    // Peak safety: a row that clipped or would sit too close to full scale is cut.
+    void keepPeaksSafe (std::vector<ApplyRow>& rows)
+    {
+        for (auto& row : rows)
+        {
+            if (! isUsableRow (row.snapshot) || ! row.takesPart)
+                continue;
+            const auto projectedPeak = row.snapshot.peakDb + row.totalMoveDb;
+            if (row.snapshot.clip || projectedPeak > safetyTriggerDb)
+            {
+                const auto cut = roundToTenthDb (std::min (boostCeilingDb - projectedPeak, -smallestSafetyCutDb));
+                row.safetyMoveDb += cut;
+                row.totalMoveDb += cut;
+                row.notes.add ("peak safety: row would clip or sit too close to 0 dB after the proposed move");
+            }
+        }
+    }
+}
+
+BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<ChannelSnapshot>& masterRow, const BalanceSettings& settings)
+{
+    BalancePlan plan;
+    measureMaster (plan, masterRow, settings);
+
+    const auto loudest = loudestUsableLevels (rows);
+    plan.anchorIndex = findKickAnchor (rows);
+
+    if (plan.measured)
+        stageToTarget (rows, plan.requiredMoveDb, loudest);
+
+    if (plan.anchorIndex >= 0)
+    {
+        balanceAroundAnchor (rows, plan.anchorIndex, settings.finishPercent);
+        normaliseProducerMoves (rows, loudest.rmsDb, settings.targetName);
     }
     else
     {
@@ -217,22 +266,150 @@ BalancePlan planBalance (std::vector<ApplyRow>& rows, const std::optional<Channe
                 row.notes.add ("target gain-stage only: no kick anchor found, so BREVANT avoided producer-style fader moves");
     }
 
-    // Peak safety.
-    for (auto& row : rows)
+    keepPeaksSafe (rows);
+    return plan;
+}
+
+namespace
+{
+    // The scanned channel rows whose instances are still registered as
+    // channels, and the hub's own row as the master.
+    std::vector<ApplyRow> connectedApplyRows (const std::vector<ChannelSnapshot>& storedRows, std::optional<ChannelSnapshot>& masterRow)
     {
-        if (! isUsableRow (row.snapshot) || ! row.takesPart)
-            continue;
-        const auto projectedPeak = row.snapshot.peakDb + row.totalMoveDb;
-        if (row.snapshot.clip || projectedPeak > safetyTriggerDb)
+        std::vector<ApplyRow> rows;
+        const juce::ScopedLock registryLock (InstanceRegistry::getLock());
+        for (const auto& stored : storedRows)
         {
-            const auto cut = roundToTenthDb (std::min (boostCeilingDb - projectedPeak, -smallestSafetyCutDb));
-            row.safetyMoveDb += cut;
-            row.totalMoveDb += cut;
-            row.notes.add ("peak safety: row would clip or sit too close to 0 dB after the proposed move");
+            if (stored.isSelf && stored.isHub)
+            {
+                masterRow = stored;
+                continue;
+            }
+            if (! stored.isChannel)
+                continue;
+
+            const auto* instance = InstanceRegistry::findById (stored.instanceId);
+            if (instance == nullptr || ! instance->isChannelInstance())
+                continue;
+
+            ApplyRow row;
+            row.instanceId = stored.instanceId;
+            row.snapshot = stored;
+            row.rowRole = inferRole (stored);
+            rows.push_back (std::move (row));
         }
+        return rows;
     }
 
-    return plan;
+    // What writing the planned moves did, for the status line and the report.
+    struct WrittenMoves
+    {
+        juce::StringArray movedLines;
+        juce::StringArray leftAloneLines;
+        int moves = 0;
+        int rangeHits = 0;
+    };
+
+    // Each channel is looked up again by id under the registry lock, so one
+    // destroyed since the scan is skipped rather than touched.
+    WrittenMoves writePlannedMoves (const std::vector<ApplyRow>& rows, const juce::String& targetName)
+    {
+        WrittenMoves written;
+        const juce::ScopedLock registryLock (InstanceRegistry::getLock());
+        for (const auto& row : rows)
+        {
+            if (! isUsableRow (row.snapshot))
+                continue;
+
+            const auto name = trackDisplayName (row.snapshot);
+            if (! row.takesPart)
+            {
+                written.leftAloneLines.add (name + " - ignored: not a meaningful contributor in the scanned section");
+                continue;
+            }
+
+            auto* instance = InstanceRegistry::findById (row.instanceId);
+            if (instance == nullptr)
+                continue;
+
+            const auto wanted = roundToTenthDb (row.totalMoveDb) + row.snapshot.hubGainDb;
+            const auto clamped = juce::jlimit (-gainLimitDb, gainLimitDb, wanted);
+            if (std::abs (clamped - wanted) > rangeHitToleranceDb)
+                ++written.rangeHits;
+
+            const auto current = instance->getHubGain();
+            const auto change = clamped - current;
+            if (std::abs (change) < smallestWrittenChangeDb)
+                continue;
+
+            instance->setHubGain (clamped);
+            ++written.moves;
+            const auto reason = row.notes.isEmpty()
+                                    ? "target gain-stage: visible fader move to land the summed mix at " + targetName
+                                    : row.notes[0];
+            written.movedLines.add (name + " " + (clamped > current ? "+" : "") + oneDecimal (change) + " dB - " + reason);
+        }
+        return written;
+    }
+
+    juce::String signedOneDecimal (float value)
+    {
+        return (value >= 0.0f ? "+" : "") + oneDecimal (value);
+    }
+
+    juce::String appliedStatusLine (const BalancePlan& plan, const BalanceSettings& settings, const WrittenMoves& written)
+    {
+        juce::String status;
+        if (plan.measured)
+            status << "TARGET " << settings.targetName << " / MASTER SCAN " << oneDecimal (plan.preGainLevelDb) << " dB"
+                   << " / REQUIRED " << signedOneDecimal (plan.requiredMoveDb) << " dB";
+        else
+            status << "TARGET NOT MEASURED - HUB MUST PASS AUDIO DURING SCAN";
+        status << " / " << written.moves << " PRODUCER FADER MOVE" << (written.moves == 1 ? "" : "S");
+        if (! written.movedLines.isEmpty())
+            status << " / " << written.movedLines[0];
+        if (written.rangeHits > 0)
+            status << " / " << written.rangeHits << " row" << (written.rangeHits == 1 ? "" : "s") << " hit gain range";
+        return status;
+    }
+
+    // The APPLIED MOVES section added to the report.
+    juce::String appliedMovesSection (const BalancePlan& plan, const BalanceSettings& settings, const std::vector<ApplyRow>& rows, const WrittenMoves& written)
+    {
+        juce::String section;
+        section << "\n\nAPPLIED MOVES\n=============\n";
+        section << "Target: " << settings.targetName << "\n";
+        section << "Engine: Producer Mix Engine v5.4 - visible gain moves only. No DNA used for Apply Balance.\n";
+        if (plan.measured)
+            section << "Master before Apply: " << (settings.isK12 ? "RMS " : "peak ") << oneDecimal (plan.masterLevelDb)
+                    << " dB. Target: " << oneDecimal (settings.targetLevelDb) << " dB. Required visible gain staging: "
+                    << signedOneDecimal (plan.requiredMoveDb) << " dB.\n";
+        if (plan.anchorIndex >= 0)
+            section << "Kick anchor: " << trackDisplayName (rows[(size_t) plan.anchorIndex].snapshot)
+                    << ". BREVANT placed the other active tracks around this.\n";
+        else
+            section << "Kick anchor: not found. Name the kick track KICK or set its role to KICK for better results.\n";
+
+        section << "\nWhat changed:\n";
+        if (written.movedLines.isEmpty())
+            section << "- No faders moved. The scan was already inside the safe window, or BREVANT did not find a confident move.\n";
+        for (const auto& line : written.movedLines)
+            section << "- " << line << "\n";
+
+        if (! written.leftAloneLines.isEmpty())
+        {
+            section << "\nLeft alone:\n";
+            for (const auto& line : written.leftAloneLines)
+                section << "- " << line << "\n";
+        }
+
+        if (written.rangeHits > 0)
+            section << "\nNote: " << written.rangeHits << " row" << (written.rangeHits == 1 ? " hit" : "s hit") << " the +/-24 dB gain range.\n";
+
+        section << "\nAudio path: gain only. Undo will restore the previous fader positions.\n";
+        section << "Tip: rescan after Apply to confirm the new peak/target result.\n";
+        return section;
+    }
 }
 }
 
@@ -263,31 +440,7 @@ void BrevantAudioProcessor::applyBalance()
     }
 
     std::optional<brevant::ChannelSnapshot> masterRow;
-    std::vector<brevant::ApplyRow> rows;
-    {
-        const juce::ScopedLock registryLock (brevant::InstanceRegistry::getLock());
-        for (const auto& stored : storedRows)
-        {
-            if (stored.isSelf && stored.isHub)
-            {
-                masterRow = stored;
-                continue;
-            }
-            if (! stored.isChannel)
-                continue;
-
-            const auto* instance = brevant::InstanceRegistry::findById (stored.instanceId);
-            if (instance == nullptr || ! instance->isChannelInstance())
-                continue;
-
-            brevant::ApplyRow row;
-            row.instanceId = stored.instanceId;
-            row.snapshot = stored;
-            row.rowRole = brevant::inferRole (stored);
-            rows.push_back (std::move (row));
-        }
-    }
-
+    auto rows = brevant::connectedApplyRows (storedRows, masterRow);
     if (rows.empty())
     {
         setStatusText ("NO SCANNED CHANNELS ARE STILL CONNECTED - SCAN AGAIN");
@@ -314,98 +467,15 @@ void BrevantAudioProcessor::applyBalance()
     settings.finishPercent = getFinishPercent();
 
     const auto plan = brevant::planBalance (rows, masterRow, settings);
+    const auto written = brevant::writePlannedMoves (rows, settings.targetName);
 
-    // Each channel is looked up again by id under the registry lock, so one
-    // destroyed since the scan is skipped rather than touched.
-    juce::StringArray movedLines, leftAloneLines;
-    int moves = 0, rangeHits = 0;
-    {
-        const juce::ScopedLock registryLock (brevant::InstanceRegistry::getLock());
-        for (const auto& row : rows)
-        {
-            if (! brevant::isUsableRow (row.snapshot))
-                continue;
-
-            const auto name = brevant::trackDisplayName (row.snapshot);
-            if (! row.takesPart)
-            {
-                leftAloneLines.add (name + " - ignored: not a meaningful contributor in the scanned section");
-                continue;
-            }
-
-            auto* instance = brevant::InstanceRegistry::findById (row.instanceId);
-            if (instance == nullptr)
-                continue;
-
-            const auto wanted = brevant::roundToTenthDb (row.totalMoveDb) + row.snapshot.hubGainDb;
-            const auto clamped = juce::jlimit (-brevant::gainLimitDb, brevant::gainLimitDb, wanted);
-            if (std::abs (clamped - wanted) > brevant::rangeHitToleranceDb)
-                ++rangeHits;
-
-            const auto current = instance->getHubGain();
-            const auto change = clamped - current;
-            if (std::abs (change) < brevant::smallestWrittenChangeDb)
-                continue;
-
-            instance->setHubGain (clamped);
-            ++moves;
-            const auto reason = row.notes.isEmpty()
-                                    ? "target gain-stage: visible fader move to land the summed mix at " + settings.targetName
-                                    : row.notes[0];
-            movedLines.add (name + " " + (clamped > current ? "+" : "") + brevant::oneDecimal (change) + " dB - " + reason);
-        }
-    }
-
-    juce::String status;
-    if (plan.measured)
-        status << "TARGET " << settings.targetName << " / MASTER SCAN " << brevant::oneDecimal (plan.preGainLevelDb) << " dB"
-               << " / REQUIRED " << (plan.requiredMoveDb >= 0.0f ? "+" : "") << brevant::oneDecimal (plan.requiredMoveDb) << " dB";
-    else
-        status << "TARGET NOT MEASURED - HUB MUST PASS AUDIO DURING SCAN";
-    status << " / " << moves << " PRODUCER FADER MOVE" << (moves == 1 ? "" : "S");
-    if (! movedLines.isEmpty())
-        status << " / " << movedLines[0];
-    if (rangeHits > 0)
-        status << " / " << rangeHits << " row" << (rangeHits == 1 ? "" : "s") << " hit gain range";
-
-    juce::String section;
-    section << "\n\nAPPLIED MOVES\n=============\n";
-    section << "Target: " << settings.targetName << "\n";
-    section << "Engine: Producer Mix Engine v5.4 - visible gain moves only. No DNA used for Apply Balance.\n";
-    if (plan.measured)
-        section << "Master before Apply: " << (settings.isK12 ? "RMS " : "peak ") << brevant::oneDecimal (plan.masterLevelDb)
-                << " dB. Target: " << brevant::oneDecimal (settings.targetLevelDb) << " dB. Required visible gain staging: "
-                << (plan.requiredMoveDb >= 0.0f ? "+" : "") << brevant::oneDecimal (plan.requiredMoveDb) << " dB.\n";
-    if (plan.anchorIndex >= 0)
-        section << "Kick anchor: " << brevant::trackDisplayName (rows[(size_t) plan.anchorIndex].snapshot)
-                << ". BREVANT placed the other active tracks around this.\n";
-    else
-        section << "Kick anchor: not found. Name the kick track KICK or set its role to KICK for better results.\n";
-
-    section << "\nWhat changed:\n";
-    if (movedLines.isEmpty())
-        section << "- No faders moved. The scan was already inside the safe window, or BREVANT did not find a confident move.\n";
-    for (const auto& line : movedLines)
-        section << "- " << line << "\n";
-
-    if (! leftAloneLines.isEmpty())
-    {
-        section << "\nLeft alone:\n";
-        for (const auto& line : leftAloneLines)
-            section << "- " << line << "\n";
-    }
-
-    if (rangeHits > 0)
-        section << "\nNote: " << rangeHits << " row" << (rangeHits == 1 ? " hit" : "s hit") << " the +/-24 dB gain range.\n";
-
-    section << "\nAudio path: gain only. Undo will restore the previous fader positions.\n";
-    section << "Tip: rescan after Apply to confirm the new peak/target result.\n";
-
+    auto status = brevant::appliedStatusLine (plan, settings, written);
     if (scanAgeSeconds > brevant::oldScanSeconds)
         status << " / scan is old - rescan recommended";
     if (targetIndex != storedTargetIndex)
         status << " / target changed since scan - rescan recommended";
 
+    const auto section = brevant::appliedMovesSection (plan, settings, rows, written);
     const juce::ScopedLock lock (textLock);
     statusText = status;
     reportText << section;

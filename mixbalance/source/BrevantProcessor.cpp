@@ -1,8 +1,8 @@
 #include "BrevantProcessor.h"
 
 #include "BrevantEditor.h"
-#include "InstallationRegistry.h"
 #include "Platform.h"
+#include "PluginFrame.h"
 #include "StateChunk.h"
 
 #include <cmath>
@@ -59,9 +59,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeGainParameter (const juce::String
 }
 
 BrevantAudioProcessor::BrevantAudioProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
     , instanceId (brevant::InstanceRegistry::takeNextInstanceId())
     , clock ([]
@@ -78,7 +76,7 @@ BrevantAudioProcessor::BrevantAudioProcessor()
 
     brevant::InstanceRegistry::add (this);
 
-    veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("brevant", "BREVANT", JucePlugin_VersionString));
+    veldra::recordThisPluginInRegistry();
 }
 
 BrevantAudioProcessor::~BrevantAudioProcessor()
@@ -103,7 +101,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout BrevantAudioProcessor::creat
 
 const juce::String BrevantAudioProcessor::getName() const
 {
-    return "BREVANT";
+    return veldra::thisProduct.name;
 }
 
 //==============================================================================
@@ -215,10 +213,7 @@ void BrevantAudioProcessor::updateTrackProperties (const TrackProperties& proper
 
 bool BrevantAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& output = layouts.getMainOutputChannelSet();
-    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
-        return false;
-    return output == layouts.getMainInputChannelSet();
+    return veldra::isMatchedMonoOrStereoLayout (layouts);
 }
 
 //==============================================================================

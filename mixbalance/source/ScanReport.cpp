@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
 namespace brevant
@@ -118,7 +119,7 @@ namespace
         return flags.isEmpty() ? juce::String ("OK") : flags;
     }
 
-    void runChannelChecks (const ChannelSnapshot& row, ScanReportResult& result)
+    void runChannelChecks (const ChannelSnapshot& row, ScanAssessment& result)
     {
         const auto name = trackDisplayName (row);
 
@@ -195,177 +196,243 @@ juce::String readinessBand (int score)
     return "NOT READY";
 }
 
-ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, int targetIndex)
+namespace
 {
-    ScanReportResult result;
-
-    const auto targetName = mixTargetName (targetIndex);
-    const auto targetDescription = mixTargetDescription (targetIndex);
-    const auto peakTarget = peakTargetForProfile (targetIndex);
-    const auto rmsTarget = k12RmsTargetForProfile (targetIndex);
-    const bool isK12 = targetIndex == k12TargetIndex;
-
-    // 1. Master row, connected rows and the per-channel checks.
-    const ChannelSnapshot* master = nullptr;
-    std::vector<ChannelSnapshot> connected;
-    const ChannelSnapshot* loudest = nullptr;
-    const ChannelSnapshot* lowEndSource = nullptr;
-    const ChannelSnapshot* brightest = nullptr;
-    const ChannelSnapshot* widest = nullptr;
-    float loudestRms = -100.0f, greatestLow = 0.0f, greatestHigh = 0.0f, greatestWidth = 0.0f;
-
-    for (const auto& row : rows)
+    // Keeps the row as the leader of a measure when it passes the greatest value so far.
+    void keepIfGreater (std::optional<ChannelSnapshot>& leader, float& greatest, const ChannelSnapshot& row, float value)
     {
-        if (row.isSelf)
+        if (value > greatest)
         {
-            if (row.isHub && master == nullptr)
-                master = &row;
-            continue;
-        }
-        if (! row.isChannel)
-            continue;
-
-        ++result.connectedCount;
-        connected.push_back (row);
-        if (! row.active)
-            continue;
-
-        ++result.activeCount;
-        if (row.rmsDb > loudestRms)
-        {
-            loudestRms = row.rmsDb;
-            loudest = &row;
-        }
-        if (row.lowRatio > greatestLow)
-        {
-            greatestLow = row.lowRatio;
-            lowEndSource = &row;
-        }
-        if (row.highRatio > greatestHigh)
-        {
-            greatestHigh = row.highRatio;
-            brightest = &row;
-        }
-        if (row.stereoWidth > greatestWidth)
-        {
-            greatestWidth = row.stereoWidth;
-            widest = &row;
-        }
-        runChannelChecks (row, result);
-    }
-
-    const bool masterMeasured = master != nullptr && master->active;
-    const auto masterPeak = master != nullptr ? master->peakDb : -100.0f;
-    const auto masterRms = master != nullptr ? master->rmsDb : -100.0f;
-
-    // 2. The loudest row of each kind.
-    sortByLoudness (connected);
-    const auto kick = findFirstKickRow (connected);
-    const auto bass = findFirstBassRow (connected);
-    const auto vocal = findFirstVocalRow (connected);
-    const auto music = findFirstMusicRow (connected);
-
-    // 3. Full-mix items.
-    if (masterMeasured)
-    {
-        if (isK12)
-        {
-            if (masterRms > rmsTarget + 0.5f)
-                addReportItem (result.applyItems, "Full mix", "Aim the full mix at K-12 average level", "Master RMS measured " + formatDbOrSilent (masterRms) + " against Ambrel K-12 channel target " + formatDbOrSilent (rmsTarget) + ".", "Apply Balance will move the connected channel Mix Gains toward the K-12 zone while preserving the channel balance, then add small relationship moves on top.", 2);
-            if (masterPeak > peakTarget + 0.5f)
-                addReportItem (result.applyItems, "Full mix", "K-12 peak safety", "Master peak measured " + formatDbOrSilent (masterPeak) + " and should stay under about " + formatDbOrSilent (peakTarget) + " for this mixdown target.", "Apply Balance prioritises the RMS target, but will also prevent obvious peak overs.", 1);
-        }
-        else if (peakTarget < -0.5f && masterPeak > peakTarget + 0.5f)
-        {
-            addReportItem (result.applyItems, "Full mix", "Create target headroom", "Master peak measured " + formatDbOrSilent (masterPeak) + " against target " + formatDbOrSilent (peakTarget) + ".", "Apply Balance will move connected channel Mix Gains to hit the selected peak while preserving the channel balance, then add any small relationship moves on top.", 2);
+            greatest = value;
+            leader = row;
         }
     }
 
-    // 4. Relationship items.
-    if (kick && bass)
+    // The master row, the connected rows and the leading active rows, with
+    // the per-channel checks of every active row.
+    void collectRows (const std::vector<ChannelSnapshot>& rows, ScanAssessment& scan)
     {
-        const auto& k = kick->get();
-        const auto& b = bass->get();
-        const auto kickName = trackDisplayName (k);
-        const auto bassName = trackDisplayName (b);
-        if (b.rmsDb > k.rmsDb + 1.5f)
-            addReportItem (result.applyItems, bassName, "Bass is sitting above the kick", bassName + " measured " + formatDbOrSilent (b.rmsDb) + " vs " + kickName + " at " + formatDbOrSilent (k.rmsDb) + ".", "Try -0.8 to -1.0 dB Mix Gain on the bass, then judge kick/bass punch again.", 1);
-        else if (b.rmsDb < k.rmsDb - 8.0f)
-            addReportItem (result.applyItems, bassName, "Bass may be tucked too far behind kick", bassName + " is much lower than " + kickName + " by RMS.", "Try +0.5 to +0.8 dB only if the bass feels weak in context.", 1);
+        const ChannelSnapshot* master = nullptr;
+        float loudestRms = -100.0f, greatestLow = 0.0f, greatestHigh = 0.0f, greatestWidth = 0.0f;
+
+        for (const auto& row : rows)
+        {
+            if (row.isSelf)
+            {
+                if (row.isHub && master == nullptr)
+                    master = &row;
+                continue;
+            }
+            if (! row.isChannel)
+                continue;
+
+            ++scan.connectedCount;
+            scan.connected.push_back (row);
+            if (! row.active)
+                continue;
+
+            ++scan.activeCount;
+            keepIfGreater (scan.loudest, loudestRms, row, row.rmsDb);
+            keepIfGreater (scan.lowEndSource, greatestLow, row, row.lowRatio);
+            keepIfGreater (scan.brightest, greatestHigh, row, row.highRatio);
+            keepIfGreater (scan.widest, greatestWidth, row, row.stereoWidth);
+            runChannelChecks (row, scan);
+        }
+
+        scan.masterMeasured = master != nullptr && master->active;
+        scan.masterPeakDb = master != nullptr ? master->peakDb : -100.0f;
+        scan.masterRmsDb = master != nullptr ? master->rmsDb : -100.0f;
     }
 
-    if (vocal && music)
+    // The loudest active row of each kind the relationships look at.
+    struct KeyRows
     {
-        const auto& v = vocal->get();
-        const auto& m = music->get();
-        if (v.rmsDb < m.rmsDb - 4.0f)
+        RowRef kick, bass, vocal, music;
+    };
+
+    KeyRows findKeyRows (const std::vector<ChannelSnapshot>& sortedRows)
+    {
+        return { findFirstKickRow (sortedRows), findFirstBassRow (sortedRows), findFirstVocalRow (sortedRows), findFirstMusicRow (sortedRows) };
+    }
+
+    void addFullMixItems (ScanAssessment& scan)
+    {
+        if (! scan.masterMeasured)
+            return;
+
+        const auto peak = scan.masterPeakDb, rms = scan.masterRmsDb;
+        const auto peakTarget = scan.peakTargetDb, rmsTarget = scan.rmsTargetDb;
+        if (scan.isK12)
         {
-            const auto vocalName = trackDisplayName (v);
-            addReportItem (result.applyItems, vocalName, "Vocal may be buried by music", vocalName + " measured " + formatDbOrSilent (v.rmsDb) + " vs " + trackDisplayName (m) + " at " + formatDbOrSilent (m.rmsDb) + ".", "Try vocal +1.0 dB and music -0.5 dB. This is a level move only, not EQ yet.", 1);
+            if (rms > rmsTarget + 0.5f)
+                addReportItem (scan.applyItems, "Full mix", "Aim the full mix at K-12 average level", "Master RMS measured " + formatDbOrSilent (rms) + " against Ambrel K-12 channel target " + formatDbOrSilent (rmsTarget) + ".", "Apply Balance will move the connected channel Mix Gains toward the K-12 zone while preserving the channel balance, then add small relationship moves on top.", 2);
+            if (peak > peakTarget + 0.5f)
+                addReportItem (scan.applyItems, "Full mix", "K-12 peak safety", "Master peak measured " + formatDbOrSilent (peak) + " and should stay under about " + formatDbOrSilent (peakTarget) + " for this mixdown target.", "Apply Balance prioritises the RMS target, but will also prevent obvious peak overs.", 1);
+        }
+        else if (peakTarget < -0.5f && peak > peakTarget + 0.5f)
+        {
+            addReportItem (scan.applyItems, "Full mix", "Create target headroom", "Master peak measured " + formatDbOrSilent (peak) + " against target " + formatDbOrSilent (peakTarget) + ".", "Apply Balance will move connected channel Mix Gains to hit the selected peak while preserving the channel balance, then add any small relationship moves on top.", 2);
         }
     }
 
-    // 5. Readiness score.
-    const auto dna = balanceDnaFor (targetIndex);
-    auto& score = result.score;
-    auto& reasons = result.reasons;
-
-    if (result.activeCount < 2)
-        addReadinessPenalty (score, reasons, 18, "not enough active tracks were heard for a reliable mixdown decision");
-
-    if (! masterMeasured)
+    void addRelationshipItems (const KeyRows& key, ScanAssessment& scan)
     {
-        addReadinessPenalty (score, reasons, 18, "master output was not measured by the Hub");
-    }
-    else if (isK12)
-    {
-        addTieredPenalty (score, reasons, std::abs (masterRms - rmsTarget), { 5.0f, 3.0f, 1.5f }, { 22, 15, 8 }, { "mix is far from the K-12 average target", "mix is noticeably off the K-12 average target", "mix is slightly off the K-12 average target" });
-        if (masterPeak > peakTarget + 1.0f)
-            addReadinessPenalty (score, reasons, 10, "peak level is too hot for the selected K-12 safety ceiling");
-    }
-    else
-    {
-        addTieredPenalty (score, reasons, std::abs (masterPeak - peakTarget), { 6.0f, 3.0f, 1.2f }, { 22, 14, 6 }, { "master output is far from the selected peak target", "master output is not close enough to the selected peak target", "master output is slightly away from the selected peak target" });
-    }
+        if (key.kick && key.bass)
+        {
+            const auto& kick = key.kick->get();
+            const auto& bass = key.bass->get();
+            const auto kickName = trackDisplayName (kick);
+            const auto bassName = trackDisplayName (bass);
+            if (bass.rmsDb > kick.rmsDb + 1.5f)
+                addReportItem (scan.applyItems, bassName, "Bass is sitting above the kick", bassName + " measured " + formatDbOrSilent (bass.rmsDb) + " vs " + kickName + " at " + formatDbOrSilent (kick.rmsDb) + ".", "Try -0.8 to -1.0 dB Mix Gain on the bass, then judge kick/bass punch again.", 1);
+            else if (bass.rmsDb < kick.rmsDb - 8.0f)
+                addReportItem (scan.applyItems, bassName, "Bass may be tucked too far behind kick", bassName + " is much lower than " + kickName + " by RMS.", "Try +0.5 to +0.8 dB only if the bass feels weak in context.", 1);
+        }
 
-    addReadinessPenalty (score, reasons, 7, "Reference DNA profile was not loaded for comparison");
-
-    for (const auto& item : result.fixFirstItems)
-        addReadinessPenalty (score, reasons, item.severity >= 2 ? 8 : 4, item.name + ": " + item.title);
-
-    if (! kick)
-    {
-        addReadinessPenalty (score, reasons, 8, "no reliable kick anchor was found");
-    }
-    else if (bass)
-    {
-        addTieredPenalty (score, reasons, std::abs (bass->get().rmsDb - (kick->get().rmsDb + dna.bassToKickDb)), { 6.0f, 3.0f, 1.6f }, { 16, 9, 4 }, { "kick/bass balance is far outside the reference window", "kick/bass balance needs attention", "kick/bass balance is slightly outside the preferred window" });
+        if (key.vocal && key.music)
+        {
+            const auto& vocal = key.vocal->get();
+            const auto& music = key.music->get();
+            if (vocal.rmsDb < music.rmsDb - 4.0f)
+            {
+                const auto vocalName = trackDisplayName (vocal);
+                addReportItem (scan.applyItems, vocalName, "Vocal may be buried by music", vocalName + " measured " + formatDbOrSilent (vocal.rmsDb) + " vs " + trackDisplayName (music) + " at " + formatDbOrSilent (music.rmsDb) + ".", "Try vocal +1.0 dB and music -0.5 dB. This is a level move only, not EQ yet.", 1);
+            }
+        }
     }
 
-    if (vocal && music)
-        addTieredPenalty (score, reasons, std::abs (vocal->get().rmsDb - (music->get().rmsDb + dna.vocalToMusicDb)), { 6.0f, 3.0f, 1.6f }, { 15, 9, 4 }, { "vocal/music balance is far outside the reference window", "vocal/music balance needs attention", "vocal/music balance is slightly outside the preferred window" });
-
-    int wideLowEnd = 0, lowBuildUp = 0, protectedTransients = 0;
-    for (const auto& row : connected)
+    // The penalties for tracks heard, the master against its target, the
+    // missing reference profile and the technical warnings.
+    void scoreLevelsAndWarnings (ScanAssessment& scan)
     {
-        if (! row.active)
-            continue;
-        wideLowEnd += hasWideLowEnd (row) ? 1 : 0;
-        lowBuildUp += hasLowBuildUp (row) ? 1 : 0;
-        protectedTransients += isProtectedTransient (row) ? 1 : 0;
+        auto& score = scan.score;
+        auto& reasons = scan.reasons;
+
+        if (scan.activeCount < 2)
+            addReadinessPenalty (score, reasons, 18, "not enough active tracks were heard for a reliable mixdown decision");
+
+        if (! scan.masterMeasured)
+        {
+            addReadinessPenalty (score, reasons, 18, "master output was not measured by the Hub");
+        }
+        else if (scan.isK12)
+        {
+            addTieredPenalty (score, reasons, std::abs (scan.masterRmsDb - scan.rmsTargetDb), { 5.0f, 3.0f, 1.5f }, { 22, 15, 8 }, { "mix is far from the K-12 average target", "mix is noticeably off the K-12 average target", "mix is slightly off the K-12 average target" });
+            if (scan.masterPeakDb > scan.peakTargetDb + 1.0f)
+                addReadinessPenalty (score, reasons, 10, "peak level is too hot for the selected K-12 safety ceiling");
+        }
+        else
+        {
+            addTieredPenalty (score, reasons, std::abs (scan.masterPeakDb - scan.peakTargetDb), { 6.0f, 3.0f, 1.2f }, { 22, 14, 6 }, { "master output is far from the selected peak target", "master output is not close enough to the selected peak target", "master output is slightly away from the selected peak target" });
+        }
+
+        addReadinessPenalty (score, reasons, 7, "Reference DNA profile was not loaded for comparison");
+
+        for (const auto& item : scan.fixFirstItems)
+            addReadinessPenalty (score, reasons, item.severity >= 2 ? 8 : 4, item.name + ": " + item.title);
     }
-    if (wideLowEnd >= 1)
-        addReadinessPenalty (score, reasons, 6 * wideLowEnd, juce::String (wideLowEnd) + " low-end source" + (wideLowEnd == 1 ? " looks" : "s look") + " too wide");
-    if (lowBuildUp >= 1)
-        addReadinessPenalty (score, reasons, 5 * lowBuildUp, juce::String (lowBuildUp) + " non-bass track" + (lowBuildUp == 1 ? " has" : "s have") + " unexpected low-end build-up");
 
-    score = juce::jlimit (0, 100, score);
-    result.band = readinessBand (score);
-
-    // 6. The texts of the first case that applies.
-    if (result.connectedCount == 0)
+    // The penalties for the kick/bass and vocal/music distances against the
+    // target's balance profile.
+    void scoreRelationships (const KeyRows& key, const BalanceDna& dna, ScanAssessment& scan)
     {
-        result.statusText = "No BREVANT Channel instances found. Add BREVANT to tracks, then set them to CHANNEL.";
+        auto& score = scan.score;
+        auto& reasons = scan.reasons;
+
+        if (! key.kick)
+        {
+            addReadinessPenalty (score, reasons, 8, "no reliable kick anchor was found");
+        }
+        else if (key.bass)
+        {
+            addTieredPenalty (score, reasons, std::abs (key.bass->get().rmsDb - (key.kick->get().rmsDb + dna.bassToKickDb)), { 6.0f, 3.0f, 1.6f }, { 16, 9, 4 }, { "kick/bass balance is far outside the reference window", "kick/bass balance needs attention", "kick/bass balance is slightly outside the preferred window" });
+        }
+
+        if (key.vocal && key.music)
+            addTieredPenalty (score, reasons, std::abs (key.vocal->get().rmsDb - (key.music->get().rmsDb + dna.vocalToMusicDb)), { 6.0f, 3.0f, 1.6f }, { 15, 9, 4 }, { "vocal/music balance is far outside the reference window", "vocal/music balance needs attention", "vocal/music balance is slightly outside the preferred window" });
+    }
+
+    // The penalties for wide low-end sources and low build-up, counted over the active rows.
+    void scoreLowEnd (ScanAssessment& scan)
+    {
+        for (const auto& row : scan.connected)
+        {
+            if (! row.active)
+                continue;
+            scan.wideLowEndCount += hasWideLowEnd (row) ? 1 : 0;
+            scan.lowBuildUpCount += hasLowBuildUp (row) ? 1 : 0;
+            scan.protectedTransientCount += isProtectedTransient (row) ? 1 : 0;
+        }
+
+        const auto wide = scan.wideLowEndCount, buildUp = scan.lowBuildUpCount;
+        if (wide >= 1)
+            addReadinessPenalty (scan.score, scan.reasons, 6 * wide, juce::String (wide) + " low-end source" + (wide == 1 ? " looks" : "s look") + " too wide");
+        if (buildUp >= 1)
+            addReadinessPenalty (scan.score, scan.reasons, 5 * buildUp, juce::String (buildUp) + " non-bass track" + (buildUp == 1 ? " has" : "s have") + " unexpected low-end build-up");
+    }
+
+    // The full-mix trim items, raised only when tracks were heard.
+    void addTrimItems (ScanAssessment& scan)
+    {
+        if (! scan.masterMeasured)
+            return;
+
+        const auto action = [] (float diff)
+        {
+            return "Apply Balance should move the full mix by " + fixed (diff, 1) + " dB while preserving the relative channel balance.";
+        };
+
+        if (scan.isK12)
+        {
+            const auto diff = scan.rmsTargetDb - scan.masterRmsDb;
+            if (std::abs (diff) > 0.4f)
+                addReportItem (scan.applyItems, "Full mix", "Aim the full mix at K-12 average level", "Master RMS measured " + formatDbOrSilent (scan.masterRmsDb) + " and K-12 target is " + formatDbOrSilent (scan.rmsTargetDb) + ".", action (diff), 1);
+        }
+        else
+        {
+            const auto diff = scan.peakTargetDb - scan.masterPeakDb;
+            if (std::abs (diff) > 0.4f)
+                addReportItem (scan.applyItems, "Full mix", "Aim the full mix at the selected target peak", "Master peak measured " + formatDbOrSilent (scan.masterPeakDb) + " and target is " + formatDbOrSilent (scan.peakTargetDb) + ".", action (diff), 1);
+        }
+    }
+}
+
+ScanAssessment assessScan (const std::vector<ChannelSnapshot>& rows, int targetIndex)
+{
+    ScanAssessment scan;
+    scan.peakTargetDb = peakTargetForProfile (targetIndex);
+    scan.rmsTargetDb = k12RmsTargetForProfile (targetIndex);
+    scan.isK12 = targetIndex == k12TargetIndex;
+
+    collectRows (rows, scan);
+    sortByLoudness (scan.connected);
+    const auto key = findKeyRows (scan.connected);
+
+    addFullMixItems (scan);
+    addRelationshipItems (key, scan);
+
+    scoreLevelsAndWarnings (scan);
+    scoreRelationships (key, balanceDnaFor (targetIndex), scan);
+    scoreLowEnd (scan);
+    scan.score = juce::jlimit (0, 100, scan.score);
+    scan.band = readinessBand (scan.score);
+
+    if (scan.connectedCount > 0 && scan.activeCount > 0)
+        addTrimItems (scan);
+    return scan;
+}
+
+namespace
+{
+    void addHeading (Lines& lines, const char* heading, int ruleLength)
+    {
+        lines.blank();
+        lines.add (heading);
+        lines.add (rule ('-', ruleLength));
+    }
+
+    juce::String noChannelsReport()
+    {
         Lines lines;
         lines.add ("BREVANT FULL SCAN REPORT");
         lines.blank();
@@ -376,178 +443,187 @@ ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, in
         lines.add ("2. Set those instances to CHANNEL mode.");
         lines.add ("3. Put one BREVANT on the master and set it to HUB.");
         lines.add ("4. Play the busiest drop or chorus and scan again.");
-        result.reportText = lines.text;
-        return result;
+        return lines.text;
     }
 
-    if (result.activeCount == 0)
+    juce::String silentScanReport (const ScanAssessment& scan, int targetIndex)
     {
-        result.statusText = "Scan done: " + juce::String (result.connectedCount)
-                            + " tracks connected, but no audio was heard. Play the drop and scan again.";
         Lines lines;
         lines.add ("BREVANT FULL SCAN REPORT");
         lines.blank();
-        lines.add ("Target: " + targetName);
-        lines.add ("Target detail: " + targetDescription);
+        lines.add ("Target: " + mixTargetName (targetIndex));
+        lines.add ("Target detail: " + mixTargetDescription (targetIndex));
         lines.blank();
         lines.add ("Result:");
-        lines.add ("BREVANT found " + juce::String (result.connectedCount)
+        lines.add ("BREVANT found " + juce::String (scan.connectedCount)
                    + " connected channel instances, but none of them passed audio during the timed scan.");
         lines.blank();
         lines.add ("What to do:");
         lines.add ("Play the loudest/busiest part of the track, then press SCAN MIX again. Use the drop, chorus, or main section rather than an empty intro.");
-        result.reportText = lines.text;
-        return result;
+        return lines.text;
     }
 
-    // 7. Trim items of the full case.
-    if (masterMeasured)
+    juce::String statusLine (const ScanAssessment& scan)
     {
-        const auto action = [] (float diff)
-        {
-            return "Apply Balance should move the full mix by " + fixed (diff, 1) + " dB while preserving the relative channel balance.";
-        };
+        juce::String status = "Mixdown check: " + juce::String (scan.score) + "% " + scan.band + ". Scan heard " + juce::String (scan.activeCount)
+                              + " of " + juce::String (scan.connectedCount) + " tracks.";
+        if (scan.loudest)
+            status << " Loudest: " << trackDisplayName (*scan.loudest).substring (0, 14) << " " << formatDbOrSilent (scan.loudest->rmsDb) << ".";
+        if (! scan.fixFirstItems.empty())
+            status << " Issues: " << firstTwoItems (scan.fixFirstItems) << ".";
+        else if (! scan.listeningChecks.empty())
+            status << " No hard faults. Check: " << firstTwoItems (scan.listeningChecks) << ".";
+        else
+            status << " No high-confidence problems found.";
+        return status;
+    }
 
-        if (isK12)
+    void addTargetAndMasterLines (Lines& lines, const ScanAssessment& scan, int targetIndex)
+    {
+        lines.add ("Target: " + mixTargetName (targetIndex));
+        lines.add ("Target detail: " + mixTargetDescription (targetIndex));
+        lines.add ("Scan: 4 seconds across the connected BREVANT Channel instances");
+        lines.add ("Tracks heard: " + juce::String (scan.activeCount) + " of " + juce::String (scan.connectedCount));
+
+        const auto peak = scan.masterPeakDb, rms = scan.masterRmsDb;
+        const auto peakTarget = scan.peakTargetDb, rmsTarget = scan.rmsTargetDb;
+        if (! scan.masterMeasured)
         {
-            const auto diff = rmsTarget - masterRms;
-            if (std::abs (diff) > 0.4f)
-                addReportItem (result.applyItems, "Full mix", "Aim the full mix at K-12 average level", "Master RMS measured " + formatDbOrSilent (masterRms) + " and K-12 target is " + formatDbOrSilent (rmsTarget) + ".", action (diff), 1);
+            lines.add ("Master peak: not measured. Make sure the Hub is on the master and audio is passing through it.");
+        }
+        else if (scan.isK12)
+        {
+            lines.add ("Master RMS: " + formatDbOrSilent (rms) + " / Ambrel K-12 target RMS: " + formatDbOrSilent (rmsTarget)
+                       + " / Required full-mix trim: " + signedFixed (rmsTarget - rms) + " dB");
+            lines.add ("Master peak safety: " + formatDbOrSilent (peak) + " / Suggested peak ceiling: under " + formatDbOrSilent (peakTarget));
         }
         else
         {
-            const auto diff = peakTarget - masterPeak;
-            if (std::abs (diff) > 0.4f)
-                addReportItem (result.applyItems, "Full mix", "Aim the full mix at the selected target peak", "Master peak measured " + formatDbOrSilent (masterPeak) + " and target is " + formatDbOrSilent (peakTarget) + ".", action (diff), 1);
+            lines.add ("Master peak: " + formatDbOrSilent (peak) + " / Target peak: " + formatDbOrSilent (peakTarget)
+                       + " / Required full-mix trim: " + signedFixed (peakTarget - peak) + " dB");
         }
     }
 
-    // The status line.
-    auto& status = result.statusText;
-    status = "Mixdown check: " + juce::String (score) + "% " + result.band + ". Scan heard " + juce::String (result.activeCount)
-             + " of " + juce::String (result.connectedCount) + " tracks.";
-    if (loudest != nullptr)
-        status << " Loudest: " << trackDisplayName (*loudest).substring (0, 14) << " " << formatDbOrSilent (loudest->rmsDb) << ".";
-    if (! result.fixFirstItems.empty())
-        status << " Issues: " << firstTwoItems (result.fixFirstItems) << ".";
-    else if (! result.listeningChecks.empty())
-        status << " No hard faults. Check: " << firstTwoItems (result.listeningChecks) << ".";
-    else
-        status << " No high-confidence problems found.";
-
-    // The full report.
-    Lines lines;
-    lines.add ("BREVANT FULL SCAN REPORT");
-    lines.add (rule ('=', 24));
-    lines.blank();
-
-    lines.add ("Target: " + targetName);
-    lines.add ("Target detail: " + targetDescription);
-    lines.add ("Scan: 4 seconds across the connected BREVANT Channel instances");
-    lines.add ("Tracks heard: " + juce::String (result.activeCount) + " of " + juce::String (result.connectedCount));
-
-    if (! masterMeasured)
+    void addVerdictAndHeard (Lines& lines, const ScanAssessment& scan)
     {
-        lines.add ("Master peak: not measured. Make sure the Hub is on the master and audio is passing through it.");
-    }
-    else if (isK12)
-    {
-        lines.add ("Master RMS: " + formatDbOrSilent (masterRms) + " / Ambrel K-12 target RMS: " + formatDbOrSilent (rmsTarget)
-                   + " / Required full-mix trim: " + signedFixed (rmsTarget - masterRms) + " dB");
-        lines.add ("Master peak safety: " + formatDbOrSilent (masterPeak) + " / Suggested peak ceiling: under " + formatDbOrSilent (peakTarget));
-    }
-    else
-    {
-        lines.add ("Master peak: " + formatDbOrSilent (masterPeak) + " / Target peak: " + formatDbOrSilent (peakTarget)
-                   + " / Required full-mix trim: " + signedFixed (peakTarget - masterPeak) + " dB");
+        addHeading (lines, "MIXDOWN VERDICT", 15);
+        lines.add ("Status: " + scan.band + " (" + juce::String (scan.score) + "% confidence)");
+        lines.add ("This is a plain-English mixdown check, not a mastering score. BREVANT is checking target level, clipping risk, "
+                   "kick/bass balance, vocal support, and whether any channel is obviously fighting the mix.");
+        lines.add ("Main reasons the score is not higher:");
+        for (int i = 0; i < scan.reasons.size() && i < 4; ++i)
+            lines.add (bullet + scan.reasons[i]);
+
+        addHeading (lines, "WHAT BREVANT HEARD", 16);
+        if (scan.loudest)
+            lines.add ("Loudest average track: " + trackDisplayName (*scan.loudest) + " (" + formatDbOrSilent (scan.loudest->rmsDb) + ").");
+        if (scan.lowEndSource)
+            lines.add ("Main low-end source: " + trackDisplayName (*scan.lowEndSource) + " (low energy " + percent (scan.lowEndSource->lowRatio) + "%).");
+        if (scan.brightest)
+            lines.add ("Brightest/top element: " + trackDisplayName (*scan.brightest) + " (top energy " + percent (scan.brightest->highRatio) + "%).");
+        if (scan.widest)
+            lines.add ("Widest track: " + trackDisplayName (*scan.widest) + " (width " + fixed (scan.widest->stereoWidth, 2) + ").");
     }
 
-    lines.blank();
-    lines.add ("MIXDOWN VERDICT");
-    lines.add (rule ('-', 15));
-    lines.add ("Status: " + result.band + " (" + juce::String (score) + "% confidence)");
-    lines.add ("This is a plain-English mixdown check, not a mastering score. BREVANT is checking target level, clipping risk, "
-               "kick/bass balance, vocal support, and whether any channel is obviously fighting the mix.");
-    lines.add ("Main reasons the score is not higher:");
-    for (int i = 0; i < reasons.size() && i < 4; ++i)
-        lines.add (bullet + reasons[i]);
-
-    lines.blank();
-    lines.add ("WHAT BREVANT HEARD");
-    lines.add (rule ('-', 16));
-    if (loudest != nullptr)
-        lines.add ("Loudest average track: " + trackDisplayName (*loudest) + " (" + formatDbOrSilent (loudest->rmsDb) + ").");
-    if (lowEndSource != nullptr)
-        lines.add ("Main low-end source: " + trackDisplayName (*lowEndSource) + " (low energy " + percent (lowEndSource->lowRatio) + "%).");
-    if (brightest != nullptr)
-        lines.add ("Brightest/top element: " + trackDisplayName (*brightest) + " (top energy " + percent (brightest->highRatio) + "%).");
-    if (widest != nullptr)
-        lines.add ("Widest track: " + trackDisplayName (*widest) + " (width " + fixed (widest->stereoWidth, 2) + ").");
-
-    lines.blank();
-    lines.add ("FIX FIRST");
-    lines.add (rule ('-', 9));
-    if (result.fixFirstItems.empty())
-        lines.add ("No urgent technical problems found. Nothing is clipping, and BREVANT did not detect an obvious bad gain problem.");
-    else
-        addItemSection (lines, result.fixFirstItems, "What to do: ");
-
-    lines.blank();
-    lines.add ("OPTIONAL LISTENING CHECKS");
-    lines.add (rule ('-', 25));
-    if (result.listeningChecks.empty())
-        lines.add ("No extra listening checks were raised.");
-    else
-        addItemSection (lines, result.listeningChecks, "Listen for: ");
-
-    lines.blank();
-    lines.add ("WHAT APPLY BALANCE WILL DO");
-    lines.add (rule ('-', 26));
-    if (result.applyItems.empty())
-        lines.add ("No automatic move is needed from this scan. That is a valid result: the mix is already inside the safe window.");
-    else
-        addItemSection (lines, result.applyItems, "What to do: ");
-
-    lines.blank();
-    lines.add ("WHY BREVANT IS BEING SAFE");
-    lines.add (rule ('-', 24));
-    lines.add ("BREVANT only moves faders when it has a clear reason. It protects vocals from being buried, protects hats/claps "
-               "from random boosts, and avoids tone changes because this plugin is gain-only.");
-    lines.add ("The current Apply Balance engine does not use Reference DNA for gain decisions. It uses the scanned channels, "
-               "the selected target, role detection, and kick-anchor mix rules.");
-    if (protectedTransients >= 1)
-        lines.add ("Protected top/transient tracks: " + juce::String (protectedTransients)
-                   + " (hats, claps, snares or percussion were protected unless they were clipping).");
-
-    lines.blank();
-    lines.add ("NEXT STEP");
-    lines.add (rule ('-', 9));
-    lines.add (nextStepLine (targetName));
-
-    lines.blank();
-    lines.add ("TRACK SNAPSHOT");
-    lines.add (rule ('-', 14));
-    int listed = 0;
-    for (const auto& row : connected)
+    void addItemLists (Lines& lines, const ScanAssessment& scan)
     {
-        if (! row.active || listed >= maxSnapshotLines)
-            continue;
-        lines.add (bullet + trackDisplayName (row) + " | avg " + formatDbOrSilent (row.rmsDb) + " | peak " + formatDbOrSilent (row.peakDb)
-                   + " | low " + percent (row.lowRatio) + "%" + " | top " + percent (row.highRatio) + "%" + " | " + snapshotFlags (row));
-        ++listed;
+        addHeading (lines, "FIX FIRST", 9);
+        if (scan.fixFirstItems.empty())
+            lines.add ("No urgent technical problems found. Nothing is clipping, and BREVANT did not detect an obvious bad gain problem.");
+        else
+            addItemSection (lines, scan.fixFirstItems, "What to do: ");
+
+        addHeading (lines, "OPTIONAL LISTENING CHECKS", 25);
+        if (scan.listeningChecks.empty())
+            lines.add ("No extra listening checks were raised.");
+        else
+            addItemSection (lines, scan.listeningChecks, "Listen for: ");
+
+        addHeading (lines, "WHAT APPLY BALANCE WILL DO", 26);
+        if (scan.applyItems.empty())
+            lines.add ("No automatic move is needed from this scan. That is a valid result: the mix is already inside the safe window.");
+        else
+            addItemSection (lines, scan.applyItems, "What to do: ");
     }
-    if (listed == 0)
-        lines.add ("No active channel detail was available.");
 
-    lines.blank();
-    lines.add ("ENGINE NOTE");
-    lines.add (rule ('-', 11));
-    lines.add ("Current engine: Producer Mix Engine v5.4. Apply Balance is transparent gain only: no EQ, compression, saturation, "
-               "limiting, widening, or tone processing.");
-    lines.add ("The aim is simple: build the mix around the kick, move visible channel gains, and land the mix at the selected pre-master target.");
+    void addSafetyAndNextStep (Lines& lines, const ScanAssessment& scan, int targetIndex)
+    {
+        addHeading (lines, "WHY BREVANT IS BEING SAFE", 24);
+        lines.add ("BREVANT only moves faders when it has a clear reason. It protects vocals from being buried, protects hats/claps "
+                   "from random boosts, and avoids tone changes because this plugin is gain-only.");
+        lines.add ("The current Apply Balance engine does not use Reference DNA for gain decisions. It uses the scanned channels, "
+                   "the selected target, role detection, and kick-anchor mix rules.");
+        if (scan.protectedTransientCount >= 1)
+            lines.add ("Protected top/transient tracks: " + juce::String (scan.protectedTransientCount)
+                       + " (hats, claps, snares or percussion were protected unless they were clipping).");
 
-    result.reportText = lines.text;
+        addHeading (lines, "NEXT STEP", 9);
+        lines.add (nextStepLine (mixTargetName (targetIndex)));
+    }
+
+    void addSnapshotAndEngineNote (Lines& lines, const ScanAssessment& scan)
+    {
+        addHeading (lines, "TRACK SNAPSHOT", 14);
+        int listed = 0;
+        for (const auto& row : scan.connected)
+        {
+            if (! row.active || listed >= maxSnapshotLines)
+                continue;
+            lines.add (bullet + trackDisplayName (row) + " | avg " + formatDbOrSilent (row.rmsDb) + " | peak " + formatDbOrSilent (row.peakDb)
+                       + " | low " + percent (row.lowRatio) + "%" + " | top " + percent (row.highRatio) + "%" + " | " + snapshotFlags (row));
+            ++listed;
+        }
+        if (listed == 0)
+            lines.add ("No active channel detail was available.");
+
+        addHeading (lines, "ENGINE NOTE", 11);
+        lines.add ("Current engine: Producer Mix Engine v5.4. Apply Balance is transparent gain only: no EQ, compression, saturation, "
+                   "limiting, widening, or tone processing.");
+        lines.add ("The aim is simple: build the mix around the kick, move visible channel gains, and land the mix at the selected pre-master target.");
+    }
+
+    juce::String fullReport (const ScanAssessment& scan, int targetIndex)
+    {
+        Lines lines;
+        lines.add ("BREVANT FULL SCAN REPORT");
+        lines.add (rule ('=', 24));
+        lines.blank();
+        addTargetAndMasterLines (lines, scan, targetIndex);
+        addVerdictAndHeard (lines, scan);
+        addItemLists (lines, scan);
+        addSafetyAndNextStep (lines, scan, targetIndex);
+        addSnapshotAndEngineNote (lines, scan);
+        return lines.text;
+    }
+}
+
+ScanReportResult renderScanReport (const ScanAssessment& scan, int targetIndex)
+{
+    ScanReportResult result;
+    static_cast<ScanScore&> (result) = scan;
+
+    if (scan.connectedCount == 0)
+    {
+        result.statusText = "No BREVANT Channel instances found. Add BREVANT to tracks, then set them to CHANNEL.";
+        result.reportText = noChannelsReport();
+    }
+    else if (scan.activeCount == 0)
+    {
+        result.statusText = "Scan done: " + juce::String (scan.connectedCount)
+                            + " tracks connected, but no audio was heard. Play the drop and scan again.";
+        result.reportText = silentScanReport (scan, targetIndex);
+    }
+    else
+    {
+        result.statusText = statusLine (scan);
+        result.reportText = fullReport (scan, targetIndex);
+    }
     return result;
+}
+
+ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, int targetIndex)
+{
+    return renderScanReport (assessScan (rows, targetIndex), targetIndex);
 }
 }
 

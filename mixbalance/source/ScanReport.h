@@ -2,6 +2,7 @@
 
 #include "InstanceRegistry.h"
 
+#include <optional>
 #include <vector>
 
 // The plain-text scan report: what was heard, what to fix first, what to
@@ -28,10 +29,10 @@ juce::String formatDbOrSilent (float db);
 // "READY", "CLOSE", "NEEDS WORK" or "NOT READY".
 juce::String readinessBand (int score);
 
-struct ScanReportResult
+// The counts, the readiness score with its band and reasons, and the item
+// lists of one scan.
+struct ScanScore
 {
-    juce::String statusText;
-    juce::String reportText;
     int connectedCount = 0;
     int activeCount = 0;
     int score = 100;
@@ -42,7 +43,39 @@ struct ScanReportResult
     std::vector<ReportItem> applyItems;
 };
 
-// The status line and report of one scan against a mix target; the hub's own
-// row is the one flagged self and hub.
+struct ScanReportResult : ScanScore
+{
+    juce::String statusText;
+    juce::String reportText;
+};
+
+// What one scan heard and how ready it scores against a mix target, before
+// any text is written: the score, the master against its target, and the
+// rows the report names.
+struct ScanAssessment : ScanScore
+{
+    bool masterMeasured = false;
+    float masterPeakDb = -100.0f;
+    float masterRmsDb = -100.0f;
+    float peakTargetDb = 0.0f;
+    float rmsTargetDb = 0.0f;
+    bool isK12 = false;
+    int wideLowEndCount = 0;
+    int lowBuildUpCount = 0;
+    int protectedTransientCount = 0;
+    std::vector<ChannelSnapshot> connected; // loudest first
+    std::optional<ChannelSnapshot> loudest;
+    std::optional<ChannelSnapshot> lowEndSource;
+    std::optional<ChannelSnapshot> brightest;
+    std::optional<ChannelSnapshot> widest;
+};
+
+// Measures and scores one scan; the hub's own row is the one flagged self and hub.
+ScanAssessment assessScan (const std::vector<ChannelSnapshot>& rows, int targetIndex);
+
+// The status line and report text of an assessed scan.
+ScanReportResult renderScanReport (const ScanAssessment& scan, int targetIndex);
+
+// The status line and report of one scan against a mix target.
 ScanReportResult composeScanReport (const std::vector<ChannelSnapshot>& rows, int targetIndex);
 }

@@ -1,6 +1,6 @@
 #include "SwingProcessor.h"
 
-#include "InstallationRegistry.h"
+#include "PluginFrame.h"
 #include "StateChunk.h"
 #include "SwingEditor.h"
 
@@ -25,15 +25,13 @@ double finiteOr (double value, double fallback) noexcept
 }
 
 RILVO_TESTAudioProcessor::RILVO_TESTAudioProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     swingValue = parameters.getRawParameterValue ("swing");
     bypassValue = parameters.getRawParameterValue ("bypass");
 
-    veldra::upsertRegistryEntry (veldra::pluginRegistryEntry ("tamble", "TAMBLE", JucePlugin_VersionString));
+    veldra::recordThisPluginInRegistry();
 }
 
 RILVO_TESTAudioProcessor::~RILVO_TESTAudioProcessor() = default;
@@ -48,7 +46,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout RILVO_TESTAudioProcessor::cr
 
 const juce::String RILVO_TESTAudioProcessor::getName() const
 {
-    return "TAMBLE";
+    return veldra::thisProduct.name;
 }
 
 void RILVO_TESTAudioProcessor::prepareToPlay (double sampleRate, int)
@@ -148,10 +146,7 @@ void RILVO_TESTAudioProcessor::setStateInformation (const void* data, int sizeIn
 
 bool RILVO_TESTAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& output = layouts.getMainOutputChannelSet();
-    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
-        return false;
-    return output == layouts.getMainInputChannelSet();
+    return veldra::isMatchedMonoOrStereoLayout (layouts);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioTestSupport.h"
 #include "TestEnvironment.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,25 +16,10 @@
 
 namespace corvane::test
 {
-constexpr double twoPi = 6.283185307179586476925;
-
-// A signal given per channel and sample index.
-using SampleFunction = std::function<float (int channel, juce::int64 index)>;
-
-inline SampleFunction sine (double frequency, double sampleRate, float amplitude)
-{
-    return [=] (int, juce::int64 n)
-    { return amplitude * (float) std::sin (twoPi * frequency * (double) n / sampleRate); };
-}
-
-inline juce::AudioBuffer<float> render (int channels, int numSamples, const SampleFunction& f, juce::int64 offset = 0)
-{
-    juce::AudioBuffer<float> buffer (channels, numSamples);
-    for (int c = 0; c < channels; ++c)
-        for (int n = 0; n < numSamples; ++n)
-            buffer.setSample (c, n, f (c, offset + n));
-    return buffer;
-}
+using veldra::test::render;
+using veldra::test::SampleFunction;
+using veldra::test::sine;
+using veldra::test::twoPi;
 
 // A fresh file in the test's sandbox folder.
 inline juce::File fixtureFile (const juce::String& name)

@@ -2,6 +2,7 @@
 
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneHeavySetting.h"
+#include "ParameterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,9 @@
 
 namespace corvane::test
 {
-// Sets a parameter to a plain value through its host-notifying setter.
-inline void setParameter (CorvaneAudioProcessor& processor, const juce::String& id, float plainValue)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
+using veldra::test::makeSine;
+using veldra::test::processInBlocks;
+using veldra::test::setParameter;
 
 inline float parameterValue (CorvaneAudioProcessor& processor, const juce::String& id)
 {
@@ -43,30 +40,6 @@ inline juce::AudioBuffer<float> makeTestSignal (int numSamples, double sampleRat
             buffer.setSample (c, n, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * f * n / sampleRate) * (c == 0 ? 1.0f : 0.7f));
         }
     return buffer;
-}
-
-inline juce::AudioBuffer<float> makeSine (int numSamples, double sampleRate, double frequency, float level, int channels = 2)
-{
-    juce::AudioBuffer<float> buffer (channels, numSamples);
-    for (int n = 0; n < numSamples; ++n)
-    {
-        const auto s = level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / sampleRate);
-        for (int c = 0; c < channels; ++c)
-            buffer.setSample (c, n, s);
-    }
-    return buffer;
-}
-
-// Runs a whole buffer through the processor in blocks of the given size.
-inline void processInBlocks (CorvaneAudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
-{
-    juce::MidiBuffer midi;
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-    {
-        const int length = std::min (blockSize, audio.getNumSamples() - start);
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, length);
-        processor.processBlock (block, midi);
-    }
 }
 
 inline bool buffersIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -1,6 +1,7 @@
 #include "CorvaneTestSupport.h"
 
 #include "InstallationRegistry.h"
+#include "ProcessorFrameExpectations.h"
 
 using namespace corvane::test;
 
@@ -61,29 +62,7 @@ TEST (CorvaneProcessorFrame, EveryInstanceWritesOneRegistryRow)
 TEST (CorvaneProcessorFrame, AcceptsOnlyMatchingMonoOrStereoLayouts)
 {
     CorvaneAudioProcessor processor;
-    struct Case
-    {
-        juce::AudioChannelSet in, out;
-        bool accepted;
-    };
-    const Case cases[] = {
-        { juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
-        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
-        { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false },
-        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
-        { juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(), false },
-        { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), false },
-        { juce::AudioChannelSet::disabled(), juce::AudioChannelSet::disabled(), false },
-        { juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false },
-    };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " -> " << c.out.getDescription();
-    }
+    veldra::test::expectMatchedMonoOrStereoLayouts (processor);
 }
 
 TEST (CorvaneProcessorFrame, InputRampLastsThirtyMillisecondsAtEveryRate)

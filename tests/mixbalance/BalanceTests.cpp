@@ -188,12 +188,12 @@ TEST_F (BrevantBalanceTest, GuardsChangeOnlyTheStatusLine)
     EXPECT_EQ (hub->getReportText(), report);
 
     hub->buildScanReport ({ scannedRow (*hub, { -12.0f, -4.0f }, true), scannedRow (*channel, { -12.0f, -3.0f }) });
-    setPlain (*channel, "instanceMode", 1.0f); // has become a hub since the scan
+    setParameter (*channel, "instanceMode", 1.0f); // has become a hub since the scan
     hub->applyBalance();
     expectUntouched ("NO SCANNED CHANNELS ARE STILL CONNECTED - SCAN AGAIN");
-    setPlain (*channel, "instanceMode", 0.0f);
+    setParameter (*channel, "instanceMode", 0.0f);
 
-    setPlain (*hub, "instanceMode", 0.0f);
+    setParameter (*hub, "instanceMode", 0.0f);
     hub->applyBalance();
     expectUntouched ("SET THIS INSTANCE TO HUB BEFORE APPLYING BALANCE");
 }
@@ -260,7 +260,7 @@ TEST_F (BrevantBalanceTest, K12ComparesTheMasterRmsAndOldScansAreFlagged)
     ManualClock clock;
     auto hub = makeHub();
     hub->setClockForTesting (clock.function());
-    setPlain (*hub, "targetProfile", 2.0f);
+    setParameter (*hub, "targetProfile", 2.0f);
     auto kick = makeChannel ("Kick", ChannelRole::kick);
 
     hub->buildScanReport ({ scannedRow (*hub, { -14.0f, -7.0f }, true), scannedRow (*kick, { -16.0f, -6.0f }) });
@@ -269,7 +269,7 @@ TEST_F (BrevantBalanceTest, K12ComparesTheMasterRmsAndOldScansAreFlagged)
     EXPECT_TRUE (hub->getReportText().contains ("Master before Apply: RMS -14.0 dB. Target: -12.0 dB. Required visible gain staging: +2.0 dB.\n"));
 
     clock.nowMs += 150000.0;
-    setPlain (*hub, "targetProfile", 0.0f);
+    setParameter (*hub, "targetProfile", 0.0f);
     hub->applyBalance();
     EXPECT_TRUE (hub->getStatusText().endsWith (" / scan is old - rescan recommended / target changed since scan - rescan recommended"))
         << hub->getStatusText();

@@ -2,6 +2,7 @@
 
 #include "BalanceEngine.h"
 #include "BrevantProcessor.h"
+#include "ParameterTestSupport.h"
 #include "UndoStore.h"
 
 #include <juce_events/juce_events.h>
@@ -27,12 +28,7 @@ protected:
     juce::ScopedJuceInitialiser_GUI juceRuntime;
 };
 
-inline void setPlain (BrevantAudioProcessor& processor, const juce::String& id, float plainValue)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
+using veldra::test::setParameter;
 
 inline void storeRaw (BrevantAudioProcessor& processor, const juce::String& id, float rawValue)
 {
@@ -49,7 +45,7 @@ inline void setTrackName (BrevantAudioProcessor& processor, const juce::String& 
 inline std::unique_ptr<BrevantAudioProcessor> makeChannel (const juce::String& trackName, ChannelRole role = ChannelRole::other)
 {
     auto processor = std::make_unique<BrevantAudioProcessor>();
-    setPlain (*processor, "role", (float) toIndex (role));
+    setParameter (*processor, "role", (float) toIndex (role));
     setTrackName (*processor, trackName);
     return processor;
 }
@@ -57,20 +53,13 @@ inline std::unique_ptr<BrevantAudioProcessor> makeChannel (const juce::String& t
 inline std::unique_ptr<BrevantAudioProcessor> makeHub()
 {
     auto processor = std::make_unique<BrevantAudioProcessor>();
-    setPlain (*processor, "instanceMode", (float) toIndex (InstanceMode::hub));
+    setParameter (*processor, "instanceMode", (float) toIndex (InstanceMode::hub));
     return processor;
 }
 
 // A sample of the test signal for (channel, frame index).
-using Signal = std::function<float (int, juce::int64)>;
-
-inline Signal sine (double frequency, double sampleRate, float amplitude)
-{
-    return [=] (int, juce::int64 frame)
-    {
-        return amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) frame / sampleRate);
-    };
-}
+using Signal = veldra::test::SampleFunction;
+using veldra::test::sine;
 
 // Feeds numBlocks blocks of the signal through processBlock, continuing from firstFrame.
 inline juce::int64 runBlocks (BrevantAudioProcessor& processor, int numBlocks, int blockSize, const Signal& signal, int numChannels = 2, juce::int64 firstFrame = 0)

@@ -100,7 +100,7 @@ TEST_F (BrevantEditorPages, ChannelEditorShowsTheChannelFormWithItsControlsSetUp
 TEST_F (BrevantEditorPages, ModeIsReadOnEveryTickWithTheRoleForcedAndTheFormLaidOutAgain)
 {
     auto hub = makeHub();
-    setPlain (*hub, "role", (float) toIndex (ChannelRole::kick));
+    setParameter (*hub, "role", (float) toIndex (ChannelRole::kick));
     auto ui = open (*hub);
 
     // Opening on a hub makes it the MASTER at once.
@@ -112,7 +112,7 @@ TEST_F (BrevantEditorPages, ModeIsReadOnEveryTickWithTheRoleForcedAndTheFormLaid
     EXPECT_FALSE (ui.mixGainKnob().isVisible());
     EXPECT_TRUE (ui.scan().isEnabled());
 
-    setPlain (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
+    setParameter (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
     ui.tick();
     EXPECT_EQ (hub->getRoleIndex(), toIndex (ChannelRole::other));
     EXPECT_EQ (ui.modeBox().getBounds(), juce::Rectangle<int> (100, 322, 108, 32));
@@ -123,7 +123,7 @@ TEST_F (BrevantEditorPages, ModeIsReadOnEveryTickWithTheRoleForcedAndTheFormLaid
     EXPECT_FALSE (ui.scan().isEnabled());
 
     // Any role other than MASTER stays on a channel.
-    setPlain (*hub, "role", (float) toIndex (ChannelRole::vocal));
+    setParameter (*hub, "role", (float) toIndex (ChannelRole::vocal));
     ui.tick();
     EXPECT_EQ (hub->getRoleIndex(), toIndex (ChannelRole::vocal));
 }
@@ -199,7 +199,7 @@ TEST_F (BrevantEditorPages, ReportViewTakesTheTablesPlaceAndClosesWhenTheHubBeco
     EXPECT_TRUE (ui.rowSlider (0).isVisible());
 
     ui.report().onClick();
-    setPlain (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
+    setParameter (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
     ui.tick();
     EXPECT_FALSE (ui.reportShown());
     EXPECT_EQ (ui.report().getButtonText(), "FULL REPORT");
@@ -327,10 +327,10 @@ TEST_F (BrevantEditorPages, ValueLabelsFollowTheParameters)
 {
     auto hub = makeHub();
     auto channel = makeChannel ("Lead", ChannelRole::vocal);
-    setPlain (*hub, "gain", 6.0f);
-    setPlain (*hub, "hubGain", -3.0f);
-    setPlain (*hub, "finish", 72.5f);
-    setPlain (*hub, "targetProfile", 2.0f);
+    setParameter (*hub, "gain", 6.0f);
+    setParameter (*hub, "hubGain", -3.0f);
+    setParameter (*hub, "finish", 72.5f);
+    setParameter (*hub, "targetProfile", 2.0f);
 
     auto ui = open (*hub);
     ui.tick();
@@ -340,7 +340,7 @@ TEST_F (BrevantEditorPages, ValueLabelsFollowTheParameters)
     EXPECT_EQ (ui.mixGainValue().getText(), "-3.0 dB");
     EXPECT_EQ (ui.sync().getText(), "TOTAL +6.0 dB");
 
-    setPlain (*channel, "hubGain", 1.5f);
+    setParameter (*channel, "hubGain", 1.5f);
     playAt (*channel, -18.0f);
     ui = open (*channel);
     ui.tick();
@@ -359,7 +359,7 @@ TEST_F (BrevantEditorCommands, ResetZeroesEveryGainAndUndoBringsTheChannelsBack)
     for (size_t i = 0; i < 3; ++i)
         channels[i]->setHubGain (before[i]);
     hub->setGain (2.0f);
-    setPlain (*hub, "finish", 30.0f);
+    setParameter (*hub, "finish", 30.0f);
 
     auto ui = open (*hub);
     ui.reset().onClick();
@@ -406,8 +406,8 @@ TEST_F (BrevantEditorCommands, ScanAndApplyShowTheProcessorsTexts)
 TEST_F (BrevantEditorCommands, DoubleClickReturnsEachKnobToItsDefault)
 {
     auto hub = makeHub();
-    setPlain (*hub, "finish", 20.0f);
-    setPlain (*hub, "hubGain", 5.0f);
+    setParameter (*hub, "finish", 20.0f);
+    setParameter (*hub, "hubGain", 5.0f);
     auto ui = open (*hub);
 
     const auto doubleClick = [] (juce::Component& target)
@@ -420,7 +420,7 @@ TEST_F (BrevantEditorCommands, DoubleClickReturnsEachKnobToItsDefault)
     doubleClick (ui.balanceKnob());
     EXPECT_FLOAT_EQ (raw (*hub, "finish"), 65.0f);
 
-    setPlain (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
+    setParameter (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
     ui.tick();
     doubleClick (ui.mixGainKnob());
     EXPECT_FLOAT_EQ (raw (*hub, "hubGain"), 0.0f);
@@ -473,7 +473,7 @@ TEST_F (BrevantEditorPaint, ChannelPageDrawsSlateFrameChannelBadgeAndTheSyncNote
 {
     auto hub = makeHub();
     auto ui = open (*hub);
-    setPlain (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
+    setParameter (*hub, "instanceMode", (float) toIndex (InstanceMode::channel));
     ui.tick();
     const auto image = ui.snapshot();
     veldra::test::saveSnapshotIfAsked (image, "brevant-channel");

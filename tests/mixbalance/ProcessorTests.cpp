@@ -1,6 +1,7 @@
 #include "BrevantTestSupport.h"
 
 #include "InstallationRegistry.h"
+#include "ProcessorFrameExpectations.h"
 
 using namespace brevant;
 using namespace brevant::test;
@@ -142,9 +143,9 @@ TEST_F (BrevantProcessorTest, EffectiveGainFollowsTheModeAndNeverReadsANonFinite
     processor.setGain (6.0f);
     processor.setHubGain (-3.0f);
 
-    setPlain (processor, "instanceMode", 1.0f);
+    setParameter (processor, "instanceMode", 1.0f);
     EXPECT_NEAR (processor.effectiveGainDb(), 6.0f, 1.0e-4f);
-    setPlain (processor, "instanceMode", 0.0f);
+    setParameter (processor, "instanceMode", 0.0f);
     EXPECT_NEAR (processor.effectiveGainDb(), -3.0f, 1.0e-4f);
 
     // A raw value a damaged state chunk left behind reads as 0 dB, never as a mute.
@@ -174,7 +175,7 @@ TEST_F (BrevantProcessorTest, InstanceIdsGrowByOneAndAreNeverReused)
 TEST_F (BrevantProcessorTest, TrackNameIsTrimmedAndAnEmptyNameFallsBackToTheRoleText)
 {
     BrevantAudioProcessor processor;
-    setPlain (processor, "role", 3.0f);
+    setParameter (processor, "role", 3.0f);
 
     setTrackName (processor, "  Lead Vox \t");
     EXPECT_EQ (processor.getTrackName(), "Lead Vox");
@@ -189,14 +190,14 @@ TEST_F (BrevantProcessorTest, TrackNameIsTrimmedAndAnEmptyNameFallsBackToTheRole
 TEST_F (BrevantProcessorTest, StateRestoresTheEightParametersAndNothingElse)
 {
     BrevantAudioProcessor source;
-    setPlain (source, "bypass", 1.0f);
-    setPlain (source, "instanceMode", 1.0f);
-    setPlain (source, "role", 2.0f);
+    setParameter (source, "bypass", 1.0f);
+    setParameter (source, "instanceMode", 1.0f);
+    setParameter (source, "role", 2.0f);
     source.setGain (4.5f);
     source.setHubGain (-7.2f);
-    setPlain (source, "finish", 33.0f);
-    setPlain (source, "targetProfile", 5.0f);
-    setPlain (source, "dnaProfile", 3.0f);
+    setParameter (source, "finish", 33.0f);
+    setParameter (source, "targetProfile", 5.0f);
+    setParameter (source, "dnaProfile", 3.0f);
     setTrackName (source, "Drum Bus");
 
     juce::MemoryBlock chunk;
@@ -250,33 +251,14 @@ TEST_F (BrevantProcessorTest, AnswersTheHostAndRecordsItsRegistryRow)
 {
     BrevantAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "BREVANT");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
-    EXPECT_FALSE (processor.acceptsMidi());
-    EXPECT_FALSE (processor.producesMidi());
-    EXPECT_FALSE (processor.isMidiEffect());
-    EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    veldra::test::expectEffectFrameAnswers (processor);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_NE (editor, nullptr);
 
-    using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set input, output;
-        bool supported;
-    };
-    for (const auto& c : { Case { Set::mono(), Set::mono(), true }, Case { Set::stereo(), Set::stereo(), true }, Case { Set::mono(), Set::stereo(), false }, Case { Set::create5point1(), Set::create5point1(), false } })
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.input);
-        layout.outputBuses.add (c.output);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported) << c.input.getDescription() << " -> " << c.output.getDescription();
-    }
+    veldra::test::expectMatchedMonoOrStereoLayouts (processor);
 
     const auto rows = veldra::loadRegistry();
     const auto row = std::find_if (rows.begin(), rows.end(), [] (const veldra::RegistryEntry& e)

@@ -306,6 +306,55 @@ TEST (BrevantScanReport, EdgeCasesOfTheConnectedRows)
                                   "What to do:\nPlay the loudest/busiest part of the track, then press SCAN MIX again. Use the drop, chorus, or main section rather than an empty intro.\n");
 }
 
+TEST (BrevantScanAssessment, ScoresAndCountsBeforeAnyTextIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ChannelSnapshot> rows;
+        int target;
+        int score, connected, active;
+        bool masterMeasured;
+        int wideLowEnd, lowBuildUp, protectedTransients;
+        size_t fixFirst;
+        const char* loudest;
+    };
+    const auto balanced = balancedMix();
+    auto unmeasured = balanced;
+    unmeasured[0].active = false;
+
+    const Case cases[] = {
+        { "balanced", balanced, clean, 93, 2, 2, true, 0, 0, 0, 0, "Kick" },
+        { "a wide sub costs its warning and its count", with (balanced, fixtureRow ("Sub", ChannelRole::bass, { -20.0f, -6.0f, 0.5f, 0.1f, 0.6f, 4.0f })), clean, 79, 3, 3, true, 1, 0, 0, 1, "Kick" },
+        { "a pad heavy in lows costs its warning and its count", with (balanced, fixtureRow ("Pad", ChannelRole::other, { -20.0f, -8.0f, 0.5f, 0.1f, 0.1f, 4.0f })), clean, 80, 3, 3, true, 0, 1, 0, 1, "Kick" },
+        { "hats are protected at no cost", with (balanced, fixtureRow ("Hats", ChannelRole::drums, { -25.0f, -10.0f, 0.05f, 0.4f, 0.1f, 4.0f })), clean, 93, 3, 3, true, 0, 0, 1, 0, "Kick" },
+        { "a master that passed no audio is not measured", unmeasured, clean, 75, 2, 2, false, 0, 0, 0, 0, "Kick" },
+        { "the master alone", { balanced[0] }, clean, 67, 0, 0, true, 0, 0, 0, 0, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto scan = assessScan (c.rows, c.target);
+        EXPECT_EQ (scan.score, c.score) << c.name;
+        EXPECT_EQ (scan.band, readinessBand (c.score)) << c.name;
+        EXPECT_EQ (scan.connectedCount, c.connected) << c.name;
+        EXPECT_EQ (scan.activeCount, c.active) << c.name;
+        EXPECT_EQ (scan.masterMeasured, c.masterMeasured) << c.name;
+        EXPECT_EQ (scan.wideLowEndCount, c.wideLowEnd) << c.name;
+        EXPECT_EQ (scan.lowBuildUpCount, c.lowBuildUp) << c.name;
+        EXPECT_EQ (scan.protectedTransientCount, c.protectedTransients) << c.name;
+        EXPECT_EQ (scan.fixFirstItems.size(), c.fixFirst) << c.name;
+        EXPECT_EQ (scan.loudest.has_value(), c.loudest != nullptr) << c.name;
+        if (scan.loudest && c.loudest != nullptr)
+            EXPECT_EQ (scan.loudest->displayName, c.loudest) << c.name;
+
+        // The renderer carries the assessment's numbers over unchanged.
+        const auto report = renderScanReport (scan, c.target);
+        EXPECT_EQ (report.score, scan.score) << c.name;
+        EXPECT_EQ (report.reasons, scan.reasons) << c.name;
+    }
+}
+
 using BrevantReportStore = brevant::test::BrevantTest;
 
 TEST_F (BrevantReportStore, BuildScanReportStoresTheRowsTargetAndTime)
@@ -313,7 +362,7 @@ TEST_F (BrevantReportStore, BuildScanReportStoresTheRowsTargetAndTime)
     ManualClock clock;
     auto hub = makeHub();
     hub->setClockForTesting (clock.function());
-    setPlain (*hub, "targetProfile", 3.0f);
+    setParameter (*hub, "targetProfile", 3.0f);
     auto kick = makeChannel ("Kick", ChannelRole::kick);
 
     const std::vector<ChannelSnapshot> rows { scannedRow (*kick, { -10.0f, -2.0f }), scannedRow (*hub, { -12.0f, -1.0f }, true) };
@@ -327,7 +376,7 @@ TEST_F (BrevantReportStore, BuildScanReportStoresTheRowsTargetAndTime)
 
     // "Reference DNA" is kept with the state but changes nothing.
     const auto report = hub->getReportText();
-    setPlain (*hub, "dnaProfile", 3.0f);
+    setParameter (*hub, "dnaProfile", 3.0f);
     hub->buildScanReport (rows);
     EXPECT_EQ (hub->getReportText(), report);
 }

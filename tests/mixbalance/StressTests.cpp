@@ -45,7 +45,7 @@ TEST_F (BrevantStressTest, ChannelsComeAndGoWhileTheHubWorks)
                 prepare (*channel, 48000.0, 128);
                 runBlocks (*channel, 20 + (i % 7) * 10, 128, sine (100.0 + 50.0 * t, 48000.0, 0.3f));
                 if (i % 4 == 0)
-                    setPlain (*channel, "instanceMode", 1.0f);
+                    setParameter (*channel, "instanceMode", 1.0f);
                 setTrackName (*channel, "Renamed " + juce::String (i));
                 runBlocks (*channel, 10, 128, sine (220.0, 48000.0, 0.2f));
             } });

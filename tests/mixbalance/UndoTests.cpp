@@ -81,7 +81,7 @@ TEST_F (BrevantUndoTest, ResetFromAChannelLeavesHubsAloneAndAnEntryKeepsItsParam
     EXPECT_NEAR (other->getHubGain(), 0.0f, 1.0e-4f);
 
     // The recorded hubGain is restored although the instance is now a hub.
-    setPlain (*other, "instanceMode", 1.0f);
+    setParameter (*other, "instanceMode", 1.0f);
     channel->undoLastMove();
     EXPECT_EQ (channel->getStatusText(), "UNDO COMPLETE - Reset All Mix Gains / 2 CHANNELS RESTORED");
     EXPECT_NEAR (other->getHubGain(), 1.5f, 1.0e-4f);

@@ -1,4 +1,5 @@
 #include "InstallationRegistry.h"
+#include "ProcessorFrameExpectations.h"
 #include "SwingTestSupport.h"
 
 using namespace swingtest;
@@ -206,28 +207,8 @@ TEST (SwingProcessor, HugePositionsAndOddBlocksStayInRange)
 TEST (SwingProcessor, BusLayouts)
 {
     RILVO_TESTAudioProcessor p;
-    using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set in, out;
-        bool ok;
-    };
-    const Case cases[] = {
-        { Set::mono(), Set::mono(), true },
-        { Set::stereo(), Set::stereo(), true },
-        { Set::stereo(), Set::mono(), false },
-        { Set::mono(), Set::stereo(), false },
-        { Set::disabled(), Set::stereo(), false },
-        { Set::disabled(), Set::mono(), false },
-        { Set::create5point1(), Set::create5point1(), false },
-    };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (p.isBusesLayoutSupported (layout), c.ok) << c.in.getDescription() << " -> " << c.out.getDescription();
-    }
+    veldra::test::expectMatchedMonoOrStereoRule ([&p] (const juce::AudioProcessor::BusesLayout& layout)
+                                                 { return p.isBusesLayoutSupported (layout); });
 }
 
 TEST (SwingProcessor, StateRoundTripAndForeignChunks)
@@ -259,11 +240,7 @@ TEST (SwingProcessor, IdentityProgramsAndRegistryRow)
 {
     RILVO_TESTAudioProcessor p;
     EXPECT_EQ (p.getName(), "TAMBLE");
-    EXPECT_EQ (p.getNumPrograms(), 1);
-    EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
-    EXPECT_FALSE (p.acceptsMidi() || p.producesMidi() || p.isMidiEffect());
+    veldra::test::expectEffectFrameAnswers (p);
     EXPECT_EQ (p.getParameters().size(), 2);
 
     const auto rows = veldra::loadRegistry();

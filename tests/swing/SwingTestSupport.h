@@ -1,30 +1,14 @@
 #pragma once
 
 #include "SwingProcessor.h"
+#include "TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
 namespace swingtest
 {
 // A play head whose tempo and position the test sets before each block.
-struct FakePlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        if (! hasPosition)
-            return {};
-        PositionInfo info;
-        if (bpm)
-            info.setBpm (*bpm);
-        if (ppq)
-            info.setPpqPosition (*ppq);
-        return info;
-    }
-
-    bool hasPosition = true;
-    std::optional<double> bpm;
-    std::optional<double> ppq;
-};
+using FakePlayHead = veldra::test::TestPlayHead;
 
 inline void setSwing (RILVO_TESTAudioProcessor& p, float percent)
 {

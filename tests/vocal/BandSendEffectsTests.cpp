@@ -153,7 +153,7 @@ TEST (BandSendEffects, BandSendFollowsItsDesignedResponse)
         double inEnergy = 0.0, outEnergy = 0.0;
         for (int i = 0; i < length; ++i)
         {
-            const float x = sine (c.frequency, rate, i);
+            const float x = sineSample (c.frequency, rate, i);
             const float y = effects.processBandSend (x, 1, c.low, c.high);
             if (i >= length / 2)
             {
@@ -184,7 +184,7 @@ TEST (BandSendEffects, SendIsTheProcessedVocalWhileTheBandIsOffAndTheBandWhileOn
         setParameter (processor, "bandEnabled", bandOn ? 1.0f : 0.0f);
 
         auto audio = makeSignal (2, 512, [] (int c, int i)
-                                 { return sine (c == 0 ? 300.0 : 5500.0, rate, i, 0.5f); });
+                                 { return sineSample (c == 0 ? 300.0 : 5500.0, rate, i, 0.5f); });
         juce::MidiBuffer midi;
         processor.processBlock (audio, midi);
 
@@ -213,7 +213,7 @@ TEST (BandSendEffects, ReverbRunsOnAmountOrSizeAndGrowsWithTheSquareOfTheAmount)
         setParameter (processor, "reverb", amount);
         setParameter (processor, "reverbSize", size);
         auto audio = makeSignal (2, 48000, [] (int c, int i)
-                                 { return i < 2400 ? sine (c == 0 ? 500.0 : 700.0, rate, i, 0.5f) : 0.0f; });
+                                 { return i < 2400 ? sineSample (c == 0 ? 500.0 : 700.0, rate, i, 0.5f) : 0.0f; });
         const auto original = audio;
         processInBlocks (processor, audio, 512);
         if (used != nullptr)

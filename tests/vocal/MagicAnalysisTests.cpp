@@ -137,10 +137,10 @@ TEST (MagicAnalysis, FixtureSignalsAgainstTheDecisionTable)
     const float clickMean = 30.0f * 0.9f / (float) passLength;
     std::vector<Fixture> fixtures;
     fixtures.push_back ({ "quiet 1 kHz", 2, [] (int, int i)
-                          { return sine (1000.0, rate, i, 0.03f); },
+                          { return sineSample (1000.0, rate, i, 0.03f); },
                           { 25.0f, 52.0f, 16.0f, 46.0f, 12.0f + (0.09f - quietMean) * 90.0f, 16.0f + (0.1f - quietMean) * 100.0f, 2.0f } });
     fixtures.push_back ({ "loud, mean 0.2", 2, [] (int, int i)
-                          { return sine (1000.0, rate, i, 0.2f * juce::MathConstants<float>::pi / 2.0f); },
+                          { return sineSample (1000.0, rate, i, 0.2f * juce::MathConstants<float>::pi / 2.0f); },
                           { 25.0f, 52.0f, 16.0f, 46.0f, 12.0f, 16.0f, -1.5f } });
     fixtures.push_back ({ "square, mean 0.05", 2, [] (int, int i)
                           { return (i / 240) % 2 == 0 ? 0.05f : -0.05f; },
@@ -149,13 +149,13 @@ TEST (MagicAnalysis, FixtureSignalsAgainstTheDecisionTable)
                           { return 0.3f * noise (i, 1); },
                           { 25.0f, 14.0f, 16.0f, 46.0f, any, any, 0.0f } });
     fixtures.push_back ({ "dull 100 Hz", 2, [] (int, int i)
-                          { return sine (100.0, rate, i, 0.1f); },
+                          { return sineSample (100.0, rate, i, 0.1f); },
                           { 25.0f, 52.0f, 4.0f, 46.0f, any, any, 0.0f } });
     fixtures.push_back ({ "wide: independent noise", 2, [noise] (int c, int i)
                           { return 0.2f * noise (i, c + 2); },
                           { any, any, any, 12.0f, any, any, any } });
     fixtures.push_back ({ "a little wide", 2, [] (int c, int i)
-                          { const float a = sine (1000.0, rate, i, 0.1f), b = sine (1300.0, rate, i, 0.0314f); return c == 0 ? a + b : a - b; },
+                          { const float a = sineSample (1000.0, rate, i, 0.1f), b = sineSample (1300.0, rate, i, 0.0314f); return c == 0 ? a + b : a - b; },
                           { any, any, any, 24.0f, any, any, any } });
     fixtures.push_back ({ "mono instance, noise", 1, [noise] (int, int i)
                           { return 0.2f * noise (i, 5); },
@@ -164,7 +164,7 @@ TEST (MagicAnalysis, FixtureSignalsAgainstTheDecisionTable)
                           { return i % 4800 == 0 ? 0.9f : 0.0f; },
                           { 53.0f, any, any, any, 12.0f + (0.09f - clickMean) * 90.0f, 16.0f + (0.1f - clickMean) * 100.0f, 2.0f } });
     fixtures.push_back ({ "sine with spikes", 2, [] (int, int i)
-                          { return sine (1000.0, rate, i, 0.1f) + (i % 1000 == 0 ? 0.2f : 0.0f); },
+                          { return sineSample (1000.0, rate, i, 0.1f) + (i % 1000 == 0 ? 0.2f : 0.0f); },
                           { 35.0f, any, any, any, any, any, any } });
 
     for (auto& fixture : fixtures)
@@ -184,7 +184,7 @@ TEST (MagicAnalysis, WaitsThroughBypassAndStartsOverWhenStartedAgain)
     prepare (processor, rate, 512);
     WriteRecorder recorder (processor);
     const auto loud = [] (int, int i)
-    { return sine (1000.0, rate, i, 0.5f); };
+    { return sineSample (1000.0, rate, i, 0.5f); };
 
     // Bypassed blocks collect nothing.
     processor.startMagicAnalysis();
@@ -263,7 +263,7 @@ TEST (MagicAnalysis, CompletingBlockIsAlreadyProcessedWithTheNewSettings)
 
     // Every amount is still 0 here, so without the new settings this block would pass unchanged.
     auto last = makeSignal (2, 512, [] (int, int i)
-                            { return sine (3000.0, rate, i, 0.2f); });
+                            { return sineSample (3000.0, rate, i, 0.2f); });
     const auto original = last;
     juce::MidiBuffer midi;
     processor.processBlock (last, midi);

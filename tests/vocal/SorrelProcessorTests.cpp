@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "ProcessorFrameExpectations.h"
 #include "SorrelTestSupport.h"
 
 using namespace sorrel::test;
@@ -25,14 +26,7 @@ TEST (SorrelProcessor, ReportsIdentityAndListsFifteenParametersInOrder)
 {
     SorrelAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "SORREL");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
-    EXPECT_FALSE (processor.acceptsMidi());
-    EXPECT_FALSE (processor.producesMidi());
-    EXPECT_FALSE (processor.isMidiEffect());
-    EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    veldra::test::expectEffectFrameAnswers (processor);
     EXPECT_EQ (processor.getMagicStatusText(), "CLICK MAGIC WHILE VOCAL PLAYS");
 
     const std::array<ParameterRow, 15> rows { {
@@ -78,29 +72,8 @@ TEST (SorrelProcessor, ReportsIdentityAndListsFifteenParametersInOrder)
 
 TEST (SorrelProcessor, AcceptsMatchingMonoOrStereoLayoutsOnly)
 {
-    struct LayoutCase
-    {
-        juce::AudioChannelSet input, output;
-        bool supported;
-    };
-    const std::array<LayoutCase, 6> cases { {
-        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
-        { juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
-        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
-        { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false },
-        { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), false },
-        { juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(), false },
-    } };
-
     SorrelAudioProcessor processor;
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.input);
-        layout.outputBuses.add (c.output);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported)
-            << c.input.getDescription() << " -> " << c.output.getDescription();
-    }
+    veldra::test::expectMatchedMonoOrStereoLayouts (processor);
 }
 
 TEST (SorrelProcessor, PreparesEightSecondLineOfAtLeastTwoChannelsAndReleasesIt)
@@ -135,7 +108,7 @@ TEST (SorrelProcessor, PreparesEightSecondLineOfAtLeastTwoChannelsAndReleasesIt)
     setParameter (processor, "delay", 100.0f);
     setParameter (processor, "output", 6.0f);
     auto signal = makeSignal (2, 512, [] (int, int i)
-                              { return sine (440.0, 48000.0, i, 0.25f); });
+                              { return sineSample (440.0, 48000.0, i, 0.25f); });
     const auto original = signal;
     processor.processBlock (signal, midi);
     const float gain = std::pow (10.0f, 0.3f);
@@ -276,7 +249,7 @@ TEST (SorrelProcessor, ProcessBlockAllocatesNothingOncePrepared)
     setParameter (processor, "delayMode", 3.0f);
 
     auto audio = makeSignal (2, 512, [] (int c, int i)
-                             { return sine (c == 0 ? 220.0 : 330.0, 48000.0, i, 0.4f); });
+                             { return sineSample (c == 0 ? 220.0 : 330.0, 48000.0, i, 0.4f); });
     juce::MidiBuffer midi;
     const auto countBlock = [&]
     {

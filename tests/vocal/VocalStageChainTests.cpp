@@ -174,7 +174,7 @@ TEST (VocalStageChain, WidthOnPureSideAndPureMid)
 
         const int length = 4800;
         auto audio = makeSignal (2, length, [&] (int ch, int i)
-                                 { const float s = sine (2000.0, rate, i, 0.4f); return c.side && ch == 1 ? -s : s; });
+                                 { const float s = sineSample (2000.0, rate, i, 0.4f); return c.side && ch == 1 ? -s : s; });
         const auto original = audio;
         processInBlocks (processor, audio, 512);
 
@@ -263,7 +263,7 @@ TEST (VocalStageChain, NonFiniteInputDoesNotPoisonLaterBlocks)
     // Two seconds later, past the echo of the bad block, everything is still finite
     // and the chain still answers to new input.
     auto later = makeSignal (2, 96000, [] (int, int i)
-                             { return sine (300.0, rate, i, 0.3f); });
+                             { return sineSample (300.0, rate, i, 0.3f); });
     processInBlocks (processor, later, 512);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < later.getNumSamples(); ++i)

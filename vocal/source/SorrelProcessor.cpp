@@ -1,6 +1,7 @@
 #include "SorrelProcessor.h"
 
 #include "DspPrimitives.h"
+#include "PluginFrame.h"
 #include "SorrelEditor.h"
 #include "StateChunk.h"
 
@@ -63,9 +64,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeChoice (const char* id, const ch
 } // namespace
 
 SorrelAudioProcessor::SorrelAudioProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     for (size_t i = 0; i < slots.size(); ++i)
@@ -105,7 +104,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout SorrelAudioProcessor::create
 
 const juce::String SorrelAudioProcessor::getName() const
 {
-    return "SORREL";
+    return veldra::thisProduct.name;
 }
 
 void SorrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -321,10 +320,7 @@ void SorrelAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
 bool SorrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& output = layouts.getMainOutputChannelSet();
-    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
-        return false;
-    return output == layouts.getMainInputChannelSet();
+    return veldra::isMatchedMonoOrStereoLayout (layouts);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
