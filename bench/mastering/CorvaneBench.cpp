@@ -1,7 +1,9 @@
+#include "AudioTestSupport.h"
 #include "BlockBenchmark.h"
 
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneHeavySetting.h"
+#include "CorvaneParameters.h"
 #include "DspMath.h"
 
 #include <malloc.h>
@@ -9,6 +11,7 @@
 namespace
 {
 using corvane::test::applyHeavySetting;
+using veldra::test::setPlainValue;
 constexpr double sampleRate = 48000.0;
 
 void processorDefaults (benchmark::State& state)
@@ -43,38 +46,38 @@ void applyStage (CorvaneAudioProcessor& processor, Stage stage)
             for (int b = 0; b < 12; ++b)
             {
                 const auto id = [b] (const char* field)
-                { return "eqB" + juce::String (b + 1) + field; };
-                setParameter (processor, id ("On"), 1.0f);
-                setParameter (processor, id ("Type"), (float) corvane::bell);
-                setParameter (processor, id ("Freq"), 60.0f * std::pow (1.6f, (float) b));
-                setParameter (processor, id ("Gain"), b % 2 == 0 ? 2.0f : -1.5f);
-                setParameter (processor, id ("Q"), 1.2f);
+                { return corvane::bandParameterId ("eqB", b + 1, field); };
+                setPlainValue (processor.parameters, id ("On"), 1.0f);
+                setPlainValue (processor.parameters, id ("Type"), (float) corvane::bell);
+                setPlainValue (processor.parameters, id ("Freq"), 60.0f * std::pow (1.6f, (float) b));
+                setPlainValue (processor.parameters, id ("Gain"), b % 2 == 0 ? 2.0f : -1.5f);
+                setPlainValue (processor.parameters, id ("Q"), 1.2f);
             }
             break;
         case Stage::compressor:
-            setParameter (processor, "compIn", 1.0f);
-            setParameter (processor, "compThreshold", 18.0f);
-            setParameter (processor, "compMakeup", 3.0f);
+            setPlainValue (processor.parameters, "compIn", 1.0f);
+            setPlainValue (processor.parameters, "compThreshold", 18.0f);
+            setPlainValue (processor.parameters, "compMakeup", 3.0f);
             break;
         case Stage::saturation:
-            setParameter (processor, "satBandCount", 3.0f);
+            setPlainValue (processor.parameters, "satBandCount", 3.0f);
             for (int b = 1; b <= 3; ++b)
             {
-                setParameter (processor, "satB" + juce::String (b) + "Drive", 40.0f);
-                setParameter (processor, "satB" + juce::String (b) + "Style", (float) (b - 1));
-                setParameter (processor, "satB" + juce::String (b) + "Mix", 60.0f);
+                setPlainValue (processor.parameters, corvane::bandParameterId ("satB", b, "Drive"), 40.0f);
+                setPlainValue (processor.parameters, corvane::bandParameterId ("satB", b, "Style"), (float) (b - 1));
+                setPlainValue (processor.parameters, corvane::bandParameterId ("satB", b, "Mix"), 60.0f);
             }
             break;
         case Stage::imager:
-            setParameter (processor, "imageStereoize", 40.0f);
-            setParameter (processor, "imageB1Width", -50.0f);
-            setParameter (processor, "imageB3Width", 30.0f);
-            setParameter (processor, "imageB4Width", 60.0f);
+            setPlainValue (processor.parameters, "imageStereoize", 40.0f);
+            setPlainValue (processor.parameters, "imageB1Width", -50.0f);
+            setPlainValue (processor.parameters, "imageB3Width", 30.0f);
+            setPlainValue (processor.parameters, "imageB4Width", 60.0f);
             break;
         case Stage::limiter:
-            setParameter (processor, "limiterLookahead", 5.0f);
-            setParameter (processor, "limiterGain", 6.0f);
-            setParameter (processor, "ceiling", -1.0f);
+            setPlainValue (processor.parameters, "limiterLookahead", 5.0f);
+            setPlainValue (processor.parameters, "limiterGain", 6.0f);
+            setPlainValue (processor.parameters, "ceiling", -1.0f);
             break;
     }
 }
