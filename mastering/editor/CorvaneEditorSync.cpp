@@ -1,5 +1,7 @@
 #include "CorvaneEditor.h"
 
+#include "CorvaneParameters.h"
+
 #include <cmath>
 
 namespace
@@ -13,25 +15,6 @@ void setTextIfChanged (juce::Label& label, const juce::String& text)
 {
     if (label.getText() != text)
         label.setText (text, juce::dontSendNotification);
-}
-
-juce::String targetDescription (int index)
-{
-    switch (index)
-    {
-        case 0:
-            return "Clean, open finish. Minimal processing.";
-        case 1:
-            return "Balanced streaming master. Safe ceiling.";
-        case 2:
-            return "Club weight, punch and width.";
-        case 3:
-            return "Loud DJ finish. Watch limiter GR.";
-        case 4:
-            return "Bright, vocal-forward radio polish.";
-        default:
-            return "Reference-based mastering assistant.";
-    }
 }
 }
 
@@ -57,7 +40,7 @@ void CorvaneAudioProcessorEditor::syncControlsFromParameters()
         setTextIfChanged (knob.valueLabel, formatKnobValue (knob));
 
     const auto* target = audioProcessor.parameters.getRawParameterValue ("target");
-    setTextIfChanged (targetDescriptionLabel, targetDescription (target != nullptr ? roundIndex (target->load()) : 1));
+    setTextIfChanged (targetDescriptionLabel, corvane::targetDescription (target != nullptr ? roundIndex (target->load()) : 1));
 
     syncReferencePanel();
     syncFooterReadout (enabled);

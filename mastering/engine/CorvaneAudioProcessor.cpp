@@ -735,21 +735,7 @@ int CorvaneAudioProcessor::getTargetIndex() const
 
 juce::String CorvaneAudioProcessor::getTargetDescription() const
 {
-    switch (getTargetIndex())
-    {
-        case 0:
-            return "Clean, open finish. Minimal processing.";
-        case 1:
-            return "Balanced streaming master. Safe ceiling.";
-        case 2:
-            return "Club weight, punch and width.";
-        case 3:
-            return "Loud DJ finish. Watch limiter GR.";
-        case 4:
-            return "Bright, vocal-forward radio polish.";
-        default:
-            return "Reference-based mastering assistant.";
-    }
+    return corvane::targetDescription (getTargetIndex());
 }
 
 //==============================================================================

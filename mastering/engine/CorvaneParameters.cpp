@@ -42,6 +42,25 @@ juce::StringArray targetNames()
     return { "Clean Master", "Streaming", "Club", "Loud DJ Master", "Radio" };
 }
 
+juce::String targetDescription (int index)
+{
+    switch (index)
+    {
+        case 0:
+            return "Clean, open finish. Minimal processing.";
+        case 1:
+            return "Balanced streaming master. Safe ceiling.";
+        case 2:
+            return "Club weight, punch and width.";
+        case 3:
+            return "Loud DJ finish. Watch limiter GR.";
+        case 4:
+            return "Bright, vocal-forward radio polish.";
+        default:
+            return "Reference-based mastering assistant.";
+    }
+}
+
 juce::StringArray eqTypeNames()
 {
     return { "Low Cut", "Low Shelf", "Bell", "High Shelf", "High Cut", "Notch", "Band Pass", "Tilt Shelf", "Flat Tilt", "All Pass" };

@@ -13,6 +13,9 @@ juce::String bandParameterId (const char* prefix, int bandNumber, const char* fi
 inline constexpr const char* moduleSwitchIds[] = { "eqEnabled", "compEnabled", "satEnabled", "imgEnabled", "limEnabled" };
 
 juce::StringArray targetNames();
+
+// The one-line description of a target by its index; any other index describes the reference workflow.
+juce::String targetDescription (int index);
 juce::StringArray eqTypeNames();
 juce::StringArray eqSlopeNames();
 juce::StringArray eqStereoNames();
