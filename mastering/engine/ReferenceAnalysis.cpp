@@ -48,6 +48,118 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The running filters of one pass over a reference: the 160 Hz and 5.5 kHz
+    // band split of the mono sum and the K-weighting of each channel.
+    class ReferenceBlockMeter
+    {
+    public:
+        explicit ReferenceBlockMeter (double sampleRate)
+            : coefLow (onePoleCoefficient (160.0f, sampleRate))
+            , coefHigh (onePoleCoefficient (5500.0f, sampleRate))
+            , kDesign (KWeightingDesign::forSampleRate (sampleRate))
+        {
+        }
+
+        // The sums of one block; non-finite frames are left out.
+        ReferenceBlockStats measure (const float* left, const float* right, int length, bool stereo, int channels)
+        {
+            ReferenceBlockStats block;
+            for (int n = 0; n < length; ++n)
+            {
+                const float l = left[n], r = right[n];
+                if (! std::isfinite (l) || ! std::isfinite (r))
+                    continue;
+
+                block.peak = std::max ({ block.peak, std::abs (l), std::abs (r) });
+                block.sumSquares += (double) l * l + (stereo ? (double) r * r : 0.0);
+                addBands (block, stereo ? (l + r) * 0.5f : l);
+                addStereo (block, l, r);
+                addLoudness (block, l, r, stereo);
+                ++block.samples;
+            }
+
+            block.rms = block.samples > 0 ? (float) std::sqrt (block.sumSquares / ((double) channels * (double) block.samples)) : 0.0f;
+            return block;
+        }
+
+    private:
+        void addBands (ReferenceBlockStats& block, float mono) noexcept
+        {
+            split160 += (mono - split160) * coefLow;
+            split5500 += (mono - split5500) * coefHigh;
+            const float low = split160;
+            const float high = mono - split5500;
+            const float mid = mono - low - high;
+            block.lowSquares += (double) low * low;
+            block.midSquares += (double) mid * mid;
+            block.highSquares += (double) high * high;
+        }
+
+        static void addStereo (ReferenceBlockStats& block, float l, float r) noexcept
+        {
+            const double m = ((double) l + r) * 0.5, s = ((double) l - r) * 0.5;
+            block.midChannelSquares += m * m;
+            block.sideSquares += s * s;
+            block.leftRight += (double) l * r;
+            block.leftSquares += (double) l * l;
+            block.rightSquares += (double) r * r;
+        }
+
+        void addLoudness (ReferenceBlockStats& block, float l, float r, bool stereo) noexcept
+        {
+            const double weightedLeft = kWeighting[0].process (l, kDesign);
+            block.kWeightedSum += weightedLeft * weightedLeft;
+            if (stereo)
+            {
+                const double weightedRight = kWeighting[1].process (r, kDesign);
+                block.kWeightedSum += weightedRight * weightedRight;
+            }
+        }
+
+        const float coefLow, coefHigh;
+        const KWeightingDesign kDesign;
+        float split160 = 0.0f, split5500 = 0.0f;
+        std::array<KWeightingFilter, 2> kWeighting {};
+    };
+
+    // The loudness and levels describe the loud part of the track: blocks
+    // within about 15 dB of the loudest, unless that is under 3 s of audio.
+    ReferenceBlockStats sumOfLoudPart (const std::vector<ReferenceBlockStats>& blocks, float maxRms, double countingRate)
+    {
+        ReferenceBlockStats sum;
+        for (const auto& block : blocks)
+            if (block.rms >= 0.18f * maxRms && block.peak >= 0.0001f)
+                addBlock (sum, block);
+
+        if (sum.samples < (juce::int64) (countingRate * 3.0))
+        {
+            sum = {};
+            for (const auto& block : blocks)
+                addBlock (sum, block);
+        }
+        return sum;
+    }
+
+    void describeSums (TrackAnalysis& result, const ReferenceBlockStats& sum, int channels, bool stereo)
+    {
+        const double n = (double) sum.samples;
+        result.valid = true;
+        result.peakDb = gainToDb (sum.peak);
+        result.rmsDb = gainToDb ((float) std::sqrt (sum.sumSquares / ((double) channels * n)));
+        const double k = sum.kWeightedSum / n;
+        result.loudnessLufs = k > 1.0e-10 ? (float) (10.0 * std::log10 (k)) - 0.691f : result.rmsDb;
+        result.dynamicsDb = result.peakDb - result.rmsDb;
+        result.lowDb = gainToDb ((float) std::sqrt (sum.lowSquares / n));
+        result.midDb = gainToDb ((float) std::sqrt (sum.midSquares / n));
+        result.highDb = gainToDb ((float) std::sqrt (sum.highSquares / n));
+        result.widthPercent = std::clamp ((float) (100.0 * std::sqrt (sum.sideSquares / (sum.midChannelSquares + 1.0e-8))), 0.0f, 200.0f);
+        result.correlation = stereo ? std::clamp ((float) (sum.leftRight / (std::sqrt (sum.leftSquares * sum.rightSquares) + 1.0e-8)), -1.0f, 1.0f)
+                                    : 1.0f;
+    }
+} // namespace
+
 TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name)
 {
     TrackAnalysis result;
@@ -63,12 +175,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
     if (total <= 0)
         return result;
 
-    const float coefLow = onePoleCoefficient (160.0f, sampleRate);
-    const float coefHigh = onePoleCoefficient (5500.0f, sampleRate);
-    float split160 = 0.0f, split5500 = 0.0f;
-    const auto kDesign = KWeightingDesign::forSampleRate (sampleRate);
-    std::array<KWeightingFilter, 2> kWeighting {};
-
+    ReferenceBlockMeter meter (sampleRate);
     juce::AudioBuffer<float> buffer (channels, blockLength);
     std::vector<ReferenceBlockStats> blocks;
     blocks.reserve ((size_t) ((total + blockLength - 1) / blockLength));
@@ -83,48 +190,7 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
         if (! reader.read (&buffer, 0, length, position, true, true))
             break;
 
-        const float* left = buffer.getReadPointer (0);
-        const float* right = buffer.getReadPointer (stereo ? 1 : 0);
-        ReferenceBlockStats block;
-
-        for (int n = 0; n < length; ++n)
-        {
-            const float l = left[n], r = right[n];
-            if (! std::isfinite (l) || ! std::isfinite (r))
-                continue;
-
-            block.peak = std::max ({ block.peak, std::abs (l), std::abs (r) });
-            block.sumSquares += (double) l * l + (stereo ? (double) r * r : 0.0);
-
-            const float mono = stereo ? (l + r) * 0.5f : l;
-            split160 += (mono - split160) * coefLow;
-            split5500 += (mono - split5500) * coefHigh;
-            const float low = split160;
-            const float high = mono - split5500;
-            const float mid = mono - low - high;
-            block.lowSquares += (double) low * low;
-            block.midSquares += (double) mid * mid;
-            block.highSquares += (double) high * high;
-
-            const double m = ((double) l + r) * 0.5, s = ((double) l - r) * 0.5;
-            block.midChannelSquares += m * m;
-            block.sideSquares += s * s;
-            block.leftRight += (double) l * r;
-            block.leftSquares += (double) l * l;
-            block.rightSquares += (double) r * r;
-
-            const double weightedLeft = kWeighting[0].process (l, kDesign);
-            block.kWeightedSum += weightedLeft * weightedLeft;
-            if (stereo)
-            {
-                const double weightedRight = kWeighting[1].process (r, kDesign);
-                block.kWeightedSum += weightedRight * weightedRight;
-            }
-
-            ++block.samples;
-        }
-
-        block.rms = block.samples > 0 ? (float) std::sqrt (block.sumSquares / ((double) channels * (double) block.samples)) : 0.0f;
+        const auto block = meter.measure (buffer.getReadPointer (0), buffer.getReadPointer (stereo ? 1 : 0), length, stereo, channels);
         blocks.push_back (block);
         maxRms = std::max (maxRms, block.rms);
         overallPeak = std::max (overallPeak, block.peak);
@@ -133,36 +199,11 @@ TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce
     if (blocks.empty() || overallPeak <= 0.000001f || maxRms <= 0.000001f)
         return result;
 
-    // The loudness and levels describe the loud part of the track: blocks
-    // within about 15 dB of the loudest, unless that is under 3 s of audio.
-    ReferenceBlockStats sum;
-    for (const auto& block : blocks)
-        if (block.rms >= 0.18f * maxRms && block.peak >= 0.0001f)
-            addBlock (sum, block);
-
-    if (sum.samples < (juce::int64) (countingRate * 3.0))
-    {
-        sum = {};
-        for (const auto& block : blocks)
-            addBlock (sum, block);
-    }
-
+    const auto sum = sumOfLoudPart (blocks, maxRms, countingRate);
     if (sum.samples < 1 || sum.peak <= 0.000001f)
         return result;
 
-    const double n = (double) sum.samples;
-    result.valid = true;
-    result.peakDb = gainToDb (sum.peak);
-    result.rmsDb = gainToDb ((float) std::sqrt (sum.sumSquares / ((double) channels * n)));
-    const double k = sum.kWeightedSum / n;
-    result.loudnessLufs = k > 1.0e-10 ? (float) (10.0 * std::log10 (k)) - 0.691f : result.rmsDb;
-    result.dynamicsDb = result.peakDb - result.rmsDb;
-    result.lowDb = gainToDb ((float) std::sqrt (sum.lowSquares / n));
-    result.midDb = gainToDb ((float) std::sqrt (sum.midSquares / n));
-    result.highDb = gainToDb ((float) std::sqrt (sum.highSquares / n));
-    result.widthPercent = std::clamp ((float) (100.0 * std::sqrt (sum.sideSquares / (sum.midChannelSquares + 1.0e-8))), 0.0f, 200.0f);
-    result.correlation = stereo ? std::clamp ((float) (sum.leftRight / (std::sqrt (sum.leftSquares * sum.rightSquares) + 1.0e-8)), -1.0f, 1.0f)
-                                : 1.0f;
+    describeSums (result, sum, channels, stereo);
     return withFiniteFields (result);
 }
 
