@@ -114,103 +114,121 @@ juce::String referencePanelText (const ReferenceReportInputs& in)
     }
 }
 
+namespace
+{
+    // Report text is built line by line, each line ending in a newline.
+    struct ReportText
+    {
+        juce::String text;
+        void line (const juce::String& content) { text << content << "\n"; }
+    };
+
+    juce::String referenceOnlyReport (const TrackAnalysis& r)
+    {
+        ReportText report;
+        report.line ("CORVANE REFERENCE REPORT");
+        report.line ({});
+        report.line ("Reference loaded, but AUTO-MASTER has not locked an analysis yet.");
+        report.line ("Play the loudest/drop section of your track, then press AUTO-MASTER.");
+        report.line ({});
+        report.line ("REFERENCE TRACK");
+        report.line (r.name);
+        report.line ("Loudness: " + formatNumber (loudnessOrRms (r), 1) + " LUFS");
+        report.line ("Peak: " + formatSignedDb (r.peakDb) + "   Dynamics: " + formatSignedDb (r.dynamicsDb) + " crest");
+        report.line ("Width: " + formatNumber (r.widthPercent, 0) + "%   Correlation: " + formatNumber (r.correlation, 2));
+        return report.text;
+    }
+
+    // The reference, the master before AUTO-MASTER and the tonal gap between them.
+    void addComparison (ReportText& report, const TrackAnalysis& rs, const TrackAnalysis& ms, const Gaps& g)
+    {
+        report.line ("CORVANE REFERENCE REPORT");
+        report.line ({});
+        report.line ("This report is a snapshot of the section that was playing when AUTO-MASTER was pressed.");
+        report.line ("It is not a live score and it will not keep changing as the song plays.");
+        report.line ({});
+        report.line ("REFERENCE");
+        report.line (rs.name);
+        report.line ("Loudness: " + formatNumber (g.refLevel, 1) + " LUFS   Peak: " + formatSignedDb (rs.peakDb) + "   Dynamics: "
+                     + formatSignedDb (rs.dynamicsDb) + " crest");
+        report.line ("Width: " + formatNumber (rs.widthPercent, 0) + "%   Correlation: " + formatNumber (rs.correlation, 2));
+        report.line ({});
+        report.line ("YOUR TRACK BEFORE AUTO-MASTER");
+        report.line ("Loudness: " + formatNumber (g.masterLevel, 1) + " LUFS  (" + gapPhrase (g.loudness, "quieter", "louder") + " than the reference)");
+        report.line ("Peak: " + formatSignedDb (ms.peakDb) + "  (" + gapPhrase (g.peak, "lower", "higher") + " peak)");
+        report.line ("Dynamics: " + formatSignedDb (ms.dynamicsDb) + " crest  (" + gapPhrase (g.dynamics, "less dynamic", "more dynamic") + ")");
+        report.line ("Width: " + formatNumber (ms.widthPercent, 0) + "%  (" + widthPhrase (g.width) + ")");
+        report.line ("Correlation: " + formatNumber (ms.correlation, 2) + "  (" + (g.correlation >= 0.0f ? "+" : "")
+                     + formatNumber (g.correlation, 2) + " from reference)");
+        report.line ({});
+        report.line ("TONAL BALANCE GAP");
+        report.line ("Low: " + gapPhrase (g.low, "lighter", "heavier") + "   Mid: " + gapPhrase (g.mid, "lower", "higher") + "   High: "
+                     + gapPhrase (g.high, "darker", "brighter"));
+        report.line ("These tone gaps are level-normalised, so they ignore the overall loudness difference.");
+        report.line ({});
+    }
+
+    // What AUTO-MASTER moved, read from the parameter snapshots before and after it.
+    void addMoves (ReportText& report, const Gaps& g, const ReferenceReportInputs& in)
+    {
+        const auto before = [&in] (const char* id)
+        { return snapshotValue (in.before, id, 0.0f); };
+        const auto after = [&in] (const char* id)
+        { return snapshotValue (in.after, id, 0.0f); };
+
+        report.line ("WHAT CORVANE DID");
+        if (g.loudness < -0.8f)
+        {
+            const float limiterMove = after ("limiterGain") - before ("limiterGain");
+            report.line ("Loudness: raised the limiter by " + formatSignedDb (limiterMove) + " and set the ceiling to "
+                         + formatSignedDb (after ("ceiling")) + ".");
+            if (-g.loudness - limiterMove > 2.0f)
+                report.line ("It did not add the full " + formatSignedDb (-g.loudness)
+                             + " in one move because that would risk clipping, pumping or distortion.");
+        }
+        else if (g.loudness > 0.8f)
+        {
+            report.line ("Loudness: your track was already louder than the reference, so limiting was kept conservative.");
+        }
+        else
+        {
+            report.line ("Loudness: already close, so limiter movement was kept small.");
+        }
+
+        report.line ("Limiter timing: Lookahead " + formatNumber (after ("limiterLookahead"), 3) + " ms, Attack "
+                     + formatNumber (after ("limiterAttack"), 0) + " ms, Release " + formatNumber (after ("limiterRelease"), 0) + " ms.");
+
+        if (after ("compIn") > 0.5f && after ("compMix") > 0.5f)
+            report.line ("Compression: light glue only " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94")) + " Range "
+                         + formatNumber (after ("compRange"), 1) + " dB, Mix " + formatNumber (after ("compMix"), 0) + "%.");
+        else
+            report.line ("Compression: left mostly out because the analysed section did not need more squeeze.");
+
+        report.line ("Saturation: Bass " + formatNumber (after ("satB1Drive"), 1) + "%, Mid " + formatNumber (after ("satB2Drive"), 1)
+                     + "%, High " + formatNumber (after ("satB3Drive"), 1) + "%, Output " + formatSignedDb (after ("satOutput")) + ".");
+        report.line ("Imaging: width bands set to " + formatNumber (after ("imageB1Width"), 1) + " / " + formatNumber (after ("imageB2Width"), 1)
+                     + " / " + formatNumber (after ("imageB3Width"), 1) + " / " + formatNumber (after ("imageB4Width"), 1) + ", Stereoize "
+                     + formatNumber (after ("imageStereoize"), 1) + "%.");
+        report.line ({});
+    }
+} // namespace
+
 juce::String referenceReport (const ReferenceReportInputs& in)
 {
     const auto state = referenceTextState (in.reference, in.autoMasterApplied, in.autoMasterReference);
     if (state == ReferenceTextState::noReference)
         return noReferenceText (in.referenceError);
-
-    juce::String text;
-    const auto line = [&text] (const juce::String& content)
-    { text << content << "\n"; };
-
     if (state == ReferenceTextState::referenceLoaded)
-    {
-        const auto& r = in.reference;
-        line ("CORVANE REFERENCE REPORT");
-        line ({});
-        line ("Reference loaded, but AUTO-MASTER has not locked an analysis yet.");
-        line ("Play the loudest/drop section of your track, then press AUTO-MASTER.");
-        line ({});
-        line ("REFERENCE TRACK");
-        line (r.name);
-        line ("Loudness: " + formatNumber (loudnessOrRms (r), 1) + " LUFS");
-        line ("Peak: " + formatSignedDb (r.peakDb) + "   Dynamics: " + formatSignedDb (r.dynamicsDb) + " crest");
-        line ("Width: " + formatNumber (r.widthPercent, 0) + "%   Correlation: " + formatNumber (r.correlation, 2));
-        return text;
-    }
+        return referenceOnlyReport (in.reference);
 
-    const auto& rs = in.autoMasterReference;
-    const auto& ms = in.autoMasterMaster;
-    const auto g = gapsOf (rs, ms);
-    const auto before = [&in] (const char* id)
-    { return snapshotValue (in.before, id, 0.0f); };
-    const auto after = [&in] (const char* id)
-    { return snapshotValue (in.after, id, 0.0f); };
-
-    line ("CORVANE REFERENCE REPORT");
-    line ({});
-    line ("This report is a snapshot of the section that was playing when AUTO-MASTER was pressed.");
-    line ("It is not a live score and it will not keep changing as the song plays.");
-    line ({});
-    line ("REFERENCE");
-    line (rs.name);
-    line ("Loudness: " + formatNumber (g.refLevel, 1) + " LUFS   Peak: " + formatSignedDb (rs.peakDb) + "   Dynamics: "
-          + formatSignedDb (rs.dynamicsDb) + " crest");
-    line ("Width: " + formatNumber (rs.widthPercent, 0) + "%   Correlation: " + formatNumber (rs.correlation, 2));
-    line ({});
-    line ("YOUR TRACK BEFORE AUTO-MASTER");
-    line ("Loudness: " + formatNumber (g.masterLevel, 1) + " LUFS  (" + gapPhrase (g.loudness, "quieter", "louder") + " than the reference)");
-    line ("Peak: " + formatSignedDb (ms.peakDb) + "  (" + gapPhrase (g.peak, "lower", "higher") + " peak)");
-    line ("Dynamics: " + formatSignedDb (ms.dynamicsDb) + " crest  (" + gapPhrase (g.dynamics, "less dynamic", "more dynamic") + ")");
-    line ("Width: " + formatNumber (ms.widthPercent, 0) + "%  (" + widthPhrase (g.width) + ")");
-    line ("Correlation: " + formatNumber (ms.correlation, 2) + "  (" + (g.correlation >= 0.0f ? "+" : "")
-          + formatNumber (g.correlation, 2) + " from reference)");
-    line ({});
-    line ("TONAL BALANCE GAP");
-    line ("Low: " + gapPhrase (g.low, "lighter", "heavier") + "   Mid: " + gapPhrase (g.mid, "lower", "higher") + "   High: "
-          + gapPhrase (g.high, "darker", "brighter"));
-    line ("These tone gaps are level-normalised, so they ignore the overall loudness difference.");
-    line ({});
-    line ("WHAT CORVANE DID");
-
-    if (g.loudness < -0.8f)
-    {
-        const float limiterMove = after ("limiterGain") - before ("limiterGain");
-        line ("Loudness: raised the limiter by " + formatSignedDb (limiterMove) + " and set the ceiling to "
-              + formatSignedDb (after ("ceiling")) + ".");
-        if (-g.loudness - limiterMove > 2.0f)
-            line ("It did not add the full " + formatSignedDb (-g.loudness)
-                  + " in one move because that would risk clipping, pumping or distortion.");
-    }
-    else if (g.loudness > 0.8f)
-    {
-        line ("Loudness: your track was already louder than the reference, so limiting was kept conservative.");
-    }
-    else
-    {
-        line ("Loudness: already close, so limiter movement was kept small.");
-    }
-
-    line ("Limiter timing: Lookahead " + formatNumber (after ("limiterLookahead"), 3) + " ms, Attack "
-          + formatNumber (after ("limiterAttack"), 0) + " ms, Release " + formatNumber (after ("limiterRelease"), 0) + " ms.");
-
-    if (after ("compIn") > 0.5f && after ("compMix") > 0.5f)
-        line ("Compression: light glue only " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94")) + " Range "
-              + formatNumber (after ("compRange"), 1) + " dB, Mix " + formatNumber (after ("compMix"), 0) + "%.");
-    else
-        line ("Compression: left mostly out because the analysed section did not need more squeeze.");
-
-    line ("Saturation: Bass " + formatNumber (after ("satB1Drive"), 1) + "%, Mid " + formatNumber (after ("satB2Drive"), 1)
-          + "%, High " + formatNumber (after ("satB3Drive"), 1) + "%, Output " + formatSignedDb (after ("satOutput")) + ".");
-    line ("Imaging: width bands set to " + formatNumber (after ("imageB1Width"), 1) + " / " + formatNumber (after ("imageB2Width"), 1)
-          + " / " + formatNumber (after ("imageB3Width"), 1) + " / " + formatNumber (after ("imageB4Width"), 1) + ", Stereoize "
-          + formatNumber (after ("imageStereoize"), 1) + "%.");
-    line ({});
-    line ("NEXT CHECK");
-    line ("Play the same loudest/drop section again and watch the limiter LUFS/GR.");
-    line ("If it is still miles quieter, raise INPUT or the premaster level slightly and press AUTO-MASTER again.");
-    text << "If the limiter GR starts living above 4-5 dB, back off gain and fix the mix before chasing more volume.";
-    return text;
+    ReportText report;
+    const auto g = gapsOf (in.autoMasterReference, in.autoMasterMaster);
+    addComparison (report, in.autoMasterReference, in.autoMasterMaster, g);
+    addMoves (report, g, in);
+    report.line ("NEXT CHECK");
+    report.line ("Play the same loudest/drop section again and watch the limiter LUFS/GR.");
+    report.line ("If it is still miles quieter, raise INPUT or the premaster level slightly and press AUTO-MASTER again.");
+    report.text << "If the limiter GR starts living above 4-5 dB, back off gain and fix the mix before chasing more volume.";
+    return report.text;
 }
 } // namespace corvane
