@@ -1,5 +1,7 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
+
 #include <cmath>
 
 // The EQ band menu, the EQ display range menu, the saturation slope menu and
@@ -28,7 +30,7 @@ juce::PopupMenu styledFor (juce::PopupMenu menu, juce::Component* parent)
 
 juce::PopupMenu ModuleDisplay::buildBandMenu (int band) const
 {
-    const auto prefix = "eqB" + juce::String (band + 1);
+    const auto prefix = corvane::bandParameterId ("eqB", band + 1, "");
     const auto type = processor.getEqBandType (band);
     const auto slope = processor.getEqBandSlope (band);
     const auto stereo = processor.getEqBandStereoMode (band);
@@ -66,7 +68,7 @@ void ModuleDisplay::handleBandMenuResult (int band, int itemId)
     if (itemId == 0 || band < 0 || band > 11)
         return;
 
-    const auto prefix = "eqB" + juce::String (band + 1);
+    const auto prefix = corvane::bandParameterId ("eqB", band + 1, "");
     state.selectedEqBand = band;
 
     if (itemId == 9)
@@ -210,7 +212,7 @@ void ModuleDisplay::applySaturationSetup (int itemId)
 
     for (const auto band : { 2, 3 })
     {
-        const auto prefix = "satB" + juce::String (band);
+        const auto prefix = corvane::bandParameterId ("satB", band, "");
         const std::pair<const char*, float> fields[] = {
             { "Style", 5.0f },
             { "Drive", 0.0f },

@@ -92,7 +92,7 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
 
     surface.setScale (1.0f, designWidth, designHeight);
 
-    showPage (0);
+    showPage (Page::eq);
     setAnalyserFps (60);
     syncControlsFromParameters();
 }
@@ -215,7 +215,7 @@ void CorvaneAudioProcessorEditor::timerCallback()
     else
     {
         state.analyserLevel = 0.0f;
-        if (state.currentPage == 3)
+        if (state.currentPage == Page::imaging)
             state.heatMapScale = 1.0f;
     }
 
@@ -287,31 +287,7 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
     const auto h = designHeight;
     const auto page = getCurrentPage();
 
-    for (auto* b : { &seriesButton, &resetButton, &bypassButton, &settingsButton })
-        b->setVisible (true);
-    backButton.setVisible (false);
-    for (auto& b : scaleButtons)
-        b.setVisible (false);
-    for (auto& b : fpsButtons)
-        b.setVisible (false);
-
-    for (auto* c : std::initializer_list<juce::Component*> { &targetBox, &targetCaptionLabel, &targetDescriptionLabel, &titleLabel, &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel, &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton, &autoMasterButton, &eqRangeButton, &compInButton, &peakClipButton, &autoReleaseButton })
-        c->setVisible (true);
-    for (auto& b : moduleButtons)
-        b.setVisible (true);
-    eqRangeButton.setVisible (page == 0);
-    satModeBox.setVisible (page == 2);
-    compInButton.setVisible (page == 1);
-    peakClipButton.setVisible (page == 1);
-    autoReleaseButton.setVisible (false);
-    for (auto* tab : pageTabs)
-        tab->setVisible (true);
-    for (auto& knob : pageKnobs)
-    {
-        knob.slider.setVisible (true);
-        knob.captionLabel.setVisible (true);
-        knob.valueLabel.setVisible (true);
-    }
+    showModulePageControls (page);
 
     titleLabel.setBounds (0, 28, w, 34);
     taglineLabel.setBounds (0, 59, w, 18);
@@ -335,14 +311,68 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
         toggle.toFront (false);
     }
 
-    const auto areaHeight = page == 1 ? 528 : (page == 3 ? juce::jmax (528, h - 290) : 348);
+    layoutModuleArea (page);
+
+    if (page == Page::compressor)
+        layoutCompressorKnobs();
+    else if (page == Page::imaging)
+        for (int i = 0; i < numKnobs; ++i)
+            hideKnob (i);
+    else
+        layoutKnobRow();
+
+    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    footerBounds = rowPage ? juce::Rectangle<int> { 30, 732, w - 60, 44 } : juce::Rectangle<int> { 30, 782, w - 60, 0 };
+    footerReadoutLabel.setVisible (rowPage);
+    footerReadoutLabel.setBounds (footerBounds.getX() + 520, footerBounds.getY() + 10, footerBounds.getWidth() - 550, 24);
+    workflowLabel.setBounds (0, h - 36, w, 18);
+}
+
+// Shows the header, the tabs, the knobs and the current page's own controls,
+// and hides the settings page's.
+void CorvaneAudioProcessorEditor::showModulePageControls (int page)
+{
+    for (auto* b : { &seriesButton, &resetButton, &bypassButton, &settingsButton })
+        b->setVisible (true);
+    backButton.setVisible (false);
+    for (auto& b : scaleButtons)
+        b.setVisible (false);
+    for (auto& b : fpsButtons)
+        b.setVisible (false);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &targetBox, &targetCaptionLabel, &targetDescriptionLabel, &titleLabel, &taglineLabel, &footerReadoutLabel, &workflowLabel, &referenceHeadingLabel, &referenceSummaryLabel, &referenceStatusLabel, &loadReferenceButton, &autoMasterButton, &eqRangeButton, &compInButton, &peakClipButton, &autoReleaseButton })
+        c->setVisible (true);
+    for (auto& b : moduleButtons)
+        b.setVisible (true);
+    eqRangeButton.setVisible (page == Page::eq);
+    satModeBox.setVisible (page == Page::saturation);
+    compInButton.setVisible (page == Page::compressor);
+    peakClipButton.setVisible (page == Page::compressor);
+    autoReleaseButton.setVisible (false);
+    for (auto* tab : pageTabs)
+        tab->setVisible (true);
+    for (auto& knob : pageKnobs)
+    {
+        knob.slider.setVisible (true);
+        knob.captionLabel.setVisible (true);
+        knob.valueLabel.setVisible (true);
+    }
+}
+
+// The module area under the tabs (taller on the compressor and imaging pages),
+// the display inside it and the controls on its top edge.
+void CorvaneAudioProcessorEditor::layoutModuleArea (int page)
+{
+    const auto w = designWidth;
+    const auto h = designHeight;
+    const auto areaHeight = page == Page::compressor ? 528 : (page == Page::imaging ? juce::jmax (528, h - 290) : 348);
     moduleAreaBounds = { 30, 244, w - 60, areaHeight };
 
     eqRangeButton.setBounds (w - 122, 254, 72, 26);
     satModeBox.setBounds (moduleAreaBounds.getRight() - 246, moduleAreaBounds.getY() + 12, 216, 28);
     satModeBox.toFront (false);
 
-    if (page == 4)
+    if (page == Page::limiter)
     {
         displayBounds = moduleAreaBounds.reduced (10, 8);
     }
@@ -353,20 +383,6 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
         displayBounds.removeFromBottom (24);
     }
     moduleDisplay.getState().displayBounds = displayBounds;
-
-    if (page == 1)
-        layoutCompressorKnobs();
-    else if (page == 3)
-        for (int i = 0; i < numKnobs; ++i)
-            hideKnob (i);
-    else
-        layoutKnobRow();
-
-    const bool rowPage = page == 0 || page == 2 || page == 4;
-    footerBounds = rowPage ? juce::Rectangle<int> { 30, 732, w - 60, 44 } : juce::Rectangle<int> { 30, 782, w - 60, 0 };
-    footerReadoutLabel.setVisible (rowPage);
-    footerReadoutLabel.setBounds (footerBounds.getX() + 520, footerBounds.getY() + 10, footerBounds.getWidth() - 550, 24);
-    workflowLabel.setBounds (0, h - 36, w, 18);
 }
 
 void CorvaneAudioProcessorEditor::layoutCompressorKnobs()

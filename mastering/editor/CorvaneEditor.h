@@ -155,6 +155,8 @@ public:
 private:
     void layoutSettingsPage();
     void layoutModulePage();
+    void showModulePageControls (int page);
+    void layoutModuleArea (int page);
     void layoutCompressorKnobs();
     void layoutKnobRow();
     void placeKnob (int index, juce::Rectangle<int> column, double fx, double fy, int size);

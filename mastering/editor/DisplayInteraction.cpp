@@ -117,80 +117,10 @@ void ModuleDisplay::mouseMove (const juce::MouseEvent& e)
     state.eqHoverInside = page == Page::eq && inside;
     state.hoverPos = p;
 
-    if (page == Page::saturation && inside)
-    {
-        const auto count = processor.getSatBandCount();
-        const auto a = satBandAreaBounds();
-        const auto x1 = frequencyToX (a, processor.getSatCrossoverFreq (false));
-        const auto x2 = frequencyToX (a, processor.getSatCrossoverFreq (true));
-        if ((count >= 2 && std::abs (p.x - x1) < 12.0f) || (count == 3 && std::abs (p.x - x2) < 12.0f))
-        {
-            setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
-            return;
-        }
-        for (int k = 0; k < count; ++k)
-        {
-            const auto span = satBandSpan (a, count, k, x1, x2);
-            const juce::Rectangle<float> handle (span.getStart() + span.getLength() / 2.0f - 27.0f, satLevelHandleTop (a, processor.getSatBandLevel (k)), 54.0f, 28.0f);
-            if (handle.contains (p))
-            {
-                setCursor (e, juce::MouseCursor::UpDownResizeCursor);
-                return;
-            }
-        }
-        if (a.contains (p))
-        {
-            setCursor (e, juce::MouseCursor::PointingHandCursor);
-            return;
-        }
-    }
-
-    if (page == Page::imaging && inside)
-    {
-        const auto strip = imagerBandStripBounds();
-        const auto panel = imagerWidthPanelBounds();
-        if (strip.contains (p))
-        {
-            const auto x1 = frequencyToX (strip, param ("imageCross1"));
-            const auto x2 = frequencyToX (strip, param ("imageCross2"));
-            const auto x3 = frequencyToX (strip, param ("imageCross3"));
-            if (std::abs (p.x - x1) <= 12.0f || std::abs (p.x - x2) <= 12.0f || std::abs (p.x - x3) <= 12.0f)
-            {
-                setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
-            }
-            else
-            {
-                state.hoveredImagerBand = bandUnderX (p.x, x1, x2, x3);
-                setCursor (e, juce::MouseCursor::UpDownResizeCursor);
-            }
-            if (state.hoveredImagerBand != previousImagerBand)
-                requestRepaint();
-            return;
-        }
-        if (panel.contains (p))
-        {
-            const auto layout = widthPanelLayout (panel);
-            if (p.getDistanceFrom (layout.knobCentre) < 12.0f || layout.slider.contains (p))
-            {
-                setCursor (e, juce::MouseCursor::PointingHandCursor);
-            }
-            else
-            {
-                auto cursor = juce::MouseCursor::NormalCursor;
-                for (int k = 0; k < 4; ++k)
-                    if (widthColumn (layout.columns, k).contains (p))
-                    {
-                        state.hoveredImagerBand = k;
-                        cursor = juce::MouseCursor::UpDownResizeCursor;
-                        break;
-                    }
-                setCursor (e, cursor);
-            }
-            if (state.hoveredImagerBand != previousImagerBand)
-                requestRepaint();
-            return;
-        }
-    }
+    if (page == Page::saturation && inside && hoverOnSaturationPage (e, p))
+        return;
+    if (page == Page::imaging && inside && hoverOnImagingPage (e, p, previousImagerBand))
+        return;
 
     if (state.hoveredBand >= 0)
         setCursor (e, juce::MouseCursor::DraggingHandCursor);
@@ -199,6 +129,87 @@ void ModuleDisplay::mouseMove (const juce::MouseEvent& e)
     else
         setCursor (e, juce::MouseCursor::NormalCursor);
     repaintIfChanged();
+}
+
+// The cursor over the saturation page: crossovers, level handles, band area.
+// Returns true when it chose one.
+bool ModuleDisplay::hoverOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p)
+{
+    const auto count = processor.getSatBandCount();
+    const auto a = satBandAreaBounds();
+    const auto x1 = frequencyToX (a, processor.getSatCrossoverFreq (false));
+    const auto x2 = frequencyToX (a, processor.getSatCrossoverFreq (true));
+    if ((count >= 2 && std::abs (p.x - x1) < 12.0f) || (count == 3 && std::abs (p.x - x2) < 12.0f))
+    {
+        setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
+        return true;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        const auto span = satBandSpan (a, count, k, x1, x2);
+        const juce::Rectangle<float> handle (span.getStart() + span.getLength() / 2.0f - 27.0f, satLevelHandleTop (a, processor.getSatBandLevel (k)), 54.0f, 28.0f);
+        if (handle.contains (p))
+        {
+            setCursor (e, juce::MouseCursor::UpDownResizeCursor);
+            return true;
+        }
+    }
+    if (a.contains (p))
+    {
+        setCursor (e, juce::MouseCursor::PointingHandCursor);
+        return true;
+    }
+    return false;
+}
+
+// The cursor and the hovered band over the imaging page's band strip and width
+// panel. Returns true when the pointer is over either.
+bool ModuleDisplay::hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p, int previousImagerBand)
+{
+    const auto strip = imagerBandStripBounds();
+    const auto panel = imagerWidthPanelBounds();
+    if (strip.contains (p))
+    {
+        const auto x1 = frequencyToX (strip, param ("imageCross1"));
+        const auto x2 = frequencyToX (strip, param ("imageCross2"));
+        const auto x3 = frequencyToX (strip, param ("imageCross3"));
+        if (std::abs (p.x - x1) <= 12.0f || std::abs (p.x - x2) <= 12.0f || std::abs (p.x - x3) <= 12.0f)
+        {
+            setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
+        }
+        else
+        {
+            state.hoveredImagerBand = bandUnderX (p.x, x1, x2, x3);
+            setCursor (e, juce::MouseCursor::UpDownResizeCursor);
+        }
+        if (state.hoveredImagerBand != previousImagerBand)
+            requestRepaint();
+        return true;
+    }
+    if (panel.contains (p))
+    {
+        const auto layout = widthPanelLayout (panel);
+        if (p.getDistanceFrom (layout.knobCentre) < 12.0f || layout.slider.contains (p))
+        {
+            setCursor (e, juce::MouseCursor::PointingHandCursor);
+        }
+        else
+        {
+            auto cursor = juce::MouseCursor::NormalCursor;
+            for (int k = 0; k < 4; ++k)
+                if (widthColumn (layout.columns, k).contains (p))
+                {
+                    state.hoveredImagerBand = k;
+                    cursor = juce::MouseCursor::UpDownResizeCursor;
+                    break;
+                }
+            setCursor (e, cursor);
+        }
+        if (state.hoveredImagerBand != previousImagerBand)
+            requestRepaint();
+        return true;
+    }
+    return false;
 }
 
 void ModuleDisplay::mouseExit (const juce::MouseEvent& e)
@@ -326,14 +337,9 @@ bool ModuleDisplay::pressOnEqPage (const juce::MouseEvent& e, juce::Point<float>
     return false;
 }
 
-bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p)
+// The style chips along the top of the saturation page set the selected band's style.
+bool ModuleDisplay::pressOnSatStyleChip (juce::Point<float> p)
 {
-    if (e.mods.isPopupMenu())
-    {
-        showSatSlopeMenu (e.eventComponent, e.getScreenPosition());
-        return true;
-    }
-
     const auto inner = state.displayBounds.toFloat().reduced (16.0f, 12.0f);
     const auto rowHeight = std::min (inner.getHeight(), 32.0f);
     for (int i = 0; i < 6; ++i)
@@ -346,23 +352,12 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
             return true;
         }
     }
+    return false;
+}
 
-    const auto count = processor.getSatBandCount();
-    const auto a = satBandAreaBounds();
-    const auto x1 = frequencyToX (a, processor.getSatCrossoverFreq (false));
-    const auto x2 = frequencyToX (a, processor.getSatCrossoverFreq (true));
-
-    if (count >= 2 && std::abs (p.x - x1) < 12.0f)
-    {
-        state.draggedSatCrossover = 0;
-        return true;
-    }
-    if (count == 3 && std::abs (p.x - x2) < 12.0f)
-    {
-        state.draggedSatCrossover = 1;
-        return true;
-    }
-
+// The + and - boxes in the band area's top right corner add or remove a band.
+bool ModuleDisplay::pressOnSatBandCountButtons (juce::Point<float> p, juce::Rectangle<float> a, int count)
+{
     const auto countBox = [&a] (float x)
     { return juce::Rectangle<float> (x, a.getY() + 6.0f, 20.0f, 20.0f); };
     const auto changeCount = [&] (int newCount, int largestSelection)
@@ -382,6 +377,38 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
         changeCount (count - 1, count - 2);
         return true;
     }
+    return false;
+}
+
+bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p)
+{
+    if (e.mods.isPopupMenu())
+    {
+        showSatSlopeMenu (e.eventComponent, e.getScreenPosition());
+        return true;
+    }
+
+    if (pressOnSatStyleChip (p))
+        return true;
+
+    const auto count = processor.getSatBandCount();
+    const auto a = satBandAreaBounds();
+    const auto x1 = frequencyToX (a, processor.getSatCrossoverFreq (false));
+    const auto x2 = frequencyToX (a, processor.getSatCrossoverFreq (true));
+
+    if (count >= 2 && std::abs (p.x - x1) < 12.0f)
+    {
+        state.draggedSatCrossover = 0;
+        return true;
+    }
+    if (count == 3 && std::abs (p.x - x2) < 12.0f)
+    {
+        state.draggedSatCrossover = 1;
+        return true;
+    }
+
+    if (pressOnSatBandCountButtons (p, a, count))
+        return true;
 
     for (int k = 0; k < count; ++k)
     {
@@ -412,100 +439,110 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
     return a.contains (p);
 }
 
+// A single press on a band starts a width drag from the band's width; a double
+// press puts the width back to 0.
+void ModuleDisplay::startImagerWidthDrag (int band, bool fromStrip, bool single, juce::Point<float> p)
+{
+    const auto id = corvane::bandParameterId ("imageB", band + 1, "Width");
+    if (single)
+    {
+        state.draggedImagerWidthBand = band;
+        state.widthDragFromStrip = fromStrip;
+        state.dragStartPos = p;
+        state.dragStartValue = param (id);
+    }
+    else
+    {
+        setParam (id, 0.0f);
+    }
+}
+
+// The band strip: solo badges, crossover handles, and the bands' widths.
+void ModuleDisplay::pressOnImagerBandStrip (juce::Point<float> p, juce::Rectangle<float> strip, bool single)
+{
+    const float xs[] = { strip.getX(), frequencyToX (strip, param ("imageCross1")), frequencyToX (strip, param ("imageCross2")), frequencyToX (strip, param ("imageCross3")) };
+
+    bool handled = false;
+    for (int k = 0; k < 4 && ! handled; ++k)
+    {
+        if (juce::Rectangle<float> (xs[k] + 33.0f, strip.getY() + 20.0f, 29.0f, 27.0f).contains (p))
+        {
+            const auto wasSoloed = param ("imageSoloOn") > 0.5f && (int) std::lround (param ("imageSoloBand")) == k;
+            state.selectedImagerBand = k;
+            setParam ("imageSoloBand", (float) k);
+            setParam ("imageSoloOn", wasSoloed ? 0.0f : 1.0f);
+            handled = true;
+        }
+    }
+
+    if (! handled)
+    {
+        for (int l = 0; l < 3; ++l)
+        {
+            if (std::abs (p.x - xs[l + 1]) <= 12.0f)
+            {
+                state.draggedImagerCrossover = l;
+                state.dragStartPos = p;
+                state.dragStartValue = param ("imageCross" + juce::String (l + 1));
+                return;
+            }
+        }
+        const auto band = bandUnderX (p.x, xs[1], xs[2], xs[3]);
+        state.selectedImagerBand = band;
+        state.hoveredImagerBand = band;
+        startImagerWidthDrag (band, true, single, p);
+    }
+
+    requestRepaint();
+}
+
+// The width panel: the stereoize switch and slider, and the four width columns.
+bool ModuleDisplay::pressOnImagerWidthPanel (juce::Point<float> p, juce::Rectangle<float> panel, bool single)
+{
+    const auto layout = widthPanelLayout (panel);
+    if (p.getDistanceFrom (layout.knobCentre) <= 12.0f)
+    {
+        setParam ("imageStereoize", param ("imageStereoize") > 0.5f ? 0.0f : 50.0f);
+        requestRepaint();
+        return true;
+    }
+    if (layout.slider.contains (p))
+    {
+        state.draggingStereoize = true;
+        state.dragStartPos = p;
+        state.dragStartValue = param ("imageStereoize");
+        requestRepaint();
+        return true;
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        if (widthColumn (layout.columns, k).contains (p))
+        {
+            state.selectedImagerBand = k;
+            state.hoveredImagerBand = k;
+            startImagerWidthDrag (k, false, single, p);
+            requestRepaint();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ModuleDisplay::pressOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p)
 {
     if (vectorscopeBounds().contains (p))
         return true;
 
     const auto single = e.getNumberOfClicks() < 2;
-    const auto startWidthDrag = [&] (int band, bool fromStrip)
-    {
-        const auto id = corvane::bandParameterId ("imageB", band + 1, "Width");
-        if (single)
-        {
-            state.draggedImagerWidthBand = band;
-            state.widthDragFromStrip = fromStrip;
-            state.dragStartPos = p;
-            state.dragStartValue = param (id);
-        }
-        else
-        {
-            setParam (id, 0.0f);
-        }
-    };
-
     const auto strip = imagerBandStripBounds();
     if (strip.contains (p))
     {
-        const float xs[] = { strip.getX(), frequencyToX (strip, param ("imageCross1")), frequencyToX (strip, param ("imageCross2")), frequencyToX (strip, param ("imageCross3")) };
-
-        bool handled = false;
-        for (int k = 0; k < 4 && ! handled; ++k)
-        {
-            if (juce::Rectangle<float> (xs[k] + 33.0f, strip.getY() + 20.0f, 29.0f, 27.0f).contains (p))
-            {
-                const auto wasSoloed = param ("imageSoloOn") > 0.5f && (int) std::lround (param ("imageSoloBand")) == k;
-                state.selectedImagerBand = k;
-                setParam ("imageSoloBand", (float) k);
-                setParam ("imageSoloOn", wasSoloed ? 0.0f : 1.0f);
-                handled = true;
-            }
-        }
-
-        if (! handled)
-        {
-            for (int l = 0; l < 3; ++l)
-            {
-                if (std::abs (p.x - xs[l + 1]) <= 12.0f)
-                {
-                    state.draggedImagerCrossover = l;
-                    state.dragStartPos = p;
-                    state.dragStartValue = param ("imageCross" + juce::String (l + 1));
-                    return true;
-                }
-            }
-            const auto band = bandUnderX (p.x, xs[1], xs[2], xs[3]);
-            state.selectedImagerBand = band;
-            state.hoveredImagerBand = band;
-            startWidthDrag (band, true);
-        }
-
-        requestRepaint();
+        pressOnImagerBandStrip (p, strip, single);
         return true;
     }
 
     const auto panel = imagerWidthPanelBounds();
-    if (panel.contains (p))
-    {
-        const auto layout = widthPanelLayout (panel);
-        if (p.getDistanceFrom (layout.knobCentre) <= 12.0f)
-        {
-            setParam ("imageStereoize", param ("imageStereoize") > 0.5f ? 0.0f : 50.0f);
-            requestRepaint();
-            return true;
-        }
-        if (layout.slider.contains (p))
-        {
-            state.draggingStereoize = true;
-            state.dragStartPos = p;
-            state.dragStartValue = param ("imageStereoize");
-            requestRepaint();
-            return true;
-        }
-        for (int k = 0; k < 4; ++k)
-        {
-            if (widthColumn (layout.columns, k).contains (p))
-            {
-                state.selectedImagerBand = k;
-                state.hoveredImagerBand = k;
-                startWidthDrag (k, false);
-                requestRepaint();
-                return true;
-            }
-        }
-    }
-
-    return false;
+    return panel.contains (p) && pressOnImagerWidthPanel (p, panel, single);
 }
 
 void ModuleDisplay::mouseDown (const juce::MouseEvent& e)

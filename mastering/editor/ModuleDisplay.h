@@ -171,6 +171,13 @@ private:
     bool pressOnEqPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p);
+    bool pressOnSatStyleChip (juce::Point<float> p);
+    bool pressOnSatBandCountButtons (juce::Point<float> p, juce::Rectangle<float> bandArea, int count);
+    void pressOnImagerBandStrip (juce::Point<float> p, juce::Rectangle<float> strip, bool single);
+    bool pressOnImagerWidthPanel (juce::Point<float> p, juce::Rectangle<float> panel, bool single);
+    void startImagerWidthDrag (int band, bool fromStrip, bool single, juce::Point<float> p);
+    bool hoverOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
+    bool hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p, int previousImagerBand);
 
     CorvaneAudioProcessor& processor;
     EditorServices services;
