@@ -187,7 +187,7 @@ juce::String CorvaneAudioProcessorEditor::formatKnobValue (const PageKnob& knob)
     const auto v = (float) knob.slider.getValue();
     const auto& id = knob.parameterId;
 
-    if (getCurrentPage() == 0)
+    if (getCurrentPage() == Page::eq)
     {
         if (knob.caption == "SHAPE")
             return CorvaneAudioProcessor::getEqTypeName (roundIndex (v));
