@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspPrimitives.h"
+
 // One second-order filter section in transposed direct form II and the designs
 // the equaliser and the imager crossovers build from it.
 namespace corvane
@@ -9,13 +11,7 @@ struct BiquadSection
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
     float z1 = 0.0f, z2 = 0.0f;
 
-    float process (float x) noexcept
-    {
-        const float y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
+    float process (float x) noexcept { return veldra::dsp::biquadStep (x, *this, *this); }
 
     void setCoefficients (const BiquadSection& design) noexcept
     {

@@ -386,7 +386,7 @@ void CorvaneAudioProcessor::updateDsp (const BlockSettings& s)
     derivedInputs = inputs;
 
     const auto coefficient = [fs] (double milliseconds)
-    { return (float) (1.0 - std::exp (-1.0 / (milliseconds * 0.001 * fs))); };
+    { return corvane::smoothingCoefficient (fs, milliseconds * 0.001); };
 
     const float attackMs = std::max (corvane::GlueCompressor::attackMsForIndex (roundToIndex (inputs.compAttack, 6)), 0.01f);
     derived.compAttackCoef = coefficient (attackMs);
@@ -433,7 +433,7 @@ corvane::MultibandSaturation::Settings CorvaneAudioProcessor::readSaturationSett
     const double fs = currentSampleRate;
     corvane::MultibandSaturation::Settings s;
     s.bandCount = jlimit (1, 3, (int) read (values.satBandCount));
-    s.outputGain = std::pow (10.0f, jlimit (-6.0f, 6.0f, read (values.satOutput)) / 20.0f);
+    s.outputGain = corvane::dbToGain (jlimit (-6.0f, 6.0f, read (values.satOutput)));
     s.crossover1Coefficient = corvane::onePoleCoefficient (jlimit (40.0f, 4000.0f, read (values.satCross1)), fs);
     s.crossover2Coefficient = corvane::onePoleCoefficient (jlimit (1000.0f, 18000.0f, read (values.satCross2)), fs);
     s.sections = corvane::MultibandSaturation::satSlopeOrder (roundToIndex (read (values.satSlope), 3));
@@ -443,7 +443,7 @@ corvane::MultibandSaturation::Settings CorvaneAudioProcessor::readSaturationSett
     s.coefficients.tone6000 = corvane::onePoleCoefficient (6000.0f, fs);
 
     const auto toneGain = [] (float db)
-    { return std::pow (10.0f, juce::jlimit (-12.0f, 12.0f, db) / 20.0f); };
+    { return corvane::dbToGain (juce::jlimit (-12.0f, 12.0f, db)); };
     for (size_t b = 0; b < 3; ++b)
     {
         const auto& p = values.sat[b];

@@ -11,19 +11,22 @@ namespace corvane
 constexpr float pi = 3.14159265358979323846f;
 
 // Linear to dB: -100 for 0, a negative value or NaN, else 20 log10 (x) floored at -100.
-inline float gainToDb (float linear) noexcept
+using veldra::dsp::gainToDb;
+
+// dB to linear: 10^(dB / 20) with no floor. The mastering stages divide by 20
+// where the suite's dbToGain multiplies by 0.05; the two round differently, and
+// the mastering chain keeps its own rounding.
+inline float unflooredDbToGain (float db) noexcept
 {
-    if (! (linear > 0.0f))
-        return -100.0f;
-    return std::max (20.0f * std::log10 (linear), -100.0f);
+    return std::pow (10.0f, db / 20.0f);
 }
 
 // dB to linear: 10^(dB / 20), with -100 dB or less giving 0.
 inline float dbToGain (float db) noexcept
 {
-    if (db <= -100.0f)
+    if (db <= veldra::dsp::silenceDb)
         return 0.0f;
-    return std::pow (10.0f, db / 20.0f);
+    return unflooredDbToGain (db);
 }
 
 // 20 log10 (x + 1e-8) floored at -100: the detector and gain-reduction dB of

@@ -151,29 +151,10 @@ void Equaliser::process (float* const* channelData, int numChannels, int numSamp
 
     // One or two channels: frame by frame through every band, so that the
     // bands' filters overlap in the processor instead of waiting on each other.
-    struct ActiveBand
-    {
-        const BiquadSection* coefficients;
-        State* states;
-        int sections;
-        int mode;
-    };
     std::array<ActiveBand, numBands> active;
-    int numActive = 0;
-
-    for (int i = 0; i < numBands; ++i)
-    {
-        const auto& band = bands[(size_t) i];
-        if (! band.on)
-            continue;
-        const int mode = numChannels >= 2 ? band.stereoMode : 0;
-        active[(size_t) numActive++] = { bandCoefficients[(size_t) i].data(), bandStates (i, 0), sectionsForBand (band), mode };
-    }
-
+    const int numActive = collectActiveBands (bands, numChannels, active);
     if (numActive == 0)
         return;
-
-    const size_t stride = (size_t) channels;
 
 #if defined(__SSE2__)
     // Two channels with every band in stereo placement: both channels share
@@ -185,63 +166,92 @@ void Equaliser::process (float* const* channelData, int numChannels, int numSamp
 
     if (allStereo)
     {
-        int numSections = 0;
-        for (int b = 0; b < numActive; ++b)
-        {
-            const auto& band = active[(size_t) b];
-            for (int k = 0; k < band.sections; ++k)
-            {
-                const auto& c = band.coefficients[k];
-                auto& v = vectorSections[(size_t) numSections];
-                v = { { c.b0, c.b0, 0, 0 },
-                      { c.b1, c.b1, 0, 0 },
-                      { c.b2, c.b2, 0, 0 },
-                      { c.a1, c.a1, 0, 0 },
-                      { c.a2, c.a2, 0, 0 },
-                      { band.states[(std::size_t) k * stride].z1, band.states[(std::size_t) k * stride + 1].z1, 0, 0 },
-                      { band.states[(std::size_t) k * stride].z2, band.states[(std::size_t) k * stride + 1].z2, 0, 0 } };
-                ++numSections;
-            }
-        }
-
-        float* vectorLeft = channelData[0];
-        float* vectorRight = channelData[1];
-        for (int n = 0; n < numSamples; ++n)
-        {
-            __m128 x = _mm_setr_ps (vectorLeft[n], vectorRight[n], 0.0f, 0.0f);
-            for (int i = 0; i < numSections; ++i)
-            {
-                auto& v = vectorSections[(size_t) i];
-                const __m128 z1 = _mm_load_ps (v.z1);
-                const __m128 z2 = _mm_load_ps (v.z2);
-                const __m128 y = _mm_add_ps (_mm_mul_ps (_mm_load_ps (v.b0), x), z1);
-                _mm_store_ps (v.z1, _mm_add_ps (_mm_sub_ps (_mm_mul_ps (_mm_load_ps (v.b1), x), _mm_mul_ps (_mm_load_ps (v.a1), y)), z2));
-                _mm_store_ps (v.z2, _mm_sub_ps (_mm_mul_ps (_mm_load_ps (v.b2), x), _mm_mul_ps (_mm_load_ps (v.a2), y)));
-                x = y;
-            }
-            alignas (16) float out[4];
-            _mm_store_ps (out, x);
-            vectorLeft[n] = out[0];
-            vectorRight[n] = out[1];
-        }
-
-        int index = 0;
-        for (int b = 0; b < numActive; ++b)
-        {
-            const auto& band = active[(size_t) b];
-            for (int k = 0; k < band.sections; ++k, ++index)
-            {
-                const auto& v = vectorSections[(size_t) index];
-                band.states[(std::size_t) k * stride] = { v.z1[0], v.z2[0] };
-                band.states[(std::size_t) k * stride + 1] = { v.z1[1], v.z2[1] };
-            }
-        }
-
+        processStereoVector (channelData[0], channelData[1], numSamples, active, numActive);
         resetStatesIfNotFinite (bands);
         return;
     }
 #endif
 
+    processFrames (channelData, numChannels, numSamples, active, numActive);
+    resetStatesIfNotFinite (bands);
+}
+
+int Equaliser::collectActiveBands (const EqBandArray& bands, int numChannels, ActiveBandArray& active) noexcept
+{
+    int numActive = 0;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& band = bands[(size_t) i];
+        if (! band.on)
+            continue;
+        const int mode = numChannels >= 2 ? band.stereoMode : 0;
+        active[(size_t) numActive++] = { bandCoefficients[(size_t) i].data(), bandStates (i, 0), sectionsForBand (band), mode };
+    }
+    return numActive;
+}
+
+#if defined(__SSE2__)
+void Equaliser::processStereoVector (float* vectorLeft, float* vectorRight, int numSamples, const ActiveBandArray& active, int numActive) noexcept
+{
+    const size_t stride = (size_t) channels;
+
+    // Every section of the active bands, in order, with left and right side by side.
+    int numSections = 0;
+    for (int b = 0; b < numActive; ++b)
+    {
+        const auto& band = active[(size_t) b];
+        for (int k = 0; k < band.sections; ++k)
+        {
+            const auto& c = band.coefficients[k];
+            auto& v = vectorSections[(size_t) numSections];
+            v = { { c.b0, c.b0, 0, 0 },
+                  { c.b1, c.b1, 0, 0 },
+                  { c.b2, c.b2, 0, 0 },
+                  { c.a1, c.a1, 0, 0 },
+                  { c.a2, c.a2, 0, 0 },
+                  { band.states[(std::size_t) k * stride].z1, band.states[(std::size_t) k * stride + 1].z1, 0, 0 },
+                  { band.states[(std::size_t) k * stride].z2, band.states[(std::size_t) k * stride + 1].z2, 0, 0 } };
+            ++numSections;
+        }
+    }
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        __m128 x = _mm_setr_ps (vectorLeft[n], vectorRight[n], 0.0f, 0.0f);
+        for (int i = 0; i < numSections; ++i)
+        {
+            auto& v = vectorSections[(size_t) i];
+            const __m128 z1 = _mm_load_ps (v.z1);
+            const __m128 z2 = _mm_load_ps (v.z2);
+            const __m128 y = _mm_add_ps (_mm_mul_ps (_mm_load_ps (v.b0), x), z1);
+            _mm_store_ps (v.z1, _mm_add_ps (_mm_sub_ps (_mm_mul_ps (_mm_load_ps (v.b1), x), _mm_mul_ps (_mm_load_ps (v.a1), y)), z2));
+            _mm_store_ps (v.z2, _mm_sub_ps (_mm_mul_ps (_mm_load_ps (v.b2), x), _mm_mul_ps (_mm_load_ps (v.a2), y)));
+            x = y;
+        }
+        alignas (16) float out[4];
+        _mm_store_ps (out, x);
+        vectorLeft[n] = out[0];
+        vectorRight[n] = out[1];
+    }
+
+    // The states back into the bands' sections.
+    int index = 0;
+    for (int b = 0; b < numActive; ++b)
+    {
+        const auto& band = active[(size_t) b];
+        for (int k = 0; k < band.sections; ++k, ++index)
+        {
+            const auto& v = vectorSections[(size_t) index];
+            band.states[(std::size_t) k * stride] = { v.z1[0], v.z2[0] };
+            band.states[(std::size_t) k * stride + 1] = { v.z1[1], v.z2[1] };
+        }
+    }
+}
+#endif
+
+void Equaliser::processFrames (float* const* channelData, int numChannels, int numSamples, const ActiveBandArray& active, int numActive) noexcept
+{
+    const size_t stride = (size_t) channels;
     float* left = channelData[0];
     float* right = numChannels > 1 ? channelData[1] : nullptr;
 
@@ -282,8 +292,6 @@ void Equaliser::process (float* const* channelData, int numChannels, int numSamp
         if (right != nullptr)
             right[n] = r;
     }
-
-    resetStatesIfNotFinite (bands);
 }
 
 void Equaliser::processGeneric (float* const* channelData, int numChannels, int numSamples, const EqBandArray& bands) noexcept

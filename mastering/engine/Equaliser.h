@@ -85,19 +85,31 @@ private:
         }
     };
 
-    static float step (const BiquadSection& c, State& s, float x) noexcept
-    {
-        const float y = c.b0 * x + s.z1;
-        s.z1 = c.b1 * x - c.a1 * y + s.z2;
-        s.z2 = c.b2 * x - c.a2 * y;
-        return y;
-    }
+    static float step (const BiquadSection& c, State& s, float x) noexcept { return veldra::dsp::biquadStep (x, c, s); }
 
     State* bandStates (int band, int stage) noexcept
     {
         return bandState.data() + ((std::size_t) band * maxStages + (std::size_t) stage) * (std::size_t) channels;
     }
 
+    // A switched-on band as the one- and two-channel paths run it.
+    struct ActiveBand
+    {
+        const BiquadSection* coefficients;
+        State* states;
+        int sections;
+        int mode;
+    };
+    using ActiveBandArray = std::array<ActiveBand, numBands>;
+
+    // The switched-on bands in ascending order, with their placement (stereo for one channel); returns their count.
+    int collectActiveBands (const EqBandArray& bands, int numChannels, ActiveBandArray& active) noexcept;
+#if defined(__SSE2__)
+    // Two channels, every active band in stereo placement: left and right in one vector.
+    void processStereoVector (float* vectorLeft, float* vectorRight, int numSamples, const ActiveBandArray& active, int numActive) noexcept;
+#endif
+    // One or two channels frame by frame, each band in its placement.
+    void processFrames (float* const* channelData, int numChannels, int numSamples, const ActiveBandArray& active, int numActive) noexcept;
     void processGeneric (float* const* channelData, int numChannels, int numSamples, const EqBandArray& bands) noexcept;
     void resetStatesIfNotFinite (const EqBandArray& bands) noexcept;
 

@@ -55,7 +55,7 @@ GlueCompressor::Settings GlueCompressor::makeSettings (const Parameters& p) noex
     s.thresholdDb = -std::clamp (p.threshold, 0.0f, 40.0f);
     s.ratio = std::max (ratioForIndex (roundToIndex (p.ratio, 2)), 1.0f);
     s.rangeDb = std::clamp (p.range, 0.0f, 40.0f);
-    s.makeup = std::pow (10.0f, std::clamp (p.makeup, 0.0f, 40.0f) / 20.0f);
+    s.makeup = dbToGain (std::clamp (p.makeup, 0.0f, 40.0f));
     s.autoRelease = roundToIndex (p.release, 6) == 6;
     s.attackCoefficient = p.attackCoefficient;
     s.releaseCoefficient = p.releaseCoefficient;
@@ -75,7 +75,7 @@ float GlueCompressor::process (float* const* channelData, int numChannels, int n
 
     const double fs = settings.sampleRate;
     const float detectorCoefficient = smoothingCoefficient (fs, 0.01);
-    const float rangeFloor = std::pow (10.0f, -settings.rangeDb / 20.0f);
+    const float rangeFloor = unflooredDbToGain (-settings.rangeDb);
     const bool compresses = settings.rangeDb > 0.001f;
     const float hp = settings.sidechainHighPassCoefficient;
     const int filteredChannels = hp > 0.0f ? std::min (numChannels, (int) previousInput.size()) : 0;

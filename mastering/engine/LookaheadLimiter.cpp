@@ -82,6 +82,97 @@ float LookaheadLimiter::softSaturate (float x, float amount, float threshold, fl
     return x;
 }
 
+LookaheadLimiter::BlockValues LookaheadLimiter::deriveBlockValues (const Settings& settings) const noexcept
+{
+    const double fs = settings.sampleRate;
+    const auto style = styleFor (settings.style);
+    BlockValues v;
+    v.drive = unflooredDbToGain (settings.gainDb);
+    const float ceilingDb = settings.ceilingDb;
+    v.ceiling = unflooredDbToGain (ceilingDb);
+
+    // The release follows the style and deepens with the gain reduction the block starts with.
+    const float depth = std::clamp (std::abs (levelDb (currentGain)) / 12.0f, 0.0f, 1.0f);
+    const double styleRelease = std::max ((double) settings.releaseSeconds * style.releaseMultiplier * (1.0 + 0.42 * depth), 0.002);
+    const float styleCoefficient = smoothingCoefficient (fs, styleRelease);
+    v.releaseCoefficient = settings.releaseCoefficient + (styleCoefficient - settings.releaseCoefficient) * 0.72f;
+    const double envelopeSeconds = std::clamp ((0.1 + 0.26 * settings.releaseLink) * settings.releaseSeconds, 0.006, 1.6);
+    v.envelopeCoefficient = smoothingCoefficient (fs, envelopeSeconds);
+
+    v.amount = std::clamp ((settings.gainDb - 3.0f) / 18.0f, 0.0f, 1.0f);
+    v.threshold = v.ceiling * style.saturationThreshold;
+    v.steepness = style.steepnessBase * v.amount + 1.15f;
+    v.holdSamples = (float) (fs * style.holdMs * 0.001);
+    v.knee = style.kneeDb;
+    v.kneeLow = ceilingDb - v.knee / 2.0f;
+    v.kneeHigh = ceilingDb + v.knee / 2.0f;
+    v.hasKnee = v.knee > 0.001f;
+    v.kneeLowLinear = unflooredDbToGain (v.kneeLow);
+    v.kneeHighLinear = unflooredDbToGain (v.kneeHigh);
+    v.window = std::max (1, settings.lookaheadSamples);
+    v.attack = settings.attackCoefficient;
+    v.instantAttack = v.attack >= 0.999f;
+    v.transientLink = settings.transientLink;
+    return v;
+}
+
+void LookaheadLimiter::followPeaks (float xL, float nL, float xR, float nR, const BlockValues& v) noexcept
+{
+    // The inter-sample peak of each channel: the larger of the sample and the
+    // midpoint to the next one, linked across the channels.
+    const float pL = std::max (std::abs (xL + nL) / 2.0f, std::abs (xL));
+    const float pR = std::max (std::abs (xR + nR) / 2.0f, std::abs (xR));
+    const float average = (pL + pR) / 2.0f;
+    const float detector = average + (std::max (pL, pR) - average) * v.transientLink;
+
+    if (detector >= envelope)
+        envelope = detector;
+    else
+        envelope += (detector - envelope) * v.envelopeCoefficient;
+    envelope = std::max (envelope, 0.0f);
+}
+
+float LookaheadLimiter::targetGain (float envelopeLevel, const BlockValues& v) noexcept
+{
+    // The gain computer works on the level in dB. Below the knee it asks for
+    // nothing and above it for ceiling / level; both are decided on the
+    // linear envelope, so only the knee itself needs a logarithm.
+    const float detected = envelopeLevel + 1.0e-8f;
+    float target = 1.0f;
+    if (detected >= v.kneeHighLinear)
+    {
+        target = v.ceiling / detected;
+    }
+    else if (v.hasKnee && detected > v.kneeLowLinear)
+    {
+        const float level = levelDb (envelopeLevel);
+        if (level > v.kneeLow && level < v.kneeHigh)
+            target = fastDbToGain (-(level - v.kneeLow) * (level - v.kneeLow) / (2.0f * v.knee));
+        else if (level >= v.kneeHigh)
+            target = v.ceiling / detected;
+    }
+    return target;
+}
+
+void LookaheadLimiter::followTarget (float target, const BlockValues& v) noexcept
+{
+    // Attack towards a lower target and hold there; release once the hold has run out.
+    if (currentGain > target)
+    {
+        currentGain = v.instantAttack ? target : currentGain + (target - currentGain) * v.attack;
+        holdCounter = v.holdSamples;
+    }
+    else if (holdCounter > 0.0f)
+    {
+        holdCounter -= 1.0f;
+    }
+    else
+    {
+        currentGain += (target - currentGain) * v.releaseCoefficient;
+    }
+    currentGain = std::clamp (currentGain, 0.0f, 1.0f);
+}
+
 float LookaheadLimiter::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
 {
     if (! settings.isActive())
@@ -92,43 +183,14 @@ float LookaheadLimiter::process (float* left, float* right, int numSamples, cons
         return 0.0f;
     }
 
-    const double fs = settings.sampleRate;
-    const auto style = styleFor (settings.style);
-    const float drive = std::pow (10.0f, settings.gainDb / 20.0f);
-    const float ceilingDb = settings.ceilingDb;
-    const float ceiling = std::pow (10.0f, ceilingDb / 20.0f);
-
-    const float depth = std::clamp (std::abs (levelDb (currentGain)) / 12.0f, 0.0f, 1.0f);
-    const double styleRelease = std::max ((double) settings.releaseSeconds * style.releaseMultiplier * (1.0 + 0.42 * depth), 0.002);
-    const float styleCoefficient = smoothingCoefficient (fs, styleRelease);
-    const float releaseCoefficient = settings.releaseCoefficient + (styleCoefficient - settings.releaseCoefficient) * 0.72f;
-    const double envelopeSeconds = std::clamp ((0.1 + 0.26 * settings.releaseLink) * settings.releaseSeconds, 0.006, 1.6);
-    const float envelopeCoefficient = smoothingCoefficient (fs, envelopeSeconds);
-
-    const float amount = std::clamp ((settings.gainDb - 3.0f) / 18.0f, 0.0f, 1.0f);
-    const float threshold = ceiling * style.saturationThreshold;
-    const float steepness = style.steepnessBase * amount + 1.15f;
-    const float holdSamples = (float) (fs * style.holdMs * 0.001);
-    const float knee = style.kneeDb;
-    const float kneeLow = ceilingDb - knee / 2.0f;
-    const float kneeHigh = ceilingDb + knee / 2.0f;
-    const bool hasKnee = knee > 0.001f;
-    const float kneeLowLinear = std::pow (10.0f, kneeLow / 20.0f);
-    const float kneeHighLinear = std::pow (10.0f, kneeHigh / 20.0f);
-    const int window = std::max (1, settings.lookaheadSamples);
-    const float attack = settings.attackCoefficient;
-    const bool instantAttack = attack >= 0.999f;
+    const auto v = deriveBlockValues (settings);
     const bool mono = right == nullptr;
-
-    const auto soft = [&] (float x)
-    { return softSaturate (drive * x, amount, threshold, steepness); };
-
     float lowestGain = 1.0f;
 
     // Each driven sample is needed twice (as the current and as the next
     // sample); carry it over instead of shaping it again.
-    float xL = numSamples > 0 ? soft (left[0]) : 0.0f;
-    float xR = numSamples > 0 ? (mono ? xL : soft (right[0])) : 0.0f;
+    float xL = numSamples > 0 ? v.shape (left[0]) : 0.0f;
+    float xR = numSamples > 0 ? (mono ? xL : v.shape (right[0])) : 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -139,60 +201,20 @@ float LookaheadLimiter::process (float* left, float* right, int numSamples, cons
         float nL = xL, nR = xR;
         if (i + 1 < numSamples)
         {
-            nL = soft (left[i + 1]);
-            nR = mono ? nL : soft (right[i + 1]);
+            nL = v.shape (left[i + 1]);
+            nR = mono ? nL : v.shape (right[i + 1]);
         }
 
-        const float pL = std::max (std::abs (xL + nL) / 2.0f, std::abs (xL));
-        const float pR = std::max (std::abs (xR + nR) / 2.0f, std::abs (xR));
-        const float average = (pL + pR) / 2.0f;
-        const float detector = average + (std::max (pL, pR) - average) * settings.transientLink;
+        followPeaks (xL, nL, xR, nR, v);
+        followTarget (targetGain (envelope, v), v);
 
-        if (detector >= envelope)
-            envelope = detector;
-        else
-            envelope += (detector - envelope) * envelopeCoefficient;
-        envelope = std::max (envelope, 0.0f);
-
-        // The gain computer works on the level in dB. Below the knee it asks for
-        // nothing and above it for ceiling / level; both are decided on the
-        // linear envelope, so only the knee itself needs a logarithm.
-        const float detected = envelope + 1.0e-8f;
-        float target = 1.0f;
-        if (detected >= kneeHighLinear)
-        {
-            target = ceiling / detected;
-        }
-        else if (hasKnee && detected > kneeLowLinear)
-        {
-            const float level = levelDb (envelope);
-            if (level > kneeLow && level < kneeHigh)
-                target = fastDbToGain (-(level - kneeLow) * (level - kneeLow) / (2.0f * knee));
-            else if (level >= kneeHigh)
-                target = ceiling / detected;
-        }
-
-        if (currentGain > target)
-        {
-            currentGain = instantAttack ? target : currentGain + (target - currentGain) * attack;
-            holdCounter = holdSamples;
-        }
-        else if (holdCounter > 0.0f)
-        {
-            holdCounter -= 1.0f;
-        }
-        else
-        {
-            currentGain += (target - currentGain) * releaseCoefficient;
-        }
-        currentGain = std::clamp (currentGain, 0.0f, 1.0f);
-
-        const size_t k = (size_t) ((writePos - window + lineSize) % lineSize);
+        // The delayed sample, with a final safety factor that holds it at or under the ceiling.
+        const size_t k = (size_t) ((writePos - v.window + lineSize) % lineSize);
         const float dL = lineLeft[k];
         const float dR = lineRight[k];
 
         const float peak = std::max (std::abs (dL), std::abs (dR));
-        const float safety = peak > ceiling ? std::clamp (ceiling / (peak + 1.0e-8f), 0.0f, 1.0f) : 1.0f;
+        const float safety = peak > v.ceiling ? std::clamp (v.ceiling / (peak + 1.0e-8f), 0.0f, 1.0f) : 1.0f;
         const float g = std::min (safety, currentGain);
 
         left[i] = g * dL;

@@ -82,6 +82,28 @@ public:
     float getEnvelope() const noexcept { return envelope; }
 
 private:
+    // What a block derives once from its settings and the gain it starts with.
+    struct BlockValues
+    {
+        float drive = 1.0f, ceiling = 1.0f, releaseCoefficient = 0.0f, envelopeCoefficient = 0.0f;
+        float amount = 0.0f, threshold = 0.0f, steepness = 1.0f, holdSamples = 0.0f;
+        float knee = 0.0f, kneeLow = 0.0f, kneeHigh = 0.0f, kneeLowLinear = 1.0f, kneeHighLinear = 1.0f;
+        bool hasKnee = false, instantAttack = true;
+        int window = 1;
+        float attack = 1.0f, transientLink = 0.0f;
+
+        // The drive and the soft saturation of one input sample.
+        float shape (float x) const noexcept { return softSaturate (drive * x, amount, threshold, steepness); }
+    };
+
+    BlockValues deriveBlockValues (const Settings& settings) const noexcept;
+    // The linked inter-sample peak of a frame (x the sample, n the next one) into the envelope.
+    void followPeaks (float xL, float nL, float xR, float nR, const BlockValues& v) noexcept;
+    // The gain the soft-knee computer asks for at an envelope level.
+    static float targetGain (float envelopeLevel, const BlockValues& v) noexcept;
+    // The current gain moved towards a target: attack, hold, release.
+    void followTarget (float target, const BlockValues& v) noexcept;
+
     std::array<float, lineSize> lineLeft {}, lineRight {};
     int writePos = 0;
     float envelope = 0.0f;

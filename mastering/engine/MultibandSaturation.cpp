@@ -32,7 +32,7 @@ namespace
 
 void SatBandSettings::deriveBlockValues() noexcept
 {
-    preGain = std::pow (10.0f, drive * MultibandSaturation::styleDriveDb (style) / 20.0f);
+    preGain = unflooredDbToGain (drive * MultibandSaturation::styleDriveDb (style));
     curve = 1.0f + drive * MultibandSaturation::styleCurve (style);
 
     const float k = style == 0 ? std::max (curve, 1.0001f) : curve;

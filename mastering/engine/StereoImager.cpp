@@ -14,7 +14,7 @@ StereoImager::Settings StereoImager::makeSettings (const Parameters& p) noexcept
     const auto& widthParameters = p.widths;
     Settings s;
     s.sampleRate = sampleRate;
-    s.trim = std::pow (10.0f, std::clamp (p.trim, -6.0f, 6.0f) / 20.0f);
+    s.trim = dbToGain (std::clamp (p.trim, -6.0f, 6.0f));
     s.amount = std::clamp (p.stereoize / 100.0f, 0.0f, 1.0f);
 
     // The crossovers stay ordered, at least 80 Hz and 160 Hz apart.
