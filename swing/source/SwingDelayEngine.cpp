@@ -130,6 +130,38 @@ void SwingDelayEngine::process (juce::AudioBuffer<float>& buffer, const Settings
     }
 }
 
+int SwingDelayEngine::steadyLength (int w, double delay, int length, int most) noexcept
+{
+    // The read position of write position w is an integer minus the delay's
+    // fraction, rounded once: w - delay past the wrap, w - delay + length
+    // before it (where w - delay, no larger than the delay, is exact).
+    // Rounding an integer minus a fixed fraction takes the same amount off
+    // throughout one power of two, and where the amounts taken off on a fine
+    // and a coarse grid agree, so do those on every grid between them. So when
+    // the first and the last positions of a span on one side of the wrap read
+    // at one fraction, with integer parts one apart per sample, every position
+    // between them does too.
+    const double first = readPosition (w, delay, length);
+    const int k = (int) first;
+    if (k < 1 || k + 2 >= length || most < 1)
+        return 0;
+
+    int n = std::min (most, length - 2 - k);
+    if (w < delay)
+        n = std::min ({ n, (int) std::ceil (delay) - w, k - 1 - w });
+
+    const auto fraction = [] (double x)
+    { return x - std::floor (x); };
+    while (n > 1)
+    {
+        const double last = readPosition (w + n - 1, delay, length);
+        if ((int) last - k == n - 1 && fraction (last) == fraction (first))
+            break;
+        n /= 2;
+    }
+    return std::max (n, 0);
+}
+
 namespace
 {
 // Four lanes of single precision, each doing exactly the arithmetic of one
@@ -154,6 +186,27 @@ void interpolateFour (const float* x, float t, float* out) noexcept
 } // namespace
 
 template <int fixedChannels>
+void SwingDelayEngine::readSteady (const Channels& io, int i, int w, int n, const ReadPoint& first) noexcept
+{
+    // All n samples are written first: a read either lies wholly behind its
+    // own write position or wholly past the last one written here.
+    const int channels = fixedChannels > 0 ? fixedChannels : io.count;
+    for (int c = 0; c < channels; ++c)
+        std::memcpy (io.line[c] + w, io.audio[c] + i, (size_t) n * sizeof (float));
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* x = io.line[c] + first.y1;
+        float* out = io.audio[c] + i;
+        int j = 0;
+        for (; j + 4 <= n; j += 4)
+            interpolateFour (x + j, first.t, out + j);
+        for (; j < n; ++j)
+            out[j] = interpolate (x + j, { -1, 0, 1, 2, first.t });
+    }
+}
+
+template <int fixedChannels>
 void SwingDelayEngine::readRun (const Channels& io, int start, int end, double delay) noexcept
 {
     const int channels = fixedChannels > 0 ? fixedChannels : io.count;
@@ -162,17 +215,15 @@ void SwingDelayEngine::readRun (const Channels& io, int start, int end, double d
     const Channels local = io;
     int w = writePosition;
 
-    // Four samples at a time where the ring allows: all four are written
-    // first, which is safe while no read reaches back to where a later one of
-    // the four writes (the delay stays clear of the line's length).
-    const bool inFours = d <= length - 8.0;
+    // Spans of steady reads in one go; a sample whose read wraps round the
+    // ring on its own.
     for (int i = start; i < end;)
     {
-        if (inFours && i + 4 <= end && w + 4 <= length)
+        if (const int n = steadyLength (w, d, length, std::min (end - i, length - w)); n > 0)
         {
-            readFour<fixedChannels> (local, i, w, d, length);
-            i += 4;
-            w += 4;
+            readSteady<fixedChannels> (local, i, w, n, readPointAt (w, d, length));
+            i += n;
+            w += n;
         }
         else
         {
@@ -189,31 +240,6 @@ void SwingDelayEngine::readRun (const Channels& io, int start, int end, double d
             w = 0;
     }
     writePosition = w;
-}
-
-template <int fixedChannels>
-void SwingDelayEngine::readFour (const Channels& io, int i, int w, double delay, int length) noexcept
-{
-    const int channels = fixedChannels > 0 ? fixedChannels : io.count;
-    for (int c = 0; c < channels; ++c)
-        std::memcpy (io.line[c] + w, io.audio[c] + i, 4 * sizeof (float));
-
-    const ReadPoint at[4] = { readPointAt (w, delay, length), readPointAt (w + 1, delay, length), readPointAt (w + 2, delay, length), readPointAt (w + 3, delay, length) };
-    const int k = at[0].y1;
-
-    // Consecutive points with one fraction and no wrap among their neighbours
-    // are read in one go; any others one by one.
-    const bool together = k >= 1 && k + 5 < length
-                          && at[1].y1 == k + 1 && at[2].y1 == k + 2 && at[3].y1 == k + 3
-                          && at[1].t == at[0].t && at[2].t == at[0].t && at[3].t == at[0].t;
-    for (int c = 0; c < channels; ++c)
-    {
-        if (together)
-            interpolateFour (io.line[c] + k, at[0].t, io.audio[c] + i);
-        else
-            for (int j = 0; j < 4; ++j)
-                io.audio[c][i + j] = interpolate (io.line[c], at[j]);
-    }
 }
 
 template <int fixedChannels>

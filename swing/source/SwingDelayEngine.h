@@ -69,9 +69,9 @@ private:
 
     ReadPoint readPointFor (double delay) const noexcept;
 
-    // The read point of a delay already clamped to 2 .. length - 3, counted
-    // back from the given write position.
-    static ReadPoint readPointAt (int writePosition, double delay, int length) noexcept
+    // Where a delay already clamped to 2 .. length - 3, counted back from the
+    // given write position, falls in the ring: at least 0, under length.
+    static double readPosition (int writePosition, double delay, int length) noexcept
     {
         const double size = length;
         double pos = writePosition - delay;
@@ -79,7 +79,14 @@ private:
             pos += size;
         if (pos >= size)
             pos -= size;
+        return pos;
+    }
 
+    // The read point of a delay already clamped to 2 .. length - 3, counted
+    // back from the given write position.
+    static ReadPoint readPointAt (int writePosition, double delay, int length) noexcept
+    {
+        const double pos = readPosition (writePosition, delay, length);
         const int k = std::min ((int) pos, length - 1);
         return { k == 0 ? length - 1 : k - 1,
                  k,
@@ -108,9 +115,15 @@ private:
     template <int fixedChannels>
     void crossfadeRun (const Channels& io, int start, int end) noexcept;
 
-    // Four samples from i on, written at w and read at one delay.
+    // How many samples from write position w on, at most `most`, read at
+    // consecutive points with one fraction, none of them wrapping round the
+    // ring, and none reaching a position that a later one of them writes.
+    static int steadyLength (int w, double delay, int length, int most) noexcept;
+
+    // n samples from i on, written at w and read at `first` and the n - 1
+    // points after it, all at its fraction.
     template <int fixedChannels>
-    static void readFour (const Channels& io, int i, int w, double delay, int length) noexcept;
+    static void readSteady (const Channels& io, int i, int w, int n, const ReadPoint& first) noexcept;
 
     juce::AudioBuffer<float> delayBuffer;
     int writePosition = 0;

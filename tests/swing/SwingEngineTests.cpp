@@ -189,38 +189,49 @@ TEST (SwingEngine, BlockRunsMatchThePlainSampleBySampleEngineBitForBit)
 
 TEST (SwingEngine, ReadFractionThatRoundsDifferentlyAcrossABinadeMatchesThePlainEngine)
 {
-    // A delay whose fraction sits just past a float rounding midpoint: read
-    // positions under 4096 give one fraction, those above it another, so four
-    // neighbouring reads across 4096 must not share one fraction.
-    const double rate = 48000.0, target = 1100.0 + 0.5 - std::ldexp (1.0, -25) - std::ldexp (1.0, -41);
-    SwingDelayEngine::Settings s;
-    s.bpm = 40.0; // an odd sixteenth of 18000 samples, longer than the line
-    s.ppq = 0.25;
-    s.swing = (target - 576.0) / 1440.0;
-    for (int step = 0; step < 256 && 576.0 + s.swing * 1440.0 != target; ++step)
-        s.swing = std::nextafter (s.swing, 576.0 + s.swing * 1440.0 < target ? 1.0 : 0.0);
-    ASSERT_EQ (576.0 + s.swing * 1440.0, target);
-
-    for (int offset = 1; offset <= 4; ++offset)
+    // Delays whose fraction sits just past a float rounding midpoint: read
+    // positions on either side of a power of two give different fractions, so
+    // neighbouring reads across it must not share one. At 48 kHz the change
+    // falls at 4096, past the wrap; at 33 kHz at 8192, among the reads that
+    // wrap round the 8250-sample line.
+    struct Case
     {
-        SwingDelayEngine engine;
-        engine.prepare (rate, 2);
-        PlainSwingEngine plain (rate);
-        juce::Random random (offset);
-        for (int start = 0, n = offset; start < 17000; start += n, n = 509)
+        double rate, target;
+    };
+    for (const auto& [rate, target] : { Case { 48000.0, 1100.0 + 0.5 - std::ldexp (1.0, -25) - std::ldexp (1.0, -41) },
+                                        Case { 33000.0, 1100.0 + 0.5 - std::ldexp (1.0, -25) - std::ldexp (1.0, -40) } })
+    {
+        SwingDelayEngine::Settings s;
+        s.bpm = 40.0; // an odd sixteenth longer than the line
+        s.ppq = 0.25;
+        const double base = juce::roundToInt (rate * SwingDelayEngine::baseDelaySeconds);
+        const double largest = SwingDelayEngine::maxShiftSamples (rate, s.bpm);
+        s.swing = (target - base) / largest;
+        for (int step = 0; step < 256 && base + s.swing * largest != target; ++step)
+            s.swing = std::nextafter (s.swing, base + s.swing * largest < target ? 1.0 : 0.0);
+        ASSERT_EQ (base + s.swing * largest, target);
+
+        for (int offset = 1; offset <= 4; ++offset)
         {
-            juce::AudioBuffer<float> audio (2, n);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < n; ++i)
-                    audio.setSample (c, i, random.nextFloat() - 0.5f);
-            auto expected = audio;
-            auto block = s;
-            block.ppq += start / (rate * 60.0 / s.bpm);
-            engine.process (audio, block);
-            plain.process (expected, block);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ (audio.getSample (c, i), expected.getSample (c, i)) << "offset " << offset << ", sample " << start + i;
+            SwingDelayEngine engine;
+            engine.prepare (rate, 2);
+            PlainSwingEngine plain (rate);
+            juce::Random random (offset);
+            for (int start = 0, n = offset; start < 17000; start += n, n = 509)
+            {
+                juce::AudioBuffer<float> audio (2, n);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < n; ++i)
+                        audio.setSample (c, i, random.nextFloat() - 0.5f);
+                auto expected = audio;
+                auto block = s;
+                block.ppq += start / (rate * 60.0 / s.bpm);
+                engine.process (audio, block);
+                plain.process (expected, block);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ (audio.getSample (c, i), expected.getSample (c, i)) << rate << " Hz, offset " << offset << ", sample " << start + i;
+            }
         }
     }
 }
