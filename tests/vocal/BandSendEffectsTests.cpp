@@ -1,5 +1,7 @@
+#include "DspPrimitives.h"
 #include "SorrelTestSupport.h"
 
+#include <bit>
 #include <complex>
 
 using namespace sorrel::test;
@@ -243,4 +245,72 @@ TEST (BandSendEffects, ReverbRunsOnAmountOrSizeAndGrowsWithTheSquareOfTheAmount)
     const auto full = reverbTail (100.0f, 50.0f, nullptr);
     EXPECT_GT (half.first, 1.0e-4);
     EXPECT_NEAR (full.first / half.first, 4.0, 0.05);
+}
+
+TEST (BandSendEffects, CentreDelayMatchesThePlainLineSampleBySample)
+{
+    // Rates so low that the line is a few dozen samples and the echo one to a
+    // few samples long, so that writes, taps and the start of the history fall
+    // anywhere in a block; feedback, amount, tempo and note value keep
+    // changing, with bypass clears, and sends that carry signed zeros and
+    // non-finite values.
+    for (const double lineRate : { 10.0, 37.0, 1000.0 })
+    {
+        BandSendEffects effects;
+        effects.prepare (lineRate, 2, 64);
+        const int lineLength = (int) (lineRate * 8.0);
+        std::array<std::vector<float>, 2> line { std::vector<float> ((size_t) lineLength), std::vector<float> ((size_t) lineLength) };
+        int w = 0, history = 0;
+        juce::Random random (3);
+        BandSendEffects::DelaySettings s;
+        double bpm = 120.0;
+
+        for (int block = 0; block < 400; ++block)
+        {
+            if (random.nextInt (8) == 0)
+            {
+                s.amount = random.nextBool() ? 0.0f : random.nextFloat();
+                s.feedback = random.nextBool() ? 0.0f : random.nextFloat();
+                s.timeIndex = random.nextInt (BandSendEffects::numNoteValues);
+                bpm = 60.0 + 140.0 * random.nextDouble();
+            }
+            if (random.nextInt (40) == 0)
+            {
+                effects.clearForBypass();
+                history = 0;
+            }
+
+            const int n = 1 + random.nextInt (150);
+            effects.prepareSendBuffer (2, n);
+            juce::AudioBuffer<float> audio (2, n);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                {
+                    const int kind = random.nextInt (60);
+                    effects.getSendChannel (c)[i] = kind == 0 ? -0.0f : (kind == 1 ? std::numeric_limits<float>::infinity() : random.nextFloat() - 0.5f);
+                    audio.setSample (c, i, random.nextInt (30) == 0 ? -0.0f : random.nextFloat() - 0.5f);
+                }
+            auto expected = audio;
+
+            const int length = juce::jlimit (1, lineLength - 1, BandSendEffects::delayTimeSamples (s.timeIndex, lineRate, bpm));
+            for (int i = 0; i < n; ++i)
+            {
+                const int r = w - length < 0 ? w - length + lineLength : w - length;
+                for (size_t c = 0; c < 2; ++c)
+                {
+                    const float x = length <= history ? line[c][(size_t) r] : 0.0f;
+                    line[c][(size_t) w] = veldra::dsp::finiteOrZero (0.78f * s.feedback * x + effects.getSendChannel ((int) c)[i]);
+                    expected.getWritePointer ((int) c)[i] += x * (s.amount * 0.58f);
+                }
+                history = std::min (history + 1, lineLength);
+                w = (w + 1) % lineLength;
+            }
+
+            effects.processDelay (audio, n, 2, s, bpm);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (std::bit_cast<uint32_t> (audio.getSample (c, i)), std::bit_cast<uint32_t> (expected.getSample (c, i)))
+                        << lineRate << " Hz, block " << block << ", channel " << c << ", sample " << i;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include "DspPrimitives.h"
 #include "SorrelTestSupport.h"
 
+#include <bit>
+
 using namespace sorrel::test;
 
 namespace
@@ -385,4 +387,30 @@ TEST (VocalStageChain, BlockStagesFollowThePlainFormulas)
         }
     }
     EXPECT_LT (worstToneDiff, 1.0e-6f);
+}
+
+TEST (VocalStageChain, WidthAtZeroPassesOnAnOverflowOfTheChainsAsThePlainStageDoes)
+{
+    // A full-scale pair overflows the mid to infinity, so the chains' share of
+    // the side turns NaN, from that sample on and in the blocks after it.
+    VocalStageChain chain;
+    chain.prepare (rate);
+    PlainStages plain (rate);
+    for (int block = 0; block < 3; ++block)
+    {
+        auto audio = noise (2, 200, 0.9f, block);
+        if (block == 1)
+            for (int c = 0; c < 2; ++c)
+                audio.setSample (c, 50, 3.0e38f);
+        auto expected = audio;
+
+        chain.processWidth (audio.getWritePointer (0), audio.getWritePointer (1), 200, 0.0f);
+        for (int i = 0; i < 200; ++i)
+        {
+            float l = expected.getSample (0, i), r = expected.getSample (1, i);
+            plain.width (l, r, 0.0f);
+            ASSERT_EQ (std::bit_cast<uint32_t> (audio.getSample (0, i)), std::bit_cast<uint32_t> (l)) << "block " << block << ", sample " << i;
+            ASSERT_EQ (std::bit_cast<uint32_t> (audio.getSample (1, i)), std::bit_cast<uint32_t> (r)) << "block " << block << ", sample " << i;
+        }
+    }
 }

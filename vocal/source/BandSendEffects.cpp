@@ -3,6 +3,7 @@
 #include "OnePoleLowpass.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -27,6 +28,71 @@ constexpr std::array<double, BandSendEffects::numNoteValues> noteFactors {
 };
 
 constexpr float reverbOnThreshold = 0.001f;
+
+// Four lanes of single precision, each doing exactly the arithmetic of one
+// scalar sample.
+using Quad = float __attribute__ ((vector_size (16)));
+using QuadMask = int __attribute__ ((vector_size (16)));
+
+Quad loadQuad (const float* x) noexcept
+{
+    Quad q;
+    std::memcpy (&q, x, sizeof (q));
+    return q;
+}
+
+void storeQuad (float* x, Quad q) noexcept
+{
+    std::memcpy (x, &q, sizeof (q));
+}
+
+// finiteOrZero in each lane: a finite value minus itself is zero, an infinite
+// or NaN one gives NaN.
+Quad finiteOrZeroQuad (Quad v) noexcept
+{
+    const QuadMask finite = (v - v) == Quad {};
+    return (Quad) ((QuadMask) v & finite);
+}
+
+// A stretch of the centre delay in which neither the writes nor the taps wrap
+// round the line, the taps all count as history or all as silence, and no tap
+// reaches a position written in the stretch before it.
+struct CentreSpan
+{
+    float* line0;
+    float* line1;
+    const float* tap0; // null when the taps read silence
+    const float* tap1;
+    const float* send0;
+    const float* send1;
+    float* out0;
+    float* out1;
+    int numSamples;
+    float feedbackGain, gain;
+};
+
+void runCentreSpan (const CentreSpan& s) noexcept
+{
+    int j = 0;
+    for (; j + 4 <= s.numSamples; j += 4)
+    {
+        const Quad x = s.tap0 != nullptr ? loadQuad (s.tap0 + j) : Quad {};
+        const Quad y = s.tap1 != nullptr ? loadQuad (s.tap1 + j) : Quad {};
+        storeQuad (s.line0 + j, finiteOrZeroQuad (s.feedbackGain * x + loadQuad (s.send0 + j)));
+        storeQuad (s.line1 + j, finiteOrZeroQuad (s.feedbackGain * y + loadQuad (s.send1 + j)));
+        storeQuad (s.out0 + j, loadQuad (s.out0 + j) + x * s.gain);
+        storeQuad (s.out1 + j, loadQuad (s.out1 + j) + y * s.gain);
+    }
+    for (; j < s.numSamples; ++j)
+    {
+        const float x = s.tap0 != nullptr ? s.tap0[j] : 0.0f;
+        const float y = s.tap1 != nullptr ? s.tap1[j] : 0.0f;
+        s.line0[j] = veldra::dsp::finiteOrZero (s.feedbackGain * x + s.send0[j]);
+        s.line1[j] = veldra::dsp::finiteOrZero (s.feedbackGain * y + s.send1[j]);
+        s.out0[j] += x * s.gain;
+        s.out1[j] += y * s.gain;
+    }
+}
 } // namespace
 
 void BandSendEffects::prepare (double newSampleRate, int numChannels, int maximumBlockSize)
@@ -222,7 +288,7 @@ void BandSendEffects::processStereoDelay (float* out0, float* out1, const float*
             break;
         case centre:
         default:
-            runStereoDelay<centre> (run);
+            runCentreDelay (run);
             break;
     }
 }
@@ -274,8 +340,9 @@ void BandSendEffects::runStereoDelay (const StereoDelayRun& run) noexcept
             add0 = (earlyDistance <= history ? line0[wrapIndex (r + wideOffset)] : 0.0f) * k;
             add1 = (lateDistance <= history ? line1[wrapIndex (r - wideOffset)] : 0.0f) * k;
         }
-        else if constexpr (mode == motion)
+        else
         {
+            static_assert (mode == motion, "the centre mode runs in runCentreDelay");
             const float s = std::sin ((float) w / rate * motionRadiansPerSample);
             const float q = 0.2f + 0.35f * (s + 1.0f) / 2.0f;
             const float m = (x + y) / 2.0f;
@@ -283,13 +350,6 @@ void BandSendEffects::runStereoDelay (const StereoDelayRun& run) noexcept
             new1 = 0.8f * fb * ((1.0f - q) * y + q * x) + sR;
             add0 = m * std::sqrt ((1.0f - s) / 2.0f) * 1.18f * k;
             add1 = m * std::sqrt ((1.0f + s) / 2.0f) * 1.18f * k;
-        }
-        else
-        {
-            new0 = 0.78f * fb * x + sL;
-            new1 = 0.78f * fb * y + sR;
-            add0 = x * k;
-            add1 = y * k;
         }
 
         line0[w] = veldra::dsp::finiteOrZero (new0);
@@ -300,6 +360,50 @@ void BandSendEffects::runStereoDelay (const StereoDelayRun& run) noexcept
         if (history < lineLength)
             ++history;
         w = wrapIndex (w + 1);
+    }
+
+    delayWriteIndex = w;
+    validHistory = history;
+}
+
+void BandSendEffects::runCentreDelay (const StereoDelayRun& run) noexcept
+{
+    // The centre mode treats every sample alike, so it runs in stretches that
+    // go four samples at a time: each stretch ends where a write or a tap
+    // would wrap round the line, where the taps start to count as history, or
+    // after `length` samples, so that no tap reads what the stretch wrote.
+    const int lineLength = delayBuffer.getNumSamples();
+    float* line0 = delayBuffer.getWritePointer (0);
+    float* line1 = delayBuffer.getWritePointer (1);
+    const int length = run.length;
+    const int distance = tapDistance (length);
+    const float feedbackGain = 0.78f * run.feedback;
+
+    int w = delayWriteIndex;
+    int history = validHistory;
+    for (int i = 0; i < run.numSamples;)
+    {
+        const int r = w - length < 0 ? w - length + lineLength : w - length;
+        const bool tapValid = distance <= history;
+        int n = std::min ({ run.numSamples - i, lineLength - w, lineLength - r, length });
+        if (! tapValid)
+            n = std::min (n, distance - history);
+
+        runCentreSpan ({ line0 + w,
+                         line1 + w,
+                         tapValid ? line0 + r : nullptr,
+                         tapValid ? line1 + r : nullptr,
+                         run.send0 + i,
+                         run.send1 + i,
+                         run.out0 + i,
+                         run.out1 + i,
+                         n,
+                         feedbackGain,
+                         run.gain });
+
+        history = std::min (history + n, lineLength);
+        w = w + n >= lineLength ? w + n - lineLength : w + n;
+        i += n;
     }
 
     delayWriteIndex = w;

@@ -98,6 +98,7 @@ private:
     };
     template <int mode>
     void runStereoDelay (const StereoDelayRun& run) noexcept;
+    void runCentreDelay (const StereoDelayRun& run) noexcept;
 
     // The distance back from the write position, 1 to U, of a tap at writeIndex - offset.
     int tapDistance (int offset) const noexcept;

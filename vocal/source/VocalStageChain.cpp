@@ -219,10 +219,71 @@ float VocalStageChain::allpassStage (float x, float& state, float coefficient) n
 
 void VocalStageChain::processWidth (float* left, float* right, int numSamples, float width) noexcept
 {
-    if (width == 0.0f)
-        runWidth<false> (left, right, numSamples, width);
-    else
+    if (width != 0.0f)
+    {
         runWidth<true> (left, right, numSamples, width);
+        return;
+    }
+
+    // At width 0 the chains' share of the side is multiplied by 0: it adds a
+    // signed zero, which leaves the round trip's sums as they are, unless the
+    // share is not finite. So the chains run on their own, and only a block in
+    // which their share was ever not finite goes through the whole stage again
+    // from the states it started with.
+    const float midLowBefore = widthMidLow650;
+    const auto allpassABefore = widthAllpassA, allpassBBefore = widthAllpassB;
+    if (! runWidthChains (left, right, numSamples))
+    {
+        widthMidLow650 = midLowBefore;
+        widthAllpassA = allpassABefore;
+        widthAllpassB = allpassBBefore;
+        runWidth<false> (left, right, numSamples, width);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float mid = (left[i] + right[i]) * 0.5f;
+        const float side = (left[i] - right[i]) * 0.5f;
+        left[i] = side + mid;
+        right[i] = mid - side;
+    }
+}
+
+bool VocalStageChain::runWidthChains (const float* left, const float* right, int numSamples) noexcept
+{
+    std::array<Lanes, 4> coefficients {}, states {};
+    for (size_t k = 0; k < 4; ++k)
+    {
+        coefficients[k] = Lanes { chainACoefficients[k], chainBCoefficients[k], 0.0f, 0.0f };
+        states[k] = Lanes { widthAllpassA[k], widthAllpassB[k], 0.0f, 0.0f };
+    }
+    float midLow = widthMidLow650;
+    const float midWeight = weightMid650;
+    float share = 0.0f; // the sum of the chains' shares times 0: NaN once one was not finite
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float mid = (left[i] + right[i]) * 0.5f;
+        const float highMid = mid - onePoleLowpassStep (mid, midLow, midWeight);
+
+        Lanes y = Lanes { highMid, highMid, 0.0f, 0.0f };
+        for (size_t k = 0; k < 4; ++k)
+        {
+            const Lanes x = y;
+            y = states[k] - coefficients[k] * x;
+            states[k] = x + coefficients[k] * y;
+        }
+        share += (y[0] - y[1]) * 0.0f;
+    }
+
+    widthMidLow650 = midLow;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        widthAllpassA[k] = states[k][0];
+        widthAllpassB[k] = states[k][1];
+    }
+    return ! std::isnan (share);
 }
 
 template <bool widen>

@@ -52,6 +52,10 @@ private:
     template <bool widen>
     void runWidth (float* left, float* right, int numSamples, float width) noexcept;
 
+    // The mid high-pass and both allpass chains over a block, states only; false
+    // when the chains' share of the side was ever not finite.
+    bool runWidthChains (const float* left, const float* right, int numSamples) noexcept;
+
     double sampleRate = 44100.0;
 
     // One-pole input weights of the fixed cut-offs, from the sample rate.
