@@ -85,6 +85,49 @@ forcedinline float warmthSample (float x, LowpassPair f, float g, float driveSha
 // Chains A and B side by side in the first two lanes: each lane does exactly
 // the single-precision arithmetic of its own chain.
 using Lanes = float __attribute__ ((vector_size (16)));
+
+// The mid high-pass and both allpass chains, their states in locals for a block.
+struct WidthChains
+{
+    WidthChains (const std::array<float, 4>& statesA, const std::array<float, 4>& statesB, float midLowState, float midLowWeight) noexcept
+        : midLow (midLowState)
+        , midWeight (midLowWeight)
+    {
+        for (size_t k = 0; k < 4; ++k)
+        {
+            coefficients[k] = Lanes { chainACoefficients[k], chainBCoefficients[k], 0.0f, 0.0f };
+            states[k] = Lanes { statesA[k], statesB[k], 0.0f, 0.0f };
+        }
+    }
+
+    void store (std::array<float, 4>& statesA, std::array<float, 4>& statesB, float& midLowState) const noexcept
+    {
+        midLowState = midLow;
+        for (size_t k = 0; k < 4; ++k)
+        {
+            statesA[k] = states[k][0];
+            statesB[k] = states[k][1];
+        }
+    }
+
+    // The outputs of chains A and B, in lanes 0 and 1, for one mid sample:
+    // allpassStage in both chains at once.
+    forcedinline Lanes step (float mid) noexcept
+    {
+        const float highMid = mid - onePoleLowpassStep (mid, midLow, midWeight);
+        Lanes y = Lanes { highMid, highMid, 0.0f, 0.0f };
+        for (size_t k = 0; k < 4; ++k)
+        {
+            const Lanes x = y;
+            y = states[k] - coefficients[k] * x;
+            states[k] = x + coefficients[k] * y;
+        }
+        return y;
+    }
+
+    std::array<Lanes, 4> coefficients {}, states {};
+    float midLow, midWeight;
+};
 } // namespace
 
 void VocalStageChain::prepare (double newSampleRate) noexcept
@@ -252,37 +295,14 @@ void VocalStageChain::processWidth (float* left, float* right, int numSamples, f
 
 bool VocalStageChain::runWidthChains (const float* left, const float* right, int numSamples) noexcept
 {
-    std::array<Lanes, 4> coefficients {}, states {};
-    for (size_t k = 0; k < 4; ++k)
-    {
-        coefficients[k] = Lanes { chainACoefficients[k], chainBCoefficients[k], 0.0f, 0.0f };
-        states[k] = Lanes { widthAllpassA[k], widthAllpassB[k], 0.0f, 0.0f };
-    }
-    float midLow = widthMidLow650;
-    const float midWeight = weightMid650;
+    WidthChains chains (widthAllpassA, widthAllpassB, widthMidLow650, weightMid650);
     float share = 0.0f; // the sum of the chains' shares times 0: NaN once one was not finite
-
     for (int i = 0; i < numSamples; ++i)
     {
-        const float mid = (left[i] + right[i]) * 0.5f;
-        const float highMid = mid - onePoleLowpassStep (mid, midLow, midWeight);
-
-        Lanes y = Lanes { highMid, highMid, 0.0f, 0.0f };
-        for (size_t k = 0; k < 4; ++k)
-        {
-            const Lanes x = y;
-            y = states[k] - coefficients[k] * x;
-            states[k] = x + coefficients[k] * y;
-        }
+        const Lanes y = chains.step ((left[i] + right[i]) * 0.5f);
         share += (y[0] - y[1]) * 0.0f;
     }
-
-    widthMidLow650 = midLow;
-    for (size_t k = 0; k < 4; ++k)
-    {
-        widthAllpassA[k] = states[k][0];
-        widthAllpassB[k] = states[k][1];
-    }
+    chains.store (widthAllpassA, widthAllpassB, widthMidLow650);
     return ! std::isnan (share);
 }
 
@@ -293,30 +313,13 @@ void VocalStageChain::runWidth (float* left, float* right, int numSamples, float
     const float midGain = dbDown (1.5f * w);
     const float sideGain = dbDown (0.5f * w);
     const float sideBoost = 1.0f + 2.2f * w;
-
-    std::array<Lanes, 4> coefficients {}, states {};
-    for (size_t k = 0; k < 4; ++k)
-    {
-        coefficients[k] = Lanes { chainACoefficients[k], chainBCoefficients[k], 0.0f, 0.0f };
-        states[k] = Lanes { widthAllpassA[k], widthAllpassB[k], 0.0f, 0.0f };
-    }
-    float midLow = widthMidLow650;
-    const float midWeight = weightMid650;
+    WidthChains chains (widthAllpassA, widthAllpassB, widthMidLow650, weightMid650);
 
     for (int i = 0; i < numSamples; ++i)
     {
         const float mid = (left[i] + right[i]) * 0.5f;
         const float side = (left[i] - right[i]) * 0.5f;
-        const float highMid = mid - onePoleLowpassStep (mid, midLow, midWeight);
-
-        // allpassStage in both chains at once.
-        Lanes y = Lanes { highMid, highMid, 0.0f, 0.0f };
-        for (size_t k = 0; k < 4; ++k)
-        {
-            const Lanes x = y;
-            y = states[k] - coefficients[k] * x;
-            states[k] = x + coefficients[k] * y;
-        }
+        const Lanes y = chains.step (mid);
         const float yA = y[0], yB = y[1];
 
         if constexpr (widen)
@@ -335,12 +338,7 @@ void VocalStageChain::runWidth (float* left, float* right, int numSamples, float
         }
     }
 
-    widthMidLow650 = midLow;
-    for (size_t k = 0; k < 4; ++k)
-    {
-        widthAllpassA[k] = states[k][0];
-        widthAllpassB[k] = states[k][1];
-    }
+    chains.store (widthAllpassA, widthAllpassB, widthMidLow650);
 }
 
 void VocalStageChain::sanitiseState() noexcept
