@@ -43,28 +43,32 @@ void FrequencyAnalyser::decayBins (float factor) noexcept
         bin.store (bin.load (std::memory_order_relaxed) * factor, std::memory_order_relaxed);
 }
 
+namespace
+{
+    // The mono sum of frame n, 0 where it is not a finite number.
+    inline float monoFrame (const float* const* channels, int numChannels, float scale, int n) noexcept
+    {
+        float sum = 0.0f;
+        for (int c = 0; c < numChannels; ++c)
+            sum += channels[c][n];
+        const float mono = sum * scale;
+        return std::isfinite (mono) ? mono : 0.0f;
+    }
+} // namespace
+
 void FrequencyAnalyser::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
 {
     if (channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
 
     const float scale = 1.0f / (float) numChannels;
-    double monoSquares = 0.0;
     float largestMono = 0.0f;
     int pos = writePos;
 
     for (int n = 0; n < numSamples; ++n)
     {
-        float sum = 0.0f;
-        for (int c = 0; c < numChannels; ++c)
-            sum += channels[c][n];
-        float mono = sum * scale;
-        if (! std::isfinite (mono))
-            mono = 0.0f;
-
-        monoSquares += (double) mono * (double) mono;
+        const float mono = monoFrame (channels, numChannels, scale, n);
         largestMono = std::max (largestMono, std::abs (mono));
-
         ring[(size_t) pos].store (mono, std::memory_order_relaxed);
         pos = (pos + 1) & (ringSize - 1);
     }
@@ -74,8 +78,19 @@ void FrequencyAnalyser::pushBlock (const float* const* channels, int numChannels
     publishedPos.store (writePos, std::memory_order_release);
     publishedCount.store (fillCount, std::memory_order_release);
 
-    if (std::sqrt (monoSquares / (double) numSamples) < 0.000025 && largestMono < 0.00007f)
-        decayBins (0.86f);
+    // Only a block whose mono peak is that low can be quiet enough to let
+    // the bins decay, so only such a block needs its RMS.
+    if (largestMono < 0.00007f)
+    {
+        double monoSquares = 0.0;
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const float mono = monoFrame (channels, numChannels, scale, n);
+            monoSquares += (double) mono * (double) mono;
+        }
+        if (std::sqrt (monoSquares / (double) numSamples) < 0.000025)
+            decayBins (0.86f);
+    }
 }
 
 void FrequencyAnalyser::updateCoefficients (double sampleRate) noexcept

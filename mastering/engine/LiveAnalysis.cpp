@@ -1,9 +1,11 @@
 #include "LiveAnalysis.h"
 
 #include "DspMath.h"
+#include "VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace corvane
 {
@@ -37,18 +39,17 @@ namespace
         int frames = 0;
     };
 
-    // One test for the whole block: any infinity or NaN makes the probe NaN,
-    // and no sample is so large that a frame's sum could overflow.
-    bool isFiniteBlock (const float* const* channels, int numChannels, int numSamples) noexcept
+    using veldra::dsp::Double2;
+
+    // The bits of the block's largest magnitude; at or over the bits of 1e18
+    // the block holds an infinity, a NaN or a sample so large that a frame's
+    // sum could overflow.
+    std::uint32_t largestMagnitudeBits (const float* const* channels, int numChannels, int numSamples) noexcept
     {
-        float probe = 0.0f, largest = 0.0f;
+        std::uint32_t largest = 0;
         for (int c = 0; c < numChannels; ++c)
-            for (int n = 0; n < numSamples; ++n)
-            {
-                probe += channels[c][n] * 0.0f;
-                largest = std::max (largest, std::abs (channels[c][n]));
-            }
-        return probe == 0.0f && largest < 1.0e18f;
+            largest = std::max (largest, veldra::dsp::largestMagnitudeBits (channels[c], numSamples));
+        return largest;
     }
 
     // The pass over the frames, with the split states in locals. When
@@ -126,6 +127,93 @@ namespace
         filter = f;
         return power;
     }
+
+    // Both K-weighting filters of a stereo pair side by side, left in lane 0
+    // and right in lane 1, each lane with the arithmetic of KWeightingStage.
+    struct KWeightingLanes
+    {
+        struct Stage
+        {
+            Double2 last {}, older {};
+
+            Double2 process (Double2 v, const KWeightingCoefficients& c) noexcept
+            {
+                const Double2 w = v - c.a1 * last - c.a2 * older;
+                const Double2 out = c.b0 * w + c.b1 * last + c.b2 * older;
+                older = last;
+                last = w;
+                return out;
+            }
+        };
+        Stage shelf, highPass;
+
+        KWeightingLanes (const KWeightingFilter& left, const KWeightingFilter& right) noexcept
+            : shelf { { left.shelf.last, right.shelf.last }, { left.shelf.older, right.shelf.older } }
+            , highPass { { left.highPass.last, right.highPass.last }, { left.highPass.older, right.highPass.older } }
+        {
+        }
+
+        void storeInto (KWeightingFilter& left, KWeightingFilter& right) const noexcept
+        {
+            left.shelf = { shelf.last[0], shelf.older[0] };
+            right.shelf = { shelf.last[1], shelf.older[1] };
+            left.highPass = { highPass.last[0], highPass.older[0] };
+            right.highPass = { highPass.last[1], highPass.older[1] };
+        }
+    };
+
+    // The sums of a finite stereo block and its K-weighted power, in one pass
+    // that keeps every filter in flight together. The sums come out as
+    // measureFrames forms them; the weighted power is the left channel's sum
+    // plus the right's.
+    BlockSums measureStereoFrames (const float* left, const float* right, int numSamples, float coefLow, float coefHigh, float& lowpass160, float& lowpass5500, KWeightingLanes& weighting, const KWeightingDesign& design, double& power) noexcept
+    {
+        BlockSums s;
+        float low160 = lowpass160, low5500 = lowpass5500;
+        Double2 leftRightSquares {}, midSideSquares {}, weightedSquares {};
+        double sumSquares = 0.0, lowSquares = 0.0, midSquares = 0.0, highSquares = 0.0, leftRight = 0.0;
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const float l = left[n], r = right[n];
+            const Double2 frame { l, r };
+            const Double2 squares = frame * frame;
+            sumSquares += (0.0 + squares[0]) + squares[1];
+
+            const float mono = ((0.0f + l) + r) * 0.5f;
+            low5500 += (mono - low5500) * coefHigh;
+            low160 += (mono - low160) * coefLow;
+            const float low = low160;
+            const float mid = low5500 - low160;
+            const float high = mono - low5500;
+            lowSquares += (double) low * low;
+            midSquares += (double) mid * mid;
+            highSquares += (double) high * high;
+
+            const Double2 midSide = (Double2 { frame[0], frame[0] } + Double2 { frame[1], -frame[1] }) * 0.5;
+            midSideSquares += midSide * midSide;
+            leftRight += frame[0] * frame[1];
+            leftRightSquares += squares;
+
+            const Double2 y = weighting.highPass.process (weighting.shelf.process (frame, design.shelf), design.highPass);
+            weightedSquares += y * y;
+        }
+
+        lowpass160 = low160;
+        lowpass5500 = low5500;
+        s.frames = numSamples;
+        s.sumSquares = sumSquares;
+        s.lowSquares = lowSquares;
+        s.midSquares = midSquares;
+        s.highSquares = highSquares;
+        s.midChannelSquares = midSideSquares[0];
+        s.sideSquares = midSideSquares[1];
+        s.leftRight = leftRight;
+        s.leftSquares = leftRightSquares[0];
+        s.rightSquares = leftRightSquares[1];
+        power = weightedSquares[0] + weightedSquares[1];
+        return s;
+    }
 } // namespace
 
 void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, int numSamples) noexcept
@@ -137,9 +225,25 @@ void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, 
         prepare (sampleRate);
 
     const bool stereo = numChannels >= 2;
-    const bool finite = isFiniteBlock (channels, numChannels, numSamples);
-    const auto s = finite ? measureFrames<false> (channels, numChannels, numSamples, coefLow, coefHigh, lowpass160, lowpass5500)
-                          : measureFrames<true> (channels, numChannels, numSamples, coefLow, coefHigh, lowpass160, lowpass5500);
+    const auto largestBits = largestMagnitudeBits (channels, numChannels, numSamples);
+    const bool finite = largestBits < veldra::dsp::bitsOfFloat (1.0e18f);
+    const bool finitePair = finite && numChannels == 2;
+
+    // A finite stereo block is measured and weighted in one pass; the filters
+    // it moves are kept only if the block is not silence.
+    KWeightingLanes pairWeighting { kWeighting[0], kWeighting[1] };
+    double pairPower = 0.0;
+    BlockSums s;
+    if (finitePair)
+    {
+        s = measureStereoFrames (channels[0], channels[1], numSamples, coefLow, coefHigh, lowpass160, lowpass5500, pairWeighting, kDesign, pairPower);
+        s.largest = veldra::dsp::floatFromBits (largestBits);
+    }
+    else
+    {
+        s = finite ? measureFrames<false> (channels, numChannels, numSamples, coefLow, coefHigh, lowpass160, lowpass5500)
+                   : measureFrames<true> (channels, numChannels, numSamples, coefLow, coefHigh, lowpass160, lowpass5500);
+    }
 
     const double count = (double) numSamples;
     const auto smooth = [] (std::atomic<float>& value, float keep, float amount, float weight)
@@ -169,14 +273,16 @@ void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, 
         return;
     }
 
-    const int weighted = stereo ? 2 : 1;
-    double power = 0.0;
-    for (int c = 0; c < weighted; ++c)
-    {
-        const float* other = stereo ? channels[1 - c] : nullptr;
-        power = finite ? weightedPower<false> (power, kWeighting[(size_t) c], kDesign, channels[c], other, numSamples)
-                       : weightedPower<true> (power, kWeighting[(size_t) c], kDesign, channels[c], other, numSamples);
-    }
+    double power = pairPower;
+    if (finitePair)
+        pairWeighting.storeInto (kWeighting[0], kWeighting[1]);
+    else
+        for (int c = 0; c < (stereo ? 2 : 1); ++c)
+        {
+            const float* other = stereo ? channels[1 - c] : nullptr;
+            power = finite ? weightedPower<false> (power, kWeighting[(size_t) c], kDesign, channels[c], other, numSamples)
+                           : weightedPower<true> (power, kWeighting[(size_t) c], kDesign, channels[c], other, numSamples);
+        }
     power /= count;
 
     const double alpha = 1.0 - std::exp (-(count / sampleRate) / 3.0);

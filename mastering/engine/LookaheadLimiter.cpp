@@ -52,22 +52,48 @@ void LookaheadLimiter::reset() noexcept
     holdCounter = 0.0f;
 }
 
+namespace
+{
+    constexpr int lineMask = LookaheadLimiter::lineSize - 1;
+
+    // Copies count samples between a buffer and the ring from ring index
+    // start on, wrapping at the end of the ring.
+    void writeToRing (float* ring, int start, const float* source, int count) noexcept
+    {
+        const int first = std::min (count, LookaheadLimiter::lineSize - start);
+        std::copy (source, source + first, ring + start);
+        std::copy (source + first, source + count, ring);
+    }
+
+    void readFromRing (const float* ring, int start, float* destination, int count) noexcept
+    {
+        const int first = std::min (count, LookaheadLimiter::lineSize - start);
+        std::copy (ring + start, ring + start + first, destination);
+        std::copy (ring, ring + (count - first), destination + first);
+    }
+} // namespace
+
 void LookaheadLimiter::delayOnly (float* left, float* right, int numSamples, int lookaheadSamples) noexcept
 {
     static_assert ((lineSize & (lineSize - 1)) == 0);
-    constexpr int mask = lineSize - 1;
-    const int window = std::clamp (lookaheadSamples, 1, maxLookahead);
-    for (int i = 0; i < numSamples; ++i)
+    const int delay = std::clamp (lookaheadSamples, 1, maxLookahead) - 1;
+
+    // A run is written into the line before it is read back: no write of the
+    // run reaches a place that one of its reads still needs while the run is
+    // at most lineSize - delay long.
+    for (int done = 0; done < numSamples;)
     {
-        lineLeft[(size_t) writePos] = left[i];
-        const auto k = (size_t) ((writePos + 1 - window) & mask);
-        left[i] = lineLeft[k];
+        const int count = std::min (numSamples - done, lineSize - delay);
+        const int readPos = (writePos - delay) & lineMask;
+        writeToRing (lineLeft.data(), writePos, left + done, count);
+        readFromRing (lineLeft.data(), readPos, left + done, count);
         if (right != nullptr)
         {
-            lineRight[(size_t) writePos] = right[i];
-            right[i] = lineRight[k];
+            writeToRing (lineRight.data(), writePos, right + done, count);
+            readFromRing (lineRight.data(), readPos, right + done, count);
         }
-        writePos = (writePos + 1) & mask;
+        writePos = (writePos + count) & lineMask;
+        done += count;
     }
 }
 

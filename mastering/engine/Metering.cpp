@@ -1,5 +1,7 @@
 #include "Metering.h"
 
+#include "VectorLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,23 +16,27 @@ void LevelMeasurement::add (const LevelMeasurement& other) noexcept
 
 LevelMeasurement measureSamples (const float* data, int numSamples) noexcept
 {
-    // Four partial sums keep the double-precision additions from waiting on each other.
-    float peak = 0.0f;
-    double sums[4] {};
+    using veldra::dsp::Double2;
+    using veldra::dsp::loadAsDoubles;
+
+    // Four partial sums (two lanes of two vectors) keep the double-precision
+    // additions from waiting on each other; sum k holds the squares of the
+    // samples n + k.
+    Double2 low {}, high {};
     int n = 0;
     for (; n + 4 <= numSamples; n += 4)
-        for (int k = 0; k < 4; ++k)
-        {
-            const float x = data[n + k];
-            peak = std::max (peak, std::abs (x));
-            sums[k] += (double) x * (double) x;
-        }
-    for (; n < numSamples; ++n)
     {
-        peak = std::max (peak, std::abs (data[n]));
-        sums[0] += (double) data[n] * (double) data[n];
+        const Double2 a = loadAsDoubles (data + n), b = loadAsDoubles (data + n + 2);
+        low += a * a;
+        high += b * b;
     }
+    double sums[4] { low[0], low[1], high[0], high[1] };
+    for (; n < numSamples; ++n)
+        sums[0] += (double) data[n] * (double) data[n];
     double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    // A finite sum means every sample is finite, and then the largest
+    // magnitude's bits are the peak's.
+    float peak = veldra::dsp::floatFromBits (veldra::dsp::largestMagnitudeBits (data, std::max (numSamples, 0)));
 
     if (! std::isfinite (sum))
     {

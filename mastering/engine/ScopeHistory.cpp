@@ -27,11 +27,18 @@ void ScopeHistory::push (const float* left, const float* right, int numSamples) 
 
     int pos = writePos.load (std::memory_order_relaxed);
     const int fill = std::min (fillCount.load (std::memory_order_relaxed) + numSamples, size);
-    for (int i = 0; i < numSamples; ++i)
+    // The block in runs that end where the ring does.
+    for (int i = 0; i < numSamples;)
     {
-        ringLeft[(size_t) pos].store (left[i], std::memory_order_relaxed);
-        ringRight[(size_t) pos].store (right[i], std::memory_order_relaxed);
-        if (++pos == size)
+        const int run = std::min (numSamples - i, size - pos);
+        for (int k = 0; k < run; ++k)
+        {
+            ringLeft[(size_t) (pos + k)].store (left[i + k], std::memory_order_relaxed);
+            ringRight[(size_t) (pos + k)].store (right[i + k], std::memory_order_relaxed);
+        }
+        i += run;
+        pos += run;
+        if (pos == size)
             pos = 0;
     }
     writePos.store (pos, std::memory_order_release);

@@ -1,9 +1,11 @@
 #include "DspPrimitives.h"
+#include "VectorLanes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace veldra::dsp;
 
@@ -69,4 +71,23 @@ TEST (DspPrimitives, BiquadStepMatchesTheDifferenceEquation)
         x2 = x1, x1 = x, y2 = y1, y1 = y;
     }
     EXPECT_LT (worst, 1.0e-5);
+}
+
+TEST (VectorLanes, LargestMagnitudeBitsFindTheLargestSampleAtEveryPositionAndLength)
+{
+    for (int length = 1; length <= 40; ++length)
+        for (int at = 0; at < length; ++at)
+            for (const float peak : { 0.75f, -0.75f, 1.0e-40f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+            {
+                std::vector<float> samples ((size_t) length);
+                for (int n = 0; n < length; ++n)
+                    samples[(size_t) n] = (n % 2 == 0 ? 1.0e-41f : -0.0f);
+                samples[(size_t) at] = peak;
+                const auto bits = largestMagnitudeBits (samples.data(), length);
+                if (std::isfinite (peak))
+                    ASSERT_EQ (floatFromBits (bits), std::abs (peak)) << length << " " << at;
+                else
+                    ASSERT_GE (bits, bitsOfFloat (std::numeric_limits<float>::infinity())) << length << " " << at;
+            }
+    EXPECT_EQ (largestMagnitudeBits (nullptr, 0), 0u);
 }

@@ -3,6 +3,8 @@
 #include "DspMath.h"
 #include "LookaheadLimiter.h"
 
+#include <vector>
+
 using namespace corvane::test;
 using corvane::LookaheadLimiter;
 
@@ -102,6 +104,32 @@ TEST (CorvaneLimiter, DelaysByTheLookaheadWindow)
     click.setSample (1, 50, 1.0f);
     runBlocks (limiter, click, 512, limiterSettings (48000.0, 0.18f, 0.0f, -3.0f, 3));
     EXPECT_LE (click.getSample (0, 58), std::pow (10.0f, -3.0f / 20.0f) * 1.000001f);
+}
+
+TEST (CorvaneLimiter, DelayLineShiftsBlocksOfAnyLengthByItsDelay)
+{
+    // Blocks shorter and longer than the line, with the shortest and the longest delay.
+    for (int delay : { 0, 1, 239, LookaheadLimiter::maxLookahead - 1 })
+        for (int blockSize : { 1, 7, 512, LookaheadLimiter::lineSize, 5000 })
+        {
+            LookaheadLimiter limiter;
+            limiter.reset();
+            const int total = 12000;
+            std::vector<float> left ((size_t) total), right ((size_t) total);
+            for (int n = 0; n < total; ++n)
+            {
+                left[(size_t) n] = (float) (n + 1);
+                right[(size_t) n] = -(float) (n + 1);
+            }
+            for (int start = 0; start < total; start += blockSize)
+                limiter.delayOnly (left.data() + start, right.data() + start, std::min (blockSize, total - start), delay + 1);
+            for (int n = 0; n < total; ++n)
+            {
+                const float expected = n < delay ? 0.0f : (float) (n - delay + 1);
+                ASSERT_EQ (left[(size_t) n], expected) << delay << " " << blockSize << " at " << n;
+                ASSERT_EQ (right[(size_t) n], -expected) << delay << " " << blockSize << " at " << n;
+            }
+        }
 }
 
 TEST (CorvaneLimiter, OffWhenNeitherGainNorCeilingAsks)

@@ -2,8 +2,10 @@
 
 #include "FrequencyAnalyser.h"
 #include "LiveAnalysis.h"
+#include "Metering.h"
 
 #include <limits>
+#include <vector>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -276,4 +278,29 @@ TEST (CorvaneSpectrum, BinIndexIsClampedAndZeroReadsTheFloor)
     EXPECT_GT (spectrum.getBinDb (191), -60.0f);
     EXPECT_NEAR (FrequencyAnalyser::binFrequency (0), 20.0f, 1.0e-3f);
     EXPECT_NEAR (FrequencyAnalyser::binFrequency (191), 20000.0f, 0.05f);
+}
+
+TEST (CorvaneMetering, MeasuresPeakAndSquaresOfEveryLengthAndLeavesOutNonFiniteSamples)
+{
+    for (int length : { 0, 1, 3, 4, 5, 17, 64, 515 })
+        for (const float odd : { 0.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity() })
+        {
+            std::vector<float> samples ((size_t) length);
+            float peak = 0.0f;
+            double squares = 0.0;
+            for (int n = 0; n < length; ++n)
+            {
+                const float x = n == length / 2 && odd != 0.0f ? odd : 0.9f * std::sin (0.37f * (float) n) - 0.05f;
+                samples[(size_t) n] = x;
+                if (std::isfinite (x))
+                {
+                    peak = std::max (peak, std::abs (x));
+                    squares += (double) x * x;
+                }
+            }
+            const auto m = measureSamples (samples.data(), length);
+            EXPECT_EQ (m.peak, peak) << length;
+            EXPECT_NEAR (m.sumOfSquares, squares, 1.0e-12 * (1.0 + squares)) << length;
+            EXPECT_EQ (m.count, length);
+        }
 }
