@@ -38,7 +38,7 @@ inline Double2 loadAsDoubles (const float* source) noexcept
     return _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (source))));
 #else
     using Float2 = float __attribute__ ((vector_size (8)));
-    return __builtin_convertvector (loadLanes<Float2> (source), Double2);
+    return __builtin_convertvector(loadLanes<Float2> (source), Double2);
 #endif
 }
 

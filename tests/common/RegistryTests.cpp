@@ -360,5 +360,5 @@ TEST_F (Registry, TodayIsTheLocalDate)
     const auto today = veldra::todayString();
     EXPECT_EQ (today, juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
     EXPECT_EQ (today.length(), 10);
-    EXPECT_TRUE (today.matchesWildcard ("2???-??-??", false));
+    EXPECT_TRUE (today.matchesWildcard ("2\?\?\?-\?\?-\?\?", false));
 }

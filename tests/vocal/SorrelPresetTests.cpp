@@ -344,7 +344,7 @@ TEST (SorrelPresetReader, HostilePresetsAreRefusedOnASmallStack)
 
     // Bytes that are not valid UTF-8, down to a lone lead byte 0xFF at the end.
     const juce::String valid = preset (polish40);
-    for (const std::string bad : { std::string ("\xff"), std::string ("\xc0\xaf"), std::string ("\xed\xa0\x80"), std::string ("\0", 1) })
+    for (const std::string& bad : { std::string ("\xff"), std::string ("\xc0\xaf"), std::string ("\xed\xa0\x80"), std::string ("\0", 1) })
     {
         for (const auto& bytes : { std::string (valid.toRawUTF8()) + bad, bad + valid.toRawUTF8() })
         {
