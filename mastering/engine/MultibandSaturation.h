@@ -95,11 +95,6 @@ public:
     static float applySaturationTone (float x, const SatBandSettings& band, const Coefficients& coefficients, float* toneState) noexcept;
 
 private:
-    // The band routing over the block; with passing set, every band passes
-    // its input unchanged and only the filter states the bands keep run on.
-    template <bool passing>
-    void runBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept;
-
     std::vector<float> state;
 };
 } // namespace corvane
