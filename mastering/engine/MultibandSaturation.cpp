@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 namespace corvane
@@ -27,8 +28,80 @@ namespace
         return (std::size_t) count;
     }
 
+    // Two channels run as the first two lanes of a vector, each lane doing
+    // exactly the float arithmetic of one scalar sample; one channel runs as
+    // a plain float. The helpers below do the same on either.
+    using Quad = float __attribute__ ((vector_size (16)));
+    using QuadBits = std::int32_t __attribute__ ((vector_size (16)));
+
+    template <int channels>
+    using Lanes = std::conditional_t<channels == 1, float, Quad>;
+
+    inline float magnitude (float x) noexcept
+    {
+        return std::abs (x);
+    }
+    inline Quad magnitude (Quad x) noexcept
+    {
+        return (Quad) ((QuadBits) x & 0x7fffffff);
+    }
+
+    inline float withSignOf (float m, float s) noexcept
+    {
+        return std::copysign (m, s);
+    }
+    inline Quad withSignOf (Quad m, Quad s) noexcept
+    {
+        return (Quad) (((QuadBits) m & 0x7fffffff) | ((QuadBits) s & (std::int32_t) 0x80000000));
+    }
+
+    // std::clamp's comparisons, so that NaN passes through as it does there.
+    inline float clampTo (float v, float lo, float hi) noexcept
+    {
+        return std::clamp (v, lo, hi);
+    }
+    inline Quad clampTo (Quad v, float lo, float hi) noexcept
+    {
+        const Quad low { lo, lo, lo, lo }, high { hi, hi, hi, hi };
+        return v < low ? low : (high < v ? high : v);
+    }
+
+    inline float laneOf (float v, int) noexcept
+    {
+        return v;
+    }
+    inline float laneOf (Quad v, int c) noexcept
+    {
+        return v[c];
+    }
+    inline void setLane (float& v, int, float x) noexcept
+    {
+        v = x;
+    }
+    inline void setLane (Quad& v, int c, float x) noexcept
+    {
+        v[c] = x;
+    }
+
+    template <int channels>
+    inline Lanes<channels> gather (const float* const* p, int n) noexcept
+    {
+        Lanes<channels> v {};
+        for (int c = 0; c < channels; ++c)
+            setLane (v, c, p[c][n]);
+        return v;
+    }
+
+    template <int channels>
+    inline void scatter (float* const* p, int n, Lanes<channels> v) noexcept
+    {
+        for (int c = 0; c < channels; ++c)
+            p[c][n] = laneOf (v, c);
+    }
+
     // The one-pole step every filter of the stage takes: s += (x - s) c.
-    inline float step (float& s, float x, float coefficient) noexcept
+    template <typename T>
+    inline T step (T& s, T x, float coefficient) noexcept
     {
         s = s + (x - s) * coefficient;
         return s;
@@ -132,8 +205,8 @@ namespace
     template <int shape>
     constexpr int tanhsOf = shape == 1 ? 2 : (shape == 0 || shape == 3 || shape == 5 ? 1 : 0);
 
-    template <int shape>
-    inline void shapeArguments (float e, const BandConstants& b, float& tapeState, float* z) noexcept
+    template <int shape, typename T>
+    inline void shapeArguments (T e, const BandConstants& b, T& tapeState, T* z) noexcept
     {
         if constexpr (shape == 0) // TUBE: a biased tanh whose bias is taken out again
         {
@@ -141,14 +214,14 @@ namespace
         }
         else if constexpr (shape == 1) // TAPE: the highs saturate harder than the lows
         {
-            const float lo = step (tapeState, e, b.tapeCoefficient);
-            const float hi = e - lo;
+            const T lo = step (tapeState, e, b.tapeCoefficient);
+            const T hi = e - lo;
             z[0] = hi * b.preGain * b.tapeHighCurve;
             z[1] = lo * b.preGain * b.tapeLowCurve;
         }
         else if constexpr (shape == 3) // CLIP: a tanh above the knee
         {
-            z[0] = (std::abs (e * b.preGain) - b.clipKnee) * 4.0f;
+            z[0] = (magnitude (e * b.preGain) - b.clipKnee) * 4.0f;
         }
         else if constexpr (shape == 5) // GENTLE
         {
@@ -165,8 +238,8 @@ namespace
         return true;
     }
 
-    template <int shape>
-    inline float shapeResult (float e, const BandConstants& b, const float* tanhs) noexcept
+    template <int shape, typename T>
+    inline T shapeResult (T e, const BandConstants& b, const T* tanhs) noexcept
     {
         if constexpr (shape == unshaped)
         {
@@ -182,34 +255,45 @@ namespace
         }
         else if constexpr (shape == 2) // WARM
         {
-            const float v = std::clamp (e * b.preGain, -1.5f, 1.5f);
+            const T v = clampTo (e * b.preGain, -1.5f, 1.5f);
             return v - v * v * v * b.warmCubeScale;
         }
         else if constexpr (shape == 3)
         {
-            const float f = e * b.preGain;
+            const T f = e * b.preGain;
             const float t = b.clipKnee;
-            if (std::abs (f) <= t)
-                return f;
-            return std::copysign (t + tanhs[0] * b.clipSpan * 0.25f, f);
+            const T clipped = withSignOf (t + tanhs[0] * b.clipSpan * 0.25f, f);
+            if constexpr (std::is_same_v<T, float>)
+                return std::abs (f) <= t ? f : clipped;
+            else
+                return magnitude (f) <= t ? f : clipped;
         }
         else if constexpr (shape == 4) // FOLD
         {
-            float v = e * b.preGain;
-            for (int i = 0; i < 4; ++i)
+            T v = e * b.preGain;
+            if constexpr (std::is_same_v<T, float>)
             {
-                if (v > 1.0f)
-                    v = 2.0f - v;
-                else if (v < -1.0f)
-                    v = -2.0f - v;
-                else
-                    break;
+                for (int i = 0; i < 4; ++i)
+                {
+                    if (v > 1.0f)
+                        v = 2.0f - v;
+                    else if (v < -1.0f)
+                        v = -2.0f - v;
+                    else
+                        break;
+                }
+            }
+            else
+            {
+                // A lane inside -1..1 (or NaN) is left as it is by every later fold.
+                for (int i = 0; i < 4; ++i)
+                    v = v > 1.0f ? 2.0f - v : (v < -1.0f ? -2.0f - v : v);
             }
             return v;
         }
         else if constexpr (shape == 5) // GENTLE: a soft tanh with a little second harmonic; silence stays silence
         {
-            const float f = e * b.preGain;
+            const T f = e * b.preGain;
             return tanhs[0] * b.inverseShaperNorm + f * f * b.drive * 0.055f;
         }
         else
@@ -231,7 +315,8 @@ namespace
 
     // The tone section: three one-poles on the shaped signal and the four
     // weighted shelves and bands they give.
-    inline float toneSample (float e, const BandConstants& b, float& t0, float& t1, float& t2) noexcept
+    template <typename T>
+    inline T toneSample (T e, const BandConstants& b, T& t0, T& t1, T& t2) noexcept
     {
         step (t0, e, b.tone250);
         step (t1, e, b.tone2500);
@@ -240,9 +325,10 @@ namespace
     }
 
     // The dynamics control from the tone output r and tanh (slope r).
-    inline float dynamicsResult (float r, float tanh, const BandConstants& b) noexcept
+    template <typename T>
+    inline T dynamicsResult (T r, T tanh, const BandConstants& b) noexcept
     {
-        const float w = tanh * b.inverseDynamicsNorm;
+        const T w = tanh * b.inverseDynamicsNorm;
         if (b.dynamicsUp)
             return r + (w - r) * b.dynamicsAmount;
         return r + (r - w) * b.dynamicsAmount;
@@ -259,10 +345,11 @@ namespace
 
     //==========================================================================
     // The block runs in short runs of samples, one or two channels together
-    // (their filter chains in flight at once), in three passes per run: the
-    // crossover split into the band inputs, each band over the run with its
-    // style fixed, and the sum of the mixed bands. Every value goes through
-    // the same float operations as a sample-by-sample pass would apply.
+    // (two as the lanes of one vector, their filter chains in flight at
+    // once), in three passes per run: the crossover split into the band
+    // inputs, each band over the run with its style fixed, and the sum of the
+    // mixed bands. Every value goes through the same float operations as a
+    // sample-by-sample pass would apply.
     constexpr int runLength = 64;
 
     struct BlockPlan
@@ -302,25 +389,25 @@ namespace
     template <int fixedCount, int channels>
     struct Cascade
     {
-        float s[slots (channels)][slots (cascadeLength)];
-        float out[slots (channels)];
+        using T = Lanes<channels>;
+        T s[slots (cascadeLength)];
+        T out {};
         int count;
 
         Cascade (float* const* state, int offset, int runtimeCount) noexcept
             : count (fixedCount >= 0 ? fixedCount : runtimeCount)
         {
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < cascadeLength; ++i)
-                    s[c][i] = state[c][offset + i];
+            for (int i = 0; i < cascadeLength; ++i)
+                s[i] = gather<channels> (state, offset + i);
         }
 
-        float run (int c, float x, float coefficient) noexcept
+        T run (T x, float coefficient) noexcept
         {
             const int n = fixedCount >= 0 ? fixedCount : count;
-            float y = x;
+            T y = x;
             for (int i = 0; i < n; ++i)
-                y = step (s[c][i], y, coefficient);
-            out[c] = y;
+                y = step (s[i], y, coefficient);
+            out = y;
             return y;
         }
 
@@ -328,38 +415,43 @@ namespace
         {
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < cascadeLength; ++i)
-                    state[c][offset + i] = i < count ? s[c][i] : out[c];
+                    state[c][offset + i] = laneOf (i < count ? s[i] : out, c);
         }
     };
 
     template <int fixedCount, int bands, int channels>
     void splitBands (Run<channels>& run, const BlockPlan& plan) noexcept
     {
+        using T = Lanes<channels>;
         Cascade<fixedCount, channels> first (run.state, crossover1States, plan.sections);
         Cascade<fixedCount, channels> second (run.state, crossover2States, plan.sections);
         const float c1 = plan.crossover1, c2 = plan.crossover2;
         const float* in[slots (channels)];
+        float* split[3][slots (channels)];
         for (int c = 0; c < channels; ++c)
+        {
             in[c] = run.data[c] + run.offset;
+            for (int b = 0; b < bands; ++b)
+                split[b][c] = run.split[b][c];
+        }
 
         for (int n = 0; n < run.length; ++n)
-            for (int c = 0; c < channels; ++c)
+        {
+            const T x = gather<channels> (in, n);
+            const T low = first.run (x, c1);
+            scatter<channels> (split[0], n, low);
+            if constexpr (bands == 2)
             {
-                const float x = in[c][n];
-                const float low = first.run (c, x, c1);
-                run.split[0][c][n] = low;
-                if constexpr (bands == 2)
-                {
-                    run.split[1][c][n] = x - low;
-                }
-                else
-                {
-                    const float rest = x - low;
-                    const float mid = second.run (c, rest, c2);
-                    run.split[1][c][n] = mid;
-                    run.split[2][c][n] = rest - mid;
-                }
+                scatter<channels> (split[1], n, x - low);
             }
+            else
+            {
+                const T rest = x - low;
+                const T mid = second.run (rest, c2);
+                scatter<channels> (split[1], n, mid);
+                scatter<channels> (split[2], n, rest - mid);
+            }
+        }
 
         first.store (run.state, crossover1States);
         if constexpr (bands == 3)
@@ -385,15 +477,13 @@ namespace
     }
 
     // A band that passes its input unchanged moves only its feedback and tone
-    // states, all four fed by the band's input: its feedback amount is zero,
-    // so the tone input x + 0 fb equals x but for the sign of a zero (which
-    // no state of these one-poles can tell apart, as none ever holds -0), or
-    // is NaN once the feedback state is not finite, and then the channel's
-    // state is cleared at the end of the block whatever the tone states hold.
-    // The four run as the lanes of one vector, each lane doing exactly the
-    // scalar step.
-    using Quad = float __attribute__ ((vector_size (16)));
-
+    // states, all four fed by the band's input x: with a feedback amount of
+    // zero the tone input x + 0 fb is x itself, or +0 where x is -0 (and
+    // either zero moves a one-pole to the same value from any state), or NaN
+    // once the feedback state is not finite, which it then stays to the end
+    // of the block, where it clears the channel's state whatever the tone
+    // states hold. The four run as the lanes of one vector, each lane doing
+    // exactly the scalar step.
     template <int bands, int channels>
     void movePassingStates (const Run<channels>& run, const BlockPlan& plan) noexcept
     {
@@ -431,100 +521,106 @@ namespace
     template <int shape, bool dynamics, int channels>
     void runBand (Run<channels>& run, const BandConstants& constants, int index) noexcept
     {
+        using T = Lanes<channels>;
         constexpr int tanhs = tanhsOf<shape>;
         const BandConstants b = constants;
         const int length = run.length;
-        float feedback[slots (channels)], tape[slots (channels)], t0[slots (channels)], t1[slots (channels)], t2[slots (channels)];
         const float* in[slots (channels)];
         float* out[slots (channels)];
+        float* states[slots (channels)];
         for (int c = 0; c < channels; ++c)
         {
-            const float* s = run.state[c];
-            feedback[c] = s[feedbackStates + index];
-            tape[c] = s[tapeStates + index];
-            t0[c] = s[toneStates + 3 * index];
-            t1[c] = s[toneStates + 3 * index + 1];
-            t2[c] = s[toneStates + 3 * index + 2];
             in[c] = run.input[index][c];
             out[c] = run.mixed[index][c];
+            states[c] = run.state[c];
+        }
+        const auto load = [&] (int offset)
+        { return gather<channels> (states, offset); };
+        T feedback = load (feedbackStates + index), tape = load (tapeStates + index);
+        T t0 = load (toneStates + 3 * index), t1 = load (toneStates + 3 * index + 1), t2 = load (toneStates + 3 * index + 2);
+
+        // The tanh arguments and values (and the tone output the dynamics
+        // read) channel by channel, as plain floats for the scalar loops that
+        // evaluate the tanh.
+        T shaperInput[slots (runLength)];
+        float tanhValues[2][slots (channels)][slots (runLength)], toneOutput[slots (channels)][slots (runLength)];
+        float* tanhLanes[2][slots (channels)];
+        float* toneLanes[slots (channels)];
+        for (int c = 0; c < channels; ++c)
+        {
+            tanhLanes[0][c] = tanhValues[0][c];
+            tanhLanes[1][c] = tanhValues[1][c];
+            toneLanes[c] = toneOutput[c];
         }
 
-        float shaperInput[slots (channels)][slots (runLength)];
-        float tanhValues[2][slots (channels)][slots (runLength)];
-        float toneOutput[slots (channels)][slots (runLength)];
-
-        const auto front = [&] (int n, int c)
+        const auto front = [&] (int n)
         {
-            const float x = in[c][n];
-            step (feedback[c], x, b.feedbackCoefficient);
-            const float e = x + b.feedbackAmount * feedback[c];
-            float z[2] {};
-            shapeArguments<shape> (e, b, tape[c], z);
-            shaperInput[c][n] = e;
+            const T x = gather<channels> (in, n);
+            step (feedback, x, b.feedbackCoefficient);
+            const T e = x + b.feedbackAmount * feedback;
+            T z[2] {};
+            shapeArguments<shape> (e, b, tape, z);
+            shaperInput[n] = e;
             for (int i = 0; i < tanhs; ++i)
-                tanhValues[i][c][n] = z[i];
+                scatter<channels> (tanhLanes[i], n, z[i]);
         };
-        const auto mixOut = [&] (int n, int c, float y)
+        const auto mixOut = [&] (int n, T y)
         {
-            const float x = in[c][n];
-            out[c][n] = ((y - x) * b.mix + x) * b.levelGain;
+            const T x = gather<channels> (in, n);
+            scatter<channels> (out, n, ((y - x) * b.mix + x) * b.levelGain);
         };
-        const auto back = [&] (int n, int c)
+        const auto back = [&] (int n)
         {
-            const float e = shaperInput[c][n];
-            float values[2] {};
+            T values[2] {};
             for (int i = 0; i < tanhs; ++i)
-                values[i] = tanhValues[i][c][n];
-            const float y = toneSample (shapeResult<shape> (e, b, values), b, t0[c], t1[c], t2[c]);
+                values[i] = gather<channels> (tanhLanes[i], n);
+            const T y = toneSample (shapeResult<shape> (shaperInput[n], b, values), b, t0, t1, t2);
             if constexpr (dynamics)
-                toneOutput[c][n] = y;
+                scatter<channels> (toneLanes, n, y);
             else
-                mixOut (n, c, y);
+                mixOut (n, y);
         };
 
         if constexpr (tanhs == 0)
         {
             for (int n = 0; n < length; ++n)
-                for (int c = 0; c < channels; ++c)
-                {
-                    front (n, c);
-                    back (n, c);
-                }
+            {
+                front (n);
+                back (n);
+            }
         }
         else
         {
             for (int n = 0; n < length; ++n)
-                for (int c = 0; c < channels; ++c)
-                    front (n, c);
+                front (n);
             for (int i = 0; i < tanhs; ++i)
                 for (int c = 0; c < channels; ++c)
                     for (int n = 0; n < length; ++n)
-                        if (readsTanh<shape> (shaperInput[c][n], b))
+                        if (readsTanh<shape> (laneOf (shaperInput[n], c), b))
                             tanhValues[i][c][n] = fastTanh (tanhValues[i][c][n]);
             for (int n = 0; n < length; ++n)
-                for (int c = 0; c < channels; ++c)
-                    back (n, c);
+                back (n);
         }
 
         if constexpr (dynamics)
         {
             for (int c = 0; c < channels; ++c)
                 for (int n = 0; n < length; ++n)
-                {
-                    const float r = toneOutput[c][n];
-                    mixOut (n, c, dynamicsResult (r, fastTanh (b.dynamicsSlope * r), b));
-                }
+                    tanhValues[0][c][n] = fastTanh (b.dynamicsSlope * toneOutput[c][n]);
+            for (int n = 0; n < length; ++n)
+                mixOut (n, dynamicsResult (gather<channels> (toneLanes, n), gather<channels> (tanhLanes[0], n), b));
         }
 
-        for (int c = 0; c < channels; ++c)
+        const auto keep = [&] (int offset, T v)
         {
-            float* s = run.state[c];
-            s[feedbackStates + index] = feedback[c];
-            s[tapeStates + index] = tape[c];
-            s[toneStates + 3 * index] = t0[c];
-            s[toneStates + 3 * index + 1] = t1[c];
-            s[toneStates + 3 * index + 2] = t2[c];
-        }
+            for (int c = 0; c < channels; ++c)
+                states[c][offset] = laneOf (v, c);
+        };
+        keep (feedbackStates + index, feedback);
+        keep (tapeStates + index, tape);
+        keep (toneStates + 3 * index, t0);
+        keep (toneStates + 3 * index + 1, t1);
+        keep (toneStates + 3 * index + 2, t2);
     }
 
     // The sum of the mixed bands, scaled by the output gain. A band that

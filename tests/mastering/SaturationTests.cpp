@@ -295,7 +295,7 @@ TEST (CorvaneSaturation, BlocksMatchTheBandProcessorSampleBySample)
         int total = 0;
         for (int length : blockLengths)
             total += length;
-        auto audio = makeTestSignal (total, rate, t.channels, 1.2f);
+        auto audio = makeTestSignal (total, rate, t.channels, 4.0f); // loud enough for every fold
         if (t.hostile)
         {
             const float specials[] = { -0.0f, 1.0e-40f, -0.0f, -1.0e-39f };
