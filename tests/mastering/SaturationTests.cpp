@@ -200,6 +200,14 @@ TEST (CorvaneSaturation, CrossoverCascadeAndChannels)
     for (int i = 1; i < 8; ++i)
         EXPECT_EQ (states[i], y);
 
+    // A section count outside 0..8 stays within the eight states.
+    float guarded[10] { 7.0f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 7.0f };
+    MultibandSaturation::runOnePoleCascade (0.5f, 0.1f, 12, guarded + 1);
+    EXPECT_EQ (MultibandSaturation::runOnePoleCascade (-0.3f, 0.1f, -4, guarded + 1), -0.3f);
+    EXPECT_EQ (guarded[0], 7.0f);
+    EXPECT_EQ (guarded[9], 7.0f);
+    EXPECT_EQ (guarded[8], -0.3f);
+
     struct SlopeCase
     {
         int index, sections;
