@@ -76,6 +76,9 @@ public:
     void prepare (int numChannels);
     int getNumChannels() const noexcept { return (int) state.size() / statesPerChannel; }
 
+    // The block in place. It runs in short runs, two channels side by side and
+    // the bands one after another, with the output and the state of the band
+    // processor below stepped sample by sample.
     void process (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept;
 
     // Style tables: dB of drive and curve slope at full drive.
@@ -85,8 +88,9 @@ public:
     // One-pole sections per crossover for a slope index (6, 12, 24, 48 dB/oct).
     static int satSlopeOrder (int slopeIndex) noexcept;
 
-    // Low-passes x through the first n of eight one-pole states; the unused
-    // states follow the output so that a steeper slope starts settled.
+    // Low-passes x through the first n of eight one-pole states (n is held to
+    // 0..8); the unused states follow the output so that a steeper slope
+    // starts settled.
     static float runOnePoleCascade (float x, float coefficient, int sections, float* states) noexcept;
 
     // One sample through one band processor: feedback, shaper, tone, dynamics.
@@ -95,11 +99,6 @@ public:
     static float applySaturationTone (float x, const SatBandSettings& band, const Coefficients& coefficients, float* toneState) noexcept;
 
 private:
-    // The band routing over the block; with passing set, every band passes
-    // its input unchanged and only the filter states the bands keep run on.
-    template <bool passing>
-    void runBands (float* const* channelData, int numChannels, int numSamples, const Settings& settings) noexcept;
-
     std::vector<float> state;
 };
 } // namespace corvane

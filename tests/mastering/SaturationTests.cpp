@@ -3,6 +3,10 @@
 #include "DspMath.h"
 #include "MultibandSaturation.h"
 
+#include <cstring>
+#include <limits>
+#include <vector>
+
 using namespace corvane::test;
 using corvane::MultibandSaturation;
 using corvane::SatBandSettings;
@@ -196,6 +200,14 @@ TEST (CorvaneSaturation, CrossoverCascadeAndChannels)
     for (int i = 1; i < 8; ++i)
         EXPECT_EQ (states[i], y);
 
+    // A section count outside 0..8 stays within the eight states.
+    float guarded[10] { 7.0f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 7.0f };
+    MultibandSaturation::runOnePoleCascade (0.5f, 0.1f, 12, guarded + 1);
+    EXPECT_EQ (MultibandSaturation::runOnePoleCascade (-0.3f, 0.1f, -4, guarded + 1), -0.3f);
+    EXPECT_EQ (guarded[0], 7.0f);
+    EXPECT_EQ (guarded[9], 7.0f);
+    EXPECT_EQ (guarded[8], -0.3f);
+
     struct SlopeCase
     {
         int index, sections;
@@ -238,65 +250,126 @@ TEST (CorvaneSaturation, EditorAccessors)
     EXPECT_EQ (processor.getSatBandDrive (-1), 0.0f);
 }
 
-TEST (CorvaneSaturation, PassingBandsKeepTheirStatesMovingAsTheFullPathDoes)
+TEST (CorvaneSaturation, BlocksMatchTheBandProcessorSampleBySample)
 {
-    // Blocks in which every band passes its input unchanged take a cheaper
-    // path; its output, and the state a band resumes from once it is driven,
-    // equal those of the band processor run sample by sample.
-    for (int bandCount = 1; bandCount <= 3; ++bandCount)
+    // The stage runs a block in short runs, channels side by side and bands
+    // one after another, and blocks in which every band passes its input
+    // unchanged move only the states the bands keep. Its output, and the state
+    // each band resumes from in the next block, equal those of the band
+    // processor stepped sample by sample, bit for bit (a NaN for a NaN), over
+    // blocks that alternate between passing and driven bands.
+    struct Case
     {
-        auto passing = neutralSettings (bandCount, 2);
+        int bands, slope, channels;
+        std::array<int, 3> styles;
+        float feedback, dynamics, treble;
+        bool hostile; // -0, denormals, NaN and infinities among the samples
+    };
+    const Case cases[] = {
+        { 1, 2, 2, { 0, 0, 0 }, 0.0f, 0.0f, 1.0f, false },
+        { 1, 2, 1, { 1, 0, 0 }, 0.3f, -0.6f, 1.0f, true },
+        { 2, 0, 2, { 2, 3, 0 }, 0.0f, 0.4f, 1.5f, true },
+        { 2, 3, 3, { 4, 5, 0 }, 0.5f, 0.0f, 1.0f, true },
+        { 3, 1, 2, { 0, 1, 2 }, 0.0f, 0.0f, 1.0f, false },
+        { 3, 2, 3, { 3, 4, 5 }, 0.2f, 0.9f, 0.5f, false },
+        { 3, 3, 2, { 5, 2, 1 }, 0.0f, -0.2f, 1.0f, true },
+    };
+    const int blockLengths[] = { 65, 1, 200, 64, 130 };
+    const auto same = [] (float a, float b)
+    { return std::memcmp (&a, &b, sizeof (float)) == 0 || (std::isnan (a) && std::isnan (b)); };
+
+    for (const auto& t : cases)
+    {
+        auto passing = neutralSettings (t.bands, t.slope);
         passing.outputGain = 0.9f;
         for (size_t b = 0; b < 3; ++b)
         {
             passing.bands[b].mix = 0.4f + 0.2f * (float) b;
             passing.bands[b].levelGain = 1.1f - 0.1f * (float) b;
-            passing.bands[b].deriveBlockValues();
         }
         auto active = passing;
+        active.sections = MultibandSaturation::satSlopeOrder ((t.slope + 2) % 4); // the unused sections follow the output
         for (size_t b = 0; b < 3; ++b)
         {
-            active.bands[b] = driven ((int) b * 2, 0.6f);
-            active.bands[b].feedbackCoefficient = passing.bands[b].feedbackCoefficient;
+            auto& band = active.bands[b];
+            band.style = t.styles[b];
+            band.drive = 0.3f + 0.3f * (float) b;
+            band.feedbackAmount = t.feedback;
+            band.dynamics = t.dynamics;
+            band.trebleGain = t.treble;
+            band.deriveBlockValues();
         }
 
-        MultibandSaturation stage;
-        stage.prepare (1);
-        auto audio = makeTestSignal (1024, rate, 1);
-        const auto input = audio;
-        float* data[] = { audio.getWritePointer (0) };
-        stage.process (data, 1, 512, passing);
-        data[0] += 512;
-        stage.process (data, 1, 512, active);
-
-        // The reference: the stage's own steps, sample by sample.
-        std::array<float, MultibandSaturation::statesPerChannel> s {};
-        const auto& k = passing.coefficients;
-        for (int n = 0; n < 1024; ++n)
+        int total = 0;
+        for (int length : blockLengths)
+            total += length;
+        auto audio = makeTestSignal (total, rate, t.channels, 4.0f); // loud enough for every fold
+        if (t.hostile)
         {
-            const auto& settings = n < 512 ? passing : active;
-            const float x = input.getSample (0, n);
-            std::array<float, 3> parts { x, 0.0f, 0.0f };
-            if (bandCount >= 2)
+            const float specials[] = { -0.0f, 1.0e-40f, -0.0f, -1.0e-39f };
+            for (int n = 0; n < total; n += 9)
+                audio.setSample (n % t.channels, n, specials[(size_t) (n / 9) % std::size (specials)]);
+            for (int n = 70; n < 90; ++n) // a run of -0 through a passing block
+                audio.setSample (0, n, -0.0f);
+            audio.setSample (t.channels - 1, 150, std::numeric_limits<float>::infinity()); // clears the state of a passing block
+            audio.setSample (0, 300, std::numeric_limits<float>::quiet_NaN()); // and of a driven one
+        }
+        const auto input = audio;
+
+        MultibandSaturation stage;
+        stage.prepare (t.channels);
+        std::vector<std::array<float, MultibandSaturation::statesPerChannel>> s ((size_t) t.channels);
+        int start = 0, block = 0;
+        for (int length : blockLengths)
+        {
+            const auto& settings = block++ % 2 == 0 ? passing : active;
+            std::vector<float*> data;
+            for (int c = 0; c < t.channels; ++c)
+                data.push_back (audio.getWritePointer (c) + start);
+            stage.process (data.data(), t.channels, length, settings);
+
+            bool allPass = true;
+            for (int b = 0; b < t.bands; ++b)
+                allPass = allPass && settings.bands[(size_t) b].passesUnchanged();
+            const auto& k = settings.coefficients;
+            for (int c = 0; c < t.channels; ++c)
             {
-                parts[0] = MultibandSaturation::runOnePoleCascade (x, settings.crossover1Coefficient, settings.sections, s.data());
-                parts[1] = x - parts[0];
+                auto& st = s[(size_t) c];
+                for (int n = start; n < start + length; ++n)
+                {
+                    const float x = input.getSample (c, n);
+                    std::array<float, 3> parts { x, 0.0f, 0.0f };
+                    if (t.bands >= 2)
+                    {
+                        parts[0] = MultibandSaturation::runOnePoleCascade (x, settings.crossover1Coefficient, settings.sections, st.data());
+                        parts[1] = x - parts[0];
+                    }
+                    if (t.bands == 3)
+                    {
+                        const float rest = parts[1];
+                        parts[1] = MultibandSaturation::runOnePoleCascade (rest, settings.crossover2Coefficient, settings.sections, st.data() + 8);
+                        parts[2] = rest - parts[1];
+                    }
+                    float out = 0.0f;
+                    for (int b = 0; b < t.bands; ++b)
+                    {
+                        const auto& band = settings.bands[(size_t) b];
+                        const float part = parts[(size_t) b];
+                        float y = MultibandSaturation::processSaturationSample (part, band, k, st[(size_t) (16 + b)], st.data() + 19 + 3 * b, st[(size_t) (28 + b)]);
+                        if (allPass)
+                            y = part; // a passing band returns its input
+                        const float mixed = ((y - part) * band.mix + part) * band.levelGain;
+                        out = b == 0 ? mixed : out + mixed;
+                    }
+                    ASSERT_PRED2 (same, audio.getSample (c, n), out * settings.outputGain) << t.bands << " bands, style " << t.styles[0] << ", channel " << c << ", sample " << n;
+                }
+                float sum = 0.0f;
+                for (float v : st)
+                    sum += v;
+                if (! std::isfinite (sum))
+                    st.fill (0.0f);
             }
-            if (bandCount == 3)
-            {
-                const float rest = parts[1];
-                parts[1] = MultibandSaturation::runOnePoleCascade (rest, settings.crossover2Coefficient, settings.sections, s.data() + 8);
-                parts[2] = rest - parts[1];
-            }
-            float out = 0.0f;
-            for (int b = 0; b < bandCount; ++b)
-            {
-                const auto& band = settings.bands[(size_t) b];
-                const float y = MultibandSaturation::processSaturationSample (parts[(size_t) b], band, k, s[(size_t) (16 + b)], s.data() + 19 + 3 * b, s[(size_t) (28 + b)]);
-                const float mixed = ((y - parts[(size_t) b]) * band.mix + parts[(size_t) b]) * band.levelGain;
-                out = b == 0 ? mixed : out + mixed;
-            }
-            ASSERT_EQ (audio.getSample (0, n), out * settings.outputGain) << bandCount << " bands, sample " << n;
+            start += length;
         }
     }
 }
