@@ -297,7 +297,7 @@ void ModuleDisplay::paintImagerCrossover (juce::Graphics& g, juce::Rectangle<flo
 //==============================================================================
 void ModuleDisplay::paintImagerWidthPanel (juce::Graphics& g, const ImagerReadings& readings)
 {
-    // The panel changes only with the widths, the stereoize time and the band
+    // The panel changes only with the widths, the stereoize amount and the band
     // selected or hovered; it lies on the plot's colour.
     const auto panel = imagerWidthPanelBounds();
     const WidthPanelKey key { { readings.widths[0], readings.widths[1], readings.widths[2], readings.widths[3] }, readings.stereoize, state.selectedImagerBand, state.hoveredImagerBand };
