@@ -1,4 +1,5 @@
 #include "CorvaneEditor.h"
+#include "DisplayDrawing.h"
 
 namespace
 {
@@ -36,17 +37,31 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.addTransform (surface.getTransform());
     const auto width = designWidth;
+    const auto page = getCurrentPage();
+    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
 
-    paintBackground (g);
+    {
+        // The module page, and on row pages the knob panel and footer, cover
+        // their middles with opaque fills: the frame need not be copied there.
+        juce::Graphics::ScopedSaveState saved (g);
+        if (! settingsShown)
+        {
+            g.excludeClipRegion (corvane::display::coveredInterior (moduleAreaBounds.toFloat(), 14.0f));
+            if (rowPage)
+            {
+                g.excludeClipRegion (corvane::display::coveredInterior (knobPanel.toFloat(), 14.0f));
+                g.excludeClipRegion (corvane::display::coveredInterior (footerBounds.toFloat(), 14.0f));
+            }
+        }
+        paintBackground (g);
+    }
     if (settingsShown)
         return;
 
     paintModulePage (g, moduleAreaBounds.toFloat());
 
-    const auto page = getCurrentPage();
-    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
     const bool enabled = isPageModuleEnabled (page);
-    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
     if (rowPage)
     {
         panelWithOutline (g, knobPanel.toFloat(), background, outline, 14.0f, 1.0f);

@@ -4,7 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <locale>
 #include <sstream>
 
@@ -62,6 +64,26 @@ inline juce::String plainNumber (double value)
 inline juce::String fixedNumber (double value, int decimals)
 {
     return juce::String (value, decimals);
+}
+
+// The whole pixels that a fill of a rounded rectangle covers fully, with a
+// pixel to spare at every side.
+inline juce::Rectangle<int> coveredInterior (juce::Rectangle<float> r, float cornerSize)
+{
+    const auto inner = r.reduced (cornerSize + 1.0f);
+    const auto left = (int) std::ceil (inner.getX()), top = (int) std::ceil (inner.getY());
+    const auto right = (int) std::floor (inner.getRight()), bottom = (int) std::floor (inner.getBottom());
+    return { left, top, std::max (0, right - left), std::max (0, bottom - top) };
+}
+
+// Fills a rounded rectangle but for areas that opaque fills drawn after it
+// cover whole, which it would only be painted over in.
+inline void fillRoundedRectangleUnder (juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, std::initializer_list<juce::Rectangle<int>> coveredAfter)
+{
+    juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& area : coveredAfter)
+        g.excludeClipRegion (area);
+    g.fillRoundedRectangle (r, cornerSize);
 }
 
 inline juce::PathStrokeType roundStroke (float thickness)

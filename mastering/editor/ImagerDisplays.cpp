@@ -46,6 +46,13 @@ void traceHalfCircle (float cx, float cy, float radius, AddPoint&& addPoint)
     }
 }
 
+// The whole number at or below x (|x| below 2^31), without a library call.
+inline int floorToInt (float x) noexcept
+{
+    const auto whole = (int) x;
+    return whole - (x < (float) whole ? 1 : 0);
+}
+
 // A layer of vectorscope dots over a logical area, at the physical pixel
 // scale it is shown with. Each dot goes straight into the layer's pixels as
 // a box of the dot's area, blended over what is there, so that thousands of
@@ -78,9 +85,13 @@ public:
         const auto x = (p.x - origin.x) * pixelScale, y = (p.y - origin.y) * pixelScale;
         const auto hx = width * pixelScale * boxHalf, hy = height * pixelScale * boxHalf;
         const auto x0 = x - hx, x1 = x + hx, y0 = y - hy, y1 = y + hy;
-        const auto firstColumn = juce::jmax (0, (int) std::floor (x0)), lastColumn = juce::jmin (pixels->width - 1, (int) std::floor (x1));
-        const auto firstRow = juce::jmax (0, (int) std::floor (y0)), lastRow = juce::jmin (pixels->height - 1, (int) std::floor (y1));
-        const auto alpha = colour.getFloatAlpha();
+        // A dot of a non-finite sample, or one far off the layer, draws nothing.
+        if (! (x0 > -1.0e6f && x1 < 1.0e6f && y0 > -1.0e6f && y1 < 1.0e6f))
+            return;
+        const auto firstColumn = juce::jmax (0, floorToInt (x0)), lastColumn = juce::jmin (pixels->width - 1, floorToInt (x1));
+        const auto firstRow = juce::jmax (0, floorToInt (y0)), lastRow = juce::jmin (pixels->height - 1, floorToInt (y1));
+        const auto peakLevel = 255.0f * colour.getFloatAlpha();
+        const auto red = colour.getRed(), green = colour.getGreen(), blue = colour.getBlue();
 
         for (int row = firstRow; row <= lastRow; ++row)
         {
@@ -89,9 +100,13 @@ public:
             for (int column = firstColumn; column <= lastColumn; ++column)
             {
                 const auto coverX = std::min ((float) column + 1.0f, x1) - std::max ((float) column, x0);
-                const auto level = juce::roundToInt (255.0f * alpha * juce::jlimit (0.0f, 1.0f, coverX * coverY));
+                const auto level = juce::roundToInt (peakLevel * juce::jlimit (0.0f, 1.0f, coverX * coverY));
                 if (level > 0)
-                    line[column].blend (colour.withAlpha ((juce::uint8) level).getPixelARGB());
+                {
+                    juce::PixelARGB source ((juce::uint8) level, red, green, blue);
+                    source.premultiply();
+                    line[column].blend (source);
+                }
             }
         }
     }
@@ -111,6 +126,7 @@ struct ModuleDisplay::ImagerReadings
     bool soloOn;
     int soloBand;
     float width, corr;
+    float stereoize;
 };
 
 // The vectorscope's circle, the samples it shows and how it maps them.
@@ -141,7 +157,7 @@ struct ModuleDisplay::ScopeFrame
 
 void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
 {
-    ImagerReadings readings { { param ("imageCross1"), param ("imageCross2"), param ("imageCross3") }, {}, param ("imageSoloOn") > 0.5f, juce::jlimit (0, 3, (int) std::lround (param ("imageSoloBand"))), enabled ? juce::jlimit (0.0f, 200.0f, processor.getStereoWidthPercent()) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, processor.getCorrelation()) : 0.0f };
+    ImagerReadings readings { { param ("imageCross1"), param ("imageCross2"), param ("imageCross3") }, {}, param ("imageSoloOn") > 0.5f, juce::jlimit (0, 3, (int) std::lround (param ("imageSoloBand"))), enabled ? juce::jlimit (0.0f, 200.0f, processor.getStereoWidthPercent()) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, processor.getCorrelation()) : 0.0f, param ("imageStereoize") };
     for (int k = 0; k < 4; ++k)
         readings.widths[k] = juce::jlimit (-100.0f, 100.0f, param (corvane::bandParameterId ("imageB", k + 1, "Width")));
 
@@ -281,7 +297,16 @@ void ModuleDisplay::paintImagerCrossover (juce::Graphics& g, juce::Rectangle<flo
 //==============================================================================
 void ModuleDisplay::paintImagerWidthPanel (juce::Graphics& g, const ImagerReadings& readings)
 {
+    // The panel changes only with the widths, the stereoize amount and the band
+    // selected or hovered; it lies on the plot's colour.
     const auto panel = imagerWidthPanelBounds();
+    const WidthPanelKey key { { readings.widths[0], readings.widths[1], readings.widths[2], readings.widths[3] }, readings.stereoize, state.selectedImagerBand, state.hoveredImagerBand };
+    keptCanvas.paint (g, widthPanel, panel.getSmallestIntegerContainer().expanded (2), juce::Colour (palette::plotFill), key, [&] (juce::Graphics& layer)
+                      { drawImagerWidthPanel (layer, panel, readings); });
+}
+
+void ModuleDisplay::drawImagerWidthPanel (juce::Graphics& g, juce::Rectangle<float> panel, const ImagerReadings& readings)
+{
     g.setColour (juce::Colour (palette::displayPanel));
     g.fillRoundedRectangle (panel, 4.0f);
     g.setColour (juce::Colour (palette::outline).withAlpha ((juce::uint8) 0xB8));
@@ -306,7 +331,7 @@ void ModuleDisplay::paintImagerWidthPanel (juce::Graphics& g, const ImagerReadin
                                 .reduced (8.0f, 0.0f);
         paintImagerWidthCard (g, k, column, readings.widths[k]);
     }
-    paintStereoizeRow (g, row);
+    paintStereoizeRow (g, row, readings.stereoize);
 }
 
 void ModuleDisplay::paintImagerWidthCard (juce::Graphics& g, int k, juce::Rectangle<float> column, float w)
@@ -363,9 +388,8 @@ void ModuleDisplay::paintImagerWidthCard (juce::Graphics& g, int k, juce::Rectan
     drawText (g, valueText, juce::Rectangle<float> (column.getX(), t1 + 24.0f, column.getWidth(), 24.0f), juce::Justification::centred);
 }
 
-void ModuleDisplay::paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row)
+void ModuleDisplay::paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row, float stereoize)
 {
-    const auto stereoize = param ("imageStereoize");
     const auto s = stereoize / 100.0f;
     const auto on = stereoize > 0.1f;
     const auto cy = row.getY() + 0.45f * row.getHeight();
@@ -403,8 +427,13 @@ void ModuleDisplay::paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float>
 void ModuleDisplay::paintVectorscope (juce::Graphics& g, const ImagerReadings& readings, bool enabled)
 {
     const auto panel = vectorscopeBounds();
+    auto q = panel.reduced (10.0f, 28.0f);
+    q.removeFromBottom (8.0f);
+    q.removeFromRight (42.0f);
+
+    // The scope's backdrop is an opaque copy over the plot.
     g.setColour (juce::Colour (palette::displayPanel));
-    g.fillRoundedRectangle (panel, 4.0f);
+    fillRoundedRectangleUnder (g, panel, 4.0f, { q.toNearestInt().reduced (1) });
     g.setColour (juce::Colour (palette::outline).withAlpha ((juce::uint8) 0xB8));
     g.drawRoundedRectangle (panel, 4.0f, 1.0f);
 
@@ -416,9 +445,6 @@ void ModuleDisplay::paintVectorscope (juce::Graphics& g, const ImagerReadings& r
     g.setFont (font (10.0f, true));
     drawText (g, "WIDTH " + juce::String ((int) (readings.width + 0.5f)) + "%  |  CORR " + fixedNumber (readings.corr, 2), titleRow.withTrimmedRight (48.0f), juce::Justification::centredRight);
 
-    auto q = panel.reduced (10.0f, 28.0f);
-    q.removeFromBottom (8.0f);
-    q.removeFromRight (42.0f);
     const auto frame = readScope (q, readings, enabled);
 
     {
@@ -488,7 +514,9 @@ ModuleDisplay::ScopeFrame ModuleDisplay::readScope (juce::Rectangle<float> q, co
     return frame;
 }
 
-void ModuleDisplay::paintScopeBackground (juce::Graphics& g, const ScopeFrame& frame)
+// The scope's fill, glow, half disc, rings and spokes, which change only with
+// the plot's place and the pixel scale.
+void ModuleDisplay::drawScopeBackdrop (juce::Graphics& g, const ScopeFrame& frame)
 {
     const auto q = frame.plot;
     const auto r = frame.r, cx = frame.cx, cy = frame.cy;
@@ -533,7 +561,18 @@ void ModuleDisplay::paintScopeBackground (juce::Graphics& g, const ScopeFrame& f
         const auto end = frame.toPixel (std::cos (a), std::sin (a));
         g.drawLine (cx, cy, end.x, end.y, strong ? 0.85f : 0.55f);
     }
+}
 
+void ModuleDisplay::paintScopeBackground (juce::Graphics& g, const ScopeFrame& frame)
+{
+    // The backdrop lies on the panel's colour, under the same clip as on the screen.
+    const auto clip = frame.plot.toNearestInt();
+    keptCanvas.paint (g, scopeBackdrop, clip, juce::Colour (palette::displayPanel), frame.plot, [&] (juce::Graphics& layer)
+                      {
+                             layer.reduceClipRegion (clip);
+                             drawScopeBackdrop (layer, frame); });
+
+    const auto r = frame.r, cx = frame.cx, cy = frame.cy;
     if (frame.mono)
     {
         g.setColour (juce::Colour (palette::monoGlow));
@@ -554,16 +593,23 @@ void ModuleDisplay::paintScopeDots (juce::Graphics& g, const ScopeFrame& frame)
         DotWriter dots (scopeDots, frame.plot.toNearestInt(), scale);
         placement = dots.placement();
 
+        // Each kept sample's place, worked out once for all three passes.
+        scopePlaces.resize ((size_t) frame.n);
+        const auto kept = [&] (int i)
+        { return ! (std::max (std::abs (scopeLeft[(size_t) i]), std::abs (scopeRight[(size_t) i])) < frame.threshold); };
+        for (int i = 0; i < frame.n; ++i)
+            if (kept (i))
+                scopePlaces[(size_t) i] = frame.place (scopeLeft[(size_t) i], scopeRight[(size_t) i]);
+
         // Three passes over the samples, each drawing every stride-th kept one:
         // a wide faint haze, an elongated glow, then small bright cores.
         const auto pass = [&] (int dotsWanted, auto&& drawDot)
         {
             for (int i = 0; i < frame.n; i += std::max (1, frame.n / dotsWanted))
             {
-                const auto l = scopeLeft[(size_t) i], rr = scopeRight[(size_t) i];
-                if (std::max (std::abs (l), std::abs (rr)) < frame.threshold)
+                if (! kept (i))
                     continue;
-                const auto sm = frame.place (l, rr);
+                const auto sm = scopePlaces[(size_t) i];
                 drawDot (sm, frame.toPixel (sm.x, sm.y), std::min (1.0f, std::sqrt (sm.x * sm.x + sm.y * sm.y)));
             }
         };

@@ -92,8 +92,25 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
 {
     const auto page = state.currentPage;
 
+    juce::Rectangle<float> plot, labelStrip;
+    if (page == Page::limiter)
+    {
+        plot = bounds.reduced (10.0f, 8.0f);
+    }
+    else
+    {
+        plot = bounds.reduced (28.0f, 20.0f);
+        plot.removeFromTop (36.0f);
+        labelStrip = plot.removeFromBottom (30.0f);
+        labelStrip.removeFromTop (4.0f);
+    }
+
+    // The plot's opaque fill covers the middle of the pages drawn on one.
     g.setColour (juce::Colour (palette::background));
-    g.fillRoundedRectangle (bounds, 14.0f);
+    if (page == Page::eq || page == Page::saturation || page == Page::imaging)
+        fillRoundedRectangleUnder (g, bounds, 14.0f, { coveredInterior (plot, 10.0f) });
+    else
+        g.fillRoundedRectangle (bounds, 14.0f);
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (bounds, 14.0f, 1.0f);
 
@@ -123,18 +140,6 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
         return;
     }
 
-    juce::Rectangle<float> plot, labelStrip;
-    if (page == Page::limiter)
-    {
-        plot = bounds.reduced (10.0f, 8.0f);
-    }
-    else
-    {
-        plot = bounds.reduced (28.0f, 20.0f);
-        plot.removeFromTop (36.0f);
-        labelStrip = plot.removeFromBottom (30.0f);
-        labelStrip.removeFromTop (4.0f);
-    }
     state.displayBounds = plot.toNearestInt();
 
     if (page == Page::limiter)
@@ -143,8 +148,12 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
         return;
     }
 
+    // The imaging page's three panels are opaque.
     g.setColour (juce::Colour (palette::plotFill));
-    g.fillRoundedRectangle (plot, 10.0f);
+    if (page == Page::imaging)
+        fillRoundedRectangleUnder (g, plot, 10.0f, { coveredInterior (imagerBandStripBounds(), 4.0f), coveredInterior (imagerWidthPanelBounds(), 4.0f), coveredInterior (vectorscopeBounds(), 4.0f) });
+    else
+        g.fillRoundedRectangle (plot, 10.0f);
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (plot, 10.0f, 1.0f);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneAudioProcessor.h"
+#include "KeptCanvas.h"
 #include "ModuleDisplayState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -152,10 +153,12 @@ private:
     void paintImagerCrossover (juce::Graphics& g, juce::Rectangle<float> strip, float x, float frequencyHz, bool hot);
     void paintImagerWidthPanel (juce::Graphics& g, const ImagerReadings& readings);
     void paintImagerWidthCard (juce::Graphics& g, int band, juce::Rectangle<float> column, float width);
-    void paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row);
+    void drawImagerWidthPanel (juce::Graphics& g, juce::Rectangle<float> panel, const ImagerReadings& readings);
+    void paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row, float stereoize);
     void paintVectorscope (juce::Graphics& g, const ImagerReadings& readings, bool enabled);
     ScopeFrame readScope (juce::Rectangle<float> plot, const ImagerReadings& readings, bool enabled);
     void paintScopeBackground (juce::Graphics& g, const ScopeFrame& frame);
+    static void drawScopeBackdrop (juce::Graphics& g, const ScopeFrame& frame);
     void paintScopeDots (juce::Graphics& g, const ScopeFrame& frame);
     void paintScopeLabels (juce::Graphics& g, const ScopeFrame& frame, const ImagerReadings& readings);
     void paintCorrelationBar (juce::Graphics& g, const ScopeFrame& frame, float corr);
@@ -184,7 +187,20 @@ private:
     ModuleDisplayState state;
     juce::MouseCursor::StandardCursorType lastCursor = juce::MouseCursor::NormalCursor;
     std::vector<float> scopeLeft, scopeRight;
+    std::vector<juce::Point<float>> scopePlaces; // each kept scope sample's (side, mid)
     juce::Image scopeDots; // the vectorscope's dot layer, kept between paints
+
+    // What the imaging page's width panel shows.
+    struct WidthPanelKey
+    {
+        float widths[4];
+        float stereoize;
+        int selectedBand, hoveredBand;
+        bool operator== (const WidthPanelKey&) const = default;
+    };
+    KeptCanvas keptCanvas; // the parts of pages that change seldom
+    KeptCanvas::Part<juce::Rectangle<float>> scopeBackdrop; // the vectorscope's backdrop, for the plot it lies on
+    KeptCanvas::Part<WidthPanelKey> widthPanel;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ModuleDisplay)
 };

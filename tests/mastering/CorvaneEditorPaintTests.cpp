@@ -1,4 +1,5 @@
 #include "CorvaneEditorTestSupport.h"
+#include "CorvaneParameters.h"
 #include "CorvaneTestSupport.h"
 #include "ScaledRendering.h"
 
@@ -129,6 +130,65 @@ TEST_F (CorvaneEditorPaint, KeptFrameFollowsThePixelScaleAndTheSize)
     fresh.setUiScale (1.25f);
     EXPECT_EQ (editor->getWidth(), 1350);
     EXPECT_EQ (differingPixels (snapshot(), scaled (fresh, 1.0f)), 0);
+}
+
+// The imaging page keeps its width panel and the scope's backdrop between
+// paints; after every change of what they show, of the page or of the scale
+// the page must look as a new editor draws it.
+TEST_F (CorvaneEditorPaint, KeptImagingPartsFollowWhatTheyShow)
+{
+    const auto scaled = [] (juce::Component& c, float scale)
+    { return c.createComponentSnapshot (c.getLocalBounds(), true, scale); };
+    struct Step
+    {
+        const char* what;
+        std::function<void (float)> change; // given the pass's own value
+        int selectedBand, hoveredBand;
+        float uiScale;
+    };
+    const Step steps[] {
+        { "as opened", [] (float) {}, 0, -1, 1.0f },
+        { "band width", [this] (float v)
+          { setPlain (corvane::bandParameterId ("imageB", 2, "Width"), 40.0f * v); },
+          0,
+          -1,
+          1.0f },
+        { "stereoize", [this] (float v)
+          { setPlain ("imageStereoize", 55.0f * v); },
+          0,
+          -1,
+          1.0f },
+        { "hovered band", [] (float) {}, 0, 1, 1.0f },
+        { "selected band", [] (float) {}, 2, 1, 1.0f },
+        { "width changed on another page", [this] (float v)
+          {
+              editor->showPage (0);
+              snapshot();
+              setPlain (corvane::bandParameterId ("imageB", 4, "Width"), -70.0f * v);
+              editor->showPage (3);
+          },
+          2,
+          1,
+          1.0f },
+        { "interface scale", [] (float) {}, 2, 1, 1.25f },
+    };
+
+    // One pass at each pixel scale, each with its own parameter values.
+    editor->showPage (3);
+    for (const auto scale : { 1.0f, 1.5f })
+        for (const auto& step : steps)
+        {
+            step.change (1.0f / scale);
+            CorvaneAudioProcessorEditor fresh (processor);
+            fresh.showPage (3);
+            for (auto* e : { editor.get(), &fresh })
+            {
+                e->setUiScale (step.uiScale);
+                e->getModuleDisplay().getState().selectedImagerBand = step.selectedBand;
+                e->getModuleDisplay().getState().hoveredImagerBand = step.hoveredBand;
+            }
+            EXPECT_EQ (differingPixels (scaled (*editor, scale), scaled (fresh, scale)), 0) << step.what << " at " << scale;
+        }
 }
 
 TEST_F (CorvaneEditorPaint, DropHighlightChangesOnlyTheReferencePanelOutline)
