@@ -1,6 +1,7 @@
 #include "MultibandSaturation.h"
 
 #include "DspMath.h"
+#include "VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,8 @@ namespace
     // Two channels run as the first two lanes of a vector, each lane doing
     // exactly the float arithmetic of one scalar sample; one channel runs as
     // a plain float. The helpers below do the same on either.
-    using Quad = float __attribute__ ((vector_size (16)));
-    using QuadBits = std::int32_t __attribute__ ((vector_size (16)));
+    using Quad = veldra::dsp::Float4;
+    using QuadBits = veldra::dsp::Int4;
 
     template <int channels>
     using Lanes = std::conditional_t<channels == 1, float, Quad>;

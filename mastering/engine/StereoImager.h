@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Biquad.h"
+#include "VectorLanes.h"
 
 #include <array>
 #include <cstddef>
@@ -75,7 +76,7 @@ private:
     // Four filters side by side, one per lane of a vector: every step of the
     // tree runs on mid and side of two branches at once, each lane with the
     // arithmetic of one transposed direct form II section.
-    using Float4 = float __attribute__ ((vector_size (16)));
+    using Float4 = veldra::dsp::Float4;
     struct SectionLanes
     {
         Float4 b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, z1 {}, z2 {};

@@ -1,5 +1,7 @@
 #include "SwingDelayEngine.h"
 
+#include "VectorLanes.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -166,13 +168,11 @@ namespace
 {
 // Four lanes of single precision, each doing exactly the arithmetic of one
 // scalar read.
-using Quad = float __attribute__ ((vector_size (16)));
+using Quad = veldra::dsp::Float4;
 
 Quad loadQuad (const float* x) noexcept
 {
-    Quad q;
-    std::memcpy (&q, x, sizeof (q));
-    return q;
+    return veldra::dsp::loadLanes<Quad> (x);
 }
 
 // The Catmull-Rom values of four consecutive read points that share their
@@ -181,7 +181,7 @@ void interpolateFour (const float* x, float t, float* out) noexcept
 {
     const Quad y0 = loadQuad (x - 1), y1 = loadQuad (x), y2 = loadQuad (x + 1), y3 = loadQuad (x + 2);
     const Quad y = y1 + t * (0.5f * (y2 - y0) + t * ((y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3) + t * (1.5f * (y1 - y2) + 0.5f * (y3 - y0))));
-    std::memcpy (out, &y, sizeof (y));
+    veldra::dsp::storeLanes (out, y);
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "BandSendEffects.h"
 
 #include "OnePoleLowpass.h"
+#include "VectorLanes.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -31,19 +31,17 @@ constexpr float reverbOnThreshold = 0.001f;
 
 // Four lanes of single precision, each doing exactly the arithmetic of one
 // scalar sample.
-using Quad = float __attribute__ ((vector_size (16)));
-using QuadMask = int __attribute__ ((vector_size (16)));
+using Quad = veldra::dsp::Float4;
+using QuadMask = veldra::dsp::Int4;
 
 Quad loadQuad (const float* x) noexcept
 {
-    Quad q;
-    std::memcpy (&q, x, sizeof (q));
-    return q;
+    return veldra::dsp::loadLanes<Quad> (x);
 }
 
 void storeQuad (float* x, Quad q) noexcept
 {
-    std::memcpy (x, &q, sizeof (q));
+    veldra::dsp::storeLanes (x, q);
 }
 
 // finiteOrZero in each lane: a finite value minus itself is zero, an infinite

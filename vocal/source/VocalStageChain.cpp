@@ -1,6 +1,7 @@
 #include "VocalStageChain.h"
 
 #include "OnePoleLowpass.h"
+#include "VectorLanes.h"
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ forcedinline float warmthSample (float x, LowpassPair f, float g, float driveSha
 
 // Chains A and B side by side in the first two lanes: each lane does exactly
 // the single-precision arithmetic of its own chain.
-using Lanes = float __attribute__ ((vector_size (16)));
+using Lanes = veldra::dsp::Float4;
 
 // The mid high-pass and both allpass chains, their states in locals for a block.
 struct WidthChains
