@@ -147,7 +147,7 @@ void compressorTenDbReduction (benchmark::State& state)
     corvane::GlueCompressor compressor;
     compressor.prepare (2);
     const auto coefficient = [] (double ms)
-    { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * sampleRate))); };
+    { return corvane::smoothingCoefficient (sampleRate, ms * 0.001); };
     const auto settings = corvane::GlueCompressor::makeSettings ({ .enabled = true,
                                                                    .compressorIn = true,
                                                                    .threshold = 20.0f,
@@ -171,7 +171,7 @@ void limiterSixDbReduction (benchmark::State& state)
     corvane::LookaheadLimiter limiter;
     limiter.reset();
     const auto coefficient = [] (double ms)
-    { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * sampleRate))); };
+    { return corvane::smoothingCoefficient (sampleRate, ms * 0.001); };
     const auto settings = corvane::LookaheadLimiter::makeSettings ({ .enabled = true,
                                                                      .gain = 0.0f,
                                                                      .ceiling = -6.0f,

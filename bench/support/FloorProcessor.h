@@ -2,6 +2,7 @@
 
 #include "BlockBenchmark.h"
 #include "DspPrimitives.h"
+#include "StubProcessor.h"
 
 #include <array>
 #include <cmath>
@@ -11,13 +12,13 @@ namespace veldra::bench
 // The floor the plug-ins are measured against: a processor that runs one
 // biquad (a 1 kHz low-pass) per channel-sample and nothing else, driven
 // through processBlock like the products.
-class FloorProcessor : public juce::AudioProcessor
+class FloorProcessor : public test::StubProcessor
 {
 public:
     FloorProcessor()
-        : juce::AudioProcessor (BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+        : StubProcessor (BusesProperties()
+                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
     }
 
@@ -32,8 +33,6 @@ public:
         coefficients = { (float) (b / a0), (float) (2.0 * b / a0), (float) (b / a0), (float) (-2.0 * std::cos (w) / a0), (float) ((1.0 - alpha) / a0) };
         states = {};
     }
-
-    void releaseResources() override {}
 
     using juce::AudioProcessor::processBlock;
 
@@ -50,19 +49,6 @@ public:
             states[(size_t) c] = state;
         }
     }
-
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     dsp::BiquadCoefficients coefficients;

@@ -1,11 +1,12 @@
 #include "SmallStack.h"
 #include "StateChunk.h"
+#include "StubProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct TinyProcessor : juce::AudioProcessor
+struct TinyProcessor : veldra::test::StubProcessor
 {
     TinyProcessor()
         : parameters (*this, nullptr, "PARAMETERS", layout()) {}
@@ -19,21 +20,7 @@ struct TinyProcessor : juce::AudioProcessor
     }
 
     const juce::String getName() const override { return "Tiny"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     float gain() const { return parameters.getRawParameterValue ("gain")->load(); }
 

@@ -14,7 +14,7 @@ constexpr double rate = 48000.0;
 GlueCompressor::Settings settingsFor (float threshold, float ratioIndex, float range, float makeup = 0.0f, float mix = 100.0f, float release = 2.0f)
 {
     const auto coefficient = [] (double ms)
-    { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * rate))); };
+    { return corvane::smoothingCoefficient (rate, ms * 0.001); };
     return GlueCompressor::makeSettings ({ .enabled = true,
                                            .compressorIn = true,
                                            .threshold = threshold,
@@ -160,7 +160,7 @@ TEST (CorvaneCompressor, SteppedTablesAndDerivedCoefficients)
         processor->updateDspFromParameters();
         const auto& d = processor->getDerivedValues();
         const auto coefficient = [&] (double ms)
-        { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * c.rate))); };
+        { return corvane::smoothingCoefficient (c.rate, ms * 0.001); };
         if (c.sidechainCoef == 0.0f && c.sidechainHz <= 5.0f)
             EXPECT_EQ (d.sidechainHighPassCoef, 0.0f);
         else

@@ -13,7 +13,7 @@ namespace
 LookaheadLimiter::Settings limiterSettings (double rate, float lookaheadMs, float gainDb, float ceilingDb, int style, float transientLink = 75.0f, float releaseMs = 400.0f, float releaseLink = 100.0f)
 {
     const auto coefficient = [rate] (double ms)
-    { return (float) (1.0 - std::exp (-1.0 / (ms * 0.001 * rate))); };
+    { return corvane::smoothingCoefficient (rate, ms * 0.001); };
     const int lookahead = juce::jlimit (0, 2046, (int) std::round (rate * lookaheadMs * 0.001));
     return LookaheadLimiter::makeSettings ({ .enabled = true,
                                              .gain = gainDb,

@@ -49,6 +49,13 @@ struct WavHeader
     bool dataChunk = true;
 };
 
+// The RIFF chunk's length field: every byte after it.
+void setRiffLength (Bytes& b)
+{
+    const auto riff = (juce::uint32) (b.size() - 8);
+    std::memcpy (b.data() + 4, &riff, 4);
+}
+
 // A RIFF/WAVE file of the given header.
 Bytes wavBytes (const WavHeader& h)
 {
@@ -73,8 +80,7 @@ Bytes wavBytes (const WavHeader& h)
         appendLittle (b, (juce::uint64) (h.declaredData < 0 ? h.dataBytes : h.declaredData), 4);
         appendSquareWave (b, h.dataBytes);
     }
-    const auto riff = (juce::uint32) (b.size() - 8);
-    std::memcpy (b.data() + 4, &riff, 4);
+    setRiffLength (b);
     return b;
 }
 
@@ -86,8 +92,7 @@ Bytes wavWithChunk (const char* id, juce::uint32 claimedLength, juce::uint32 fir
     append (b, id);
     appendLittle (b, claimedLength, 4);
     appendLittle (b, firstWord, 4);
-    const auto riff = (juce::uint32) (b.size() - 8);
-    std::memcpy (b.data() + 4, &riff, 4);
+    setRiffLength (b);
     return b;
 }
 
