@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -67,25 +68,9 @@ inline std::uint32_t largestMagnitudeBits (const float* data, int numSamples) no
             result = partial[k] > result ? partial[k] : result;
     for (; n < numSamples; ++n)
     {
-        std::int32_t bits;
-        std::memcpy (&bits, data + n, sizeof (bits));
-        bits &= 0x7fffffff;
+        const auto bits = std::bit_cast<std::int32_t> (data[n]) & 0x7fffffff;
         result = bits > result ? bits : result;
     }
     return (std::uint32_t) result;
-}
-
-inline float floatFromBits (std::uint32_t bits) noexcept
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof (x));
-    return x;
-}
-
-inline std::uint32_t bitsOfFloat (float x) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof (bits));
-    return bits;
 }
 } // namespace veldra::dsp

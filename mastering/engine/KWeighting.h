@@ -44,30 +44,37 @@ struct KWeightingDesign
     }
 };
 
-struct KWeightingStage
+// One stage on a double, or on a vector of doubles that runs several
+// filters side by side, each lane with the arithmetic of the scalar stage.
+template <typename Value>
+struct BasicKWeightingStage
 {
-    double last = 0.0;
-    double older = 0.0;
+    Value last {};
+    Value older {};
 
-    inline double process (double v, const KWeightingCoefficients& c) noexcept
+    inline Value process (Value v, const KWeightingCoefficients& c) noexcept
     {
-        const double w = v - c.a1 * last - c.a2 * older;
-        const double out = c.b0 * w + c.b1 * last + c.b2 * older;
+        const Value w = v - c.a1 * last - c.a2 * older;
+        const Value out = c.b0 * w + c.b1 * last + c.b2 * older;
         older = last;
         last = w;
         return out;
     }
 };
 
-struct KWeightingFilter
+template <typename Value>
+struct BasicKWeightingFilter
 {
-    KWeightingStage shelf, highPass;
+    BasicKWeightingStage<Value> shelf, highPass;
 
-    inline double process (double v, const KWeightingDesign& design) noexcept
+    inline Value process (Value v, const KWeightingDesign& design) noexcept
     {
         return highPass.process (shelf.process (v, design.shelf), design.highPass);
     }
 
     void reset() noexcept { *this = {}; }
 };
+
+using KWeightingStage = BasicKWeightingStage<double>;
+using KWeightingFilter = BasicKWeightingFilter<double>;
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "VectorLanes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -129,38 +130,26 @@ namespace
     }
 
     // Both K-weighting filters of a stereo pair side by side, left in lane 0
-    // and right in lane 1, each lane with the arithmetic of KWeightingStage.
-    struct KWeightingLanes
+    // and right in lane 1.
+    using KWeightingLanes = BasicKWeightingFilter<Double2>;
+
+    KWeightingLanes sideBySide (const KWeightingFilter& left, const KWeightingFilter& right) noexcept
     {
-        struct Stage
-        {
-            Double2 last {}, older {};
+        KWeightingLanes lanes;
+        lanes.shelf.last = Double2 { left.shelf.last, right.shelf.last };
+        lanes.shelf.older = Double2 { left.shelf.older, right.shelf.older };
+        lanes.highPass.last = Double2 { left.highPass.last, right.highPass.last };
+        lanes.highPass.older = Double2 { left.highPass.older, right.highPass.older };
+        return lanes;
+    }
 
-            Double2 process (Double2 v, const KWeightingCoefficients& c) noexcept
-            {
-                const Double2 w = v - c.a1 * last - c.a2 * older;
-                const Double2 out = c.b0 * w + c.b1 * last + c.b2 * older;
-                older = last;
-                last = w;
-                return out;
-            }
-        };
-        Stage shelf, highPass;
-
-        KWeightingLanes (const KWeightingFilter& left, const KWeightingFilter& right) noexcept
-            : shelf { { left.shelf.last, right.shelf.last }, { left.shelf.older, right.shelf.older } }
-            , highPass { { left.highPass.last, right.highPass.last }, { left.highPass.older, right.highPass.older } }
-        {
-        }
-
-        void storeInto (KWeightingFilter& left, KWeightingFilter& right) const noexcept
-        {
-            left.shelf = { shelf.last[0], shelf.older[0] };
-            right.shelf = { shelf.last[1], shelf.older[1] };
-            left.highPass = { highPass.last[0], highPass.older[0] };
-            right.highPass = { highPass.last[1], highPass.older[1] };
-        }
-    };
+    void storeSideBySide (const KWeightingLanes& lanes, KWeightingFilter& left, KWeightingFilter& right) noexcept
+    {
+        left.shelf = { lanes.shelf.last[0], lanes.shelf.older[0] };
+        right.shelf = { lanes.shelf.last[1], lanes.shelf.older[1] };
+        left.highPass = { lanes.highPass.last[0], lanes.highPass.older[0] };
+        right.highPass = { lanes.highPass.last[1], lanes.highPass.older[1] };
+    }
 
     // The sums of a finite stereo block and its K-weighted power, in one pass
     // that keeps every filter in flight together. The sums come out as
@@ -195,7 +184,7 @@ namespace
             leftRight += frame[0] * frame[1];
             leftRightSquares += squares;
 
-            const Double2 y = weighting.highPass.process (weighting.shelf.process (frame, design.shelf), design.highPass);
+            const Double2 y = weighting.process (frame, design);
             weightedSquares += y * y;
         }
 
@@ -226,18 +215,18 @@ void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, 
 
     const bool stereo = numChannels >= 2;
     const auto largestBits = largestMagnitudeBits (channels, numChannels, numSamples);
-    const bool finite = largestBits < veldra::dsp::bitsOfFloat (1.0e18f);
+    const bool finite = largestBits < std::bit_cast<std::uint32_t> (1.0e18f);
     const bool finitePair = finite && numChannels == 2;
 
     // A finite stereo block is measured and weighted in one pass; the filters
     // it moves are kept only if the block is not silence.
-    KWeightingLanes pairWeighting { kWeighting[0], kWeighting[1] };
+    auto pairWeighting = sideBySide (kWeighting[0], kWeighting[1]);
     double pairPower = 0.0;
     BlockSums s;
     if (finitePair)
     {
         s = measureStereoFrames (channels[0], channels[1], numSamples, coefLow, coefHigh, lowpass160, lowpass5500, pairWeighting, kDesign, pairPower);
-        s.largest = veldra::dsp::floatFromBits (largestBits);
+        s.largest = std::bit_cast<float> (largestBits);
     }
     else
     {
@@ -275,7 +264,7 @@ void LiveAnalysis::analyseBlock (const float* const* channels, int numChannels, 
 
     double power = pairPower;
     if (finitePair)
-        pairWeighting.storeInto (kWeighting[0], kWeighting[1]);
+        storeSideBySide (pairWeighting, kWeighting[0], kWeighting[1]);
     else
         for (int c = 0; c < (stereo ? 2 : 1); ++c)
         {

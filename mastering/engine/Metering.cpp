@@ -3,6 +3,7 @@
 #include "VectorLanes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace corvane
@@ -36,7 +37,7 @@ LevelMeasurement measureSamples (const float* data, int numSamples) noexcept
     double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     // A finite sum means every sample is finite, and then the largest
     // magnitude's bits are the peak's.
-    float peak = veldra::dsp::floatFromBits (veldra::dsp::largestMagnitudeBits (data, std::max (numSamples, 0)));
+    float peak = std::bit_cast<float> (veldra::dsp::largestMagnitudeBits (data, std::max (numSamples, 0)));
 
     if (! std::isfinite (sum))
     {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -85,9 +86,9 @@ TEST (VectorLanes, LargestMagnitudeBitsFindTheLargestSampleAtEveryPositionAndLen
                 samples[(size_t) at] = peak;
                 const auto bits = largestMagnitudeBits (samples.data(), length);
                 if (std::isfinite (peak))
-                    ASSERT_EQ (floatFromBits (bits), std::abs (peak)) << length << " " << at;
+                    ASSERT_EQ (std::bit_cast<float> (bits), std::abs (peak)) << length << " " << at;
                 else
-                    ASSERT_GE (bits, bitsOfFloat (std::numeric_limits<float>::infinity())) << length << " " << at;
+                    ASSERT_GE (bits, std::bit_cast<std::uint32_t> (std::numeric_limits<float>::infinity())) << length << " " << at;
             }
     EXPECT_EQ (largestMagnitudeBits (nullptr, 0), 0u);
 }
