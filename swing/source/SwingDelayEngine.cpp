@@ -39,6 +39,8 @@ void SwingDelayEngine::prepare (double sampleRate, int numChannels)
 
     fadeLength = usable ? juce::jlimit (shortestCrossfade, longestCrossfade, juce::roundToInt (sampleRate * crossfadeSeconds))
                         : shortestCrossfade;
+    // The guard in whole samples, never under its time.
+    changeLead = fadeLength + (usable ? (int) std::ceil (sampleRate * crossfadeGuardSeconds) : 1);
 }
 
 double SwingDelayEngine::maxShiftSamples (double sampleRate, double bpm) noexcept
@@ -58,13 +60,18 @@ float SwingDelayEngine::readDelayed (int channel, double delay) const noexcept
     return interpolate (delayBuffer.getReadPointer (channel), readPointFor (delay));
 }
 
-int SwingDelayEngine::sixteenthEnd (int from, int numSamples, juce::int64 sixteenth, double samplesPerBeat, double ppq) noexcept
+juce::int64 SwingDelayEngine::sixteenthOf (int i, double samplesPerBeat, double ppq) const noexcept
+{
+    return sixteenthAt (((double) i + changeLead) / samplesPerBeat + ppq);
+}
+
+int SwingDelayEngine::sixteenthEnd (int from, int numSamples, juce::int64 sixteenth, double samplesPerBeat, double ppq) const noexcept
 {
     // The sixteenth of sample i never falls as i grows (every step of its
     // formula is monotonic), so the samples of one sixteenth are a run and a
     // binary search finds the first sample past it.
     const auto at = [&] (int i)
-    { return sixteenthAt (i / samplesPerBeat + ppq); };
+    { return sixteenthOf (i, samplesPerBeat, ppq); };
 
     if (at (numSamples - 1) == sixteenth)
         return numSamples;
@@ -103,10 +110,11 @@ void SwingDelayEngine::process (juce::AudioBuffer<float>& buffer, const Settings
     const double shift = settings.swing * maxShift;
 
     // The block in runs of one sixteenth each: the read positions change only
-    // where a run starts.
+    // where a run starts, changeLead samples before the line, so that the
+    // crossfade is over before it.
     for (int start = 0; start < numSamples;)
     {
-        const auto sixteenth = sixteenthAt (start / samplesPerBeat + settings.ppq);
+        const auto sixteenth = sixteenthOf (start, samplesPerBeat, settings.ppq);
         const int end = sixteenthEnd (start, numSamples, sixteenth, samplesPerBeat, settings.ppq);
         if (sixteenth != lastSixteenth)
         {

@@ -7,7 +7,9 @@
 // Swings audio against the host's beat grid through a short delay line: samples
 // in even sixteenth notes are read at a fixed base delay, samples in odd ones
 // later by a shift that the swing amount sets. Changes of read position are
-// crossfaded.
+// crossfaded, and each crossfade ends shortly before its sixteenth line, so it
+// spares what sits on the line whether the host's play head gives the
+// position of the input or, compensating the latency, that of the output.
 class SwingDelayEngine
 {
 public:
@@ -24,6 +26,7 @@ public:
     static constexpr double crossfadeSeconds = 0.0015;
     static constexpr int shortestCrossfade = 16;
     static constexpr int longestCrossfade = 128;
+    static constexpr double crossfadeGuardSeconds = 0.001; // from the end of a crossfade to the line
     static constexpr double largestShiftSeconds = 0.03;
     static constexpr double largestShiftOfSixteenth = 0.28;
     static constexpr double slowestBpm = 40.0;
@@ -42,6 +45,8 @@ public:
 
     int getBaseDelaySamples() const noexcept { return baseDelaySamples; }
     int getFadeLength() const noexcept { return fadeLength; }
+    // How far ahead of a sample its sixteenth is looked up: the crossfade and its guard.
+    int getChangeLead() const noexcept { return changeLead; }
     int getDelayLineLength() const noexcept { return delayBuffer.getNumSamples(); }
     int getDelayLineChannels() const noexcept { return delayBuffer.getNumChannels(); }
     double getCurrentDelay() const noexcept { return currentDelay; }
@@ -102,9 +107,13 @@ private:
         return y1 + t * (0.5f * (y2 - y0) + t * ((y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3) + t * (1.5f * (y1 - y2) + 0.5f * (y3 - y0))));
     }
 
+    // The sixteenth of sample i of the block: the one the grid reaches
+    // changeLead samples later.
+    juce::int64 sixteenthOf (int i, double samplesPerBeat, double ppq) const noexcept;
+
     // The first sample from `from` on whose sixteenth differs from `sixteenth`
     // (the sixteenth of sample `from`), or numSamples.
-    static int sixteenthEnd (int from, int numSamples, juce::int64 sixteenth, double samplesPerBeat, double ppq) noexcept;
+    int sixteenthEnd (int from, int numSamples, juce::int64 sixteenth, double samplesPerBeat, double ppq) const noexcept;
 
     // Samples start .. end - 1: each written into the line, then read back
     // at one delay, or crossfaded from previousDelay to currentDelay.
@@ -134,4 +143,5 @@ private:
     double previousDelay = 0.0;
     int fadeCounter = 0;
     int fadeLength = 64;
+    int changeLead = 64;
 };

@@ -1,5 +1,6 @@
 #include "BuiltPlugins.h"
 #include "InstallationRegistry.h"
+#include "SettledLatency.h"
 #include "TestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -261,29 +262,8 @@ TEST_P (HostTest, RegistryRowIsWrittenIntoTheUsersDataFolder)
     EXPECT_EQ (row.lastSeen, veldra::todayString());
 }
 
-namespace juce
-{
-// The message loop's own step, as the framework's dispatch loop runs it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-// A plug-in reports a new latency from its own message thread; the host hears
-// of it through its message loop. Runs that loop until the instance shows the
-// expected latency (or 2 s have passed) and returns what it shows.
-int settledLatency (juce::AudioPluginInstance& p, int expected)
-{
-    for (int i = 0; i < 400 && p.getLatencySamples() != expected; ++i)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-        juce::Thread::sleep (5);
-    }
-    return p.getLatencySamples();
-}
-
 // A parameter of the plug-in by name (the host's own bypass left out).
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p, const juce::String& name)
 {

@@ -19,11 +19,14 @@ struct TestPlayHead : juce::AudioPlayHead
             info.setBpm (*bpm);
         if (ppq)
             info.setPpqPosition (*ppq);
+        if (timeInSamples)
+            info.setTimeInSamples (*timeInSamples);
         return info;
     }
 
     bool hasPosition = true;
     std::optional<double> bpm;
     std::optional<double> ppq;
+    std::optional<juce::int64> timeInSamples;
 };
 } // namespace veldra::test

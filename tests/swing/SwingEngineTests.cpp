@@ -7,15 +7,15 @@ TEST (SwingEngine, PreparedLengthsFollowTheSampleRate)
     struct Case
     {
         double rate;
-        int base, line, fade;
+        int base, line, fade, lead; // lead: the crossfade and a guard of 1 ms or just over
     };
     const Case cases[] = {
-        { 44100, 529, 11025, 66 },
-        { 48000, 576, 12000, 72 },
-        { 96000, 1152, 24000, 128 },
-        { 22050, 265, 5512, 33 },
-        { 8000, 96, 2000, 16 },
-        { 384000, 4608, 96000, 128 },
+        { 44100, 529, 11025, 66, 66 + 45 },
+        { 48000, 576, 12000, 72, 72 + 48 },
+        { 96000, 1152, 24000, 128, 128 + 96 },
+        { 22050, 265, 5512, 33, 33 + 23 },
+        { 8000, 96, 2000, 16, 16 + 8 },
+        { 384000, 4608, 96000, 128, 128 + 384 },
     };
     for (const auto& c : cases)
     {
@@ -24,6 +24,7 @@ TEST (SwingEngine, PreparedLengthsFollowTheSampleRate)
         EXPECT_EQ (engine.getBaseDelaySamples(), c.base) << c.rate;
         EXPECT_EQ (engine.getDelayLineLength(), c.line) << c.rate;
         EXPECT_EQ (engine.getFadeLength(), c.fade) << c.rate;
+        EXPECT_EQ (engine.getChangeLead(), c.lead) << c.rate;
         EXPECT_DOUBLE_EQ (engine.getCurrentDelay(), c.base) << c.rate;
     }
 }
@@ -70,7 +71,8 @@ TEST (SwingEngine, ReadsAtWholeSampleDelaysAreExact)
 namespace
 {
 // The engine written the plain way, sample by sample: the sixteenth from the
-// grid position of every sample, the read position from the write position
+// grid position of every sample looked ahead by the crossfade and a guard of
+// 1 ms in whole samples, the read position from the write position
 // through clamps and wrap loops, the Catmull-Rom value per channel.
 struct PlainSwingEngine
 {
@@ -78,6 +80,7 @@ struct PlainSwingEngine
         : rate (sampleRate)
         , base (juce::roundToInt (sampleRate * 0.012))
         , fadeLength (juce::jlimit (16, 128, juce::roundToInt (sampleRate * 0.0015)))
+        , lead (fadeLength + (int) std::ceil (sampleRate / 1000.0))
         , line (2, juce::roundToInt (sampleRate * 0.25))
     {
         line.clear();
@@ -108,7 +111,7 @@ struct PlainSwingEngine
         {
             for (int c = 0; c < 2; ++c)
                 line.setSample (c, writePosition, audio.getSample (c, i));
-            const auto sixteenth = (juce::int64) std::floor ((i / samplesPerBeat + s.ppq) * 4.0);
+            const auto sixteenth = (juce::int64) std::floor (((i + lead) / samplesPerBeat + s.ppq) * 4.0);
             if (sixteenth != lastSixteenth)
             {
                 previousDelay = currentDelay;
@@ -134,7 +137,7 @@ struct PlainSwingEngine
     }
 
     double rate;
-    int base, fadeLength, writePosition = 0, fadeCounter = 0;
+    int base, fadeLength, lead, writePosition = 0, fadeCounter = 0;
     juce::AudioBuffer<float> line;
     juce::int64 lastSixteenth = -999999;
     double currentDelay, previousDelay;

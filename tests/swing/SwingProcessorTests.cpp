@@ -1,6 +1,7 @@
 #include "InstallationRegistry.h"
 #include "ProcessorFrameExpectations.h"
 #include "SwingTestSupport.h"
+#include "SwingTimingTable.h"
 
 using namespace swingtest;
 
@@ -93,6 +94,25 @@ TEST (SwingProcessor, SwingZeroIsAnExactDelayAcrossSixteenths)
     p.setPlayHead (&head);
     prepare (p, rate, 333);
     expectDelayedCopy (input, run (p, input, 333, &head, rate), 529);
+
+    // Also where the play head gives the position of the output.
+    namespace timing = veldra::test::swingtiming;
+    RILVO_TESTAudioProcessor q;
+    prepare (q, 48000.0, timing::blockSize);
+    EXPECT_EQ (timing::samplesOffTheBaseDelay (q, 48000.0, timing::PlayHead::output, 576), 0);
+}
+
+TEST (SwingProcessor, EveryClickOnTheGridLeavesOnceWhereverThePlayHeadStands)
+{
+    namespace timing = veldra::test::swingtiming;
+    for (const auto& c : timing::cases())
+    {
+        RILVO_TESTAudioProcessor p;
+        prepare (p, c.rate, timing::blockSize);
+        ASSERT_EQ (p.getLatencySamples(), c.baseDelay);
+        const auto outcome = timing::runClickTrain (p, c);
+        EXPECT_TRUE (outcome.exact()) << timing::describe (c) << ": " << outcome.describe();
+    }
 }
 
 TEST (SwingProcessor, BypassDelaysByExactlyTheReportedLatency)
