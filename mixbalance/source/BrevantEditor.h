@@ -126,6 +126,7 @@ private:
     juce::TextEditor reportView;
     std::array<juce::Label, numTableRows> rowNameLabels, rowLevelLabels, rowGainLabels;
     std::array<juce::Slider, numTableRows> rowGainSliders;
+    juce::TooltipWindow tooltipWindow { &surface }; // on the surface, so tooltips scale too
 
     // Declared after every control, so they are released before the controls they bind.
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment, roleAttachment, targetAttachment;
