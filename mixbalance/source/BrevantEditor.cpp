@@ -71,8 +71,11 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
 {
     rowLevelDb.fill (-100.0f);
     rowMeterFill.fill (0.0f);
+    // The table's form shows from the first paint on, before the first refresh fills the rows.
+    channelRowCount = (int) brevant::hubtable::channelRows (p).size();
 
     setResizable (false, false);
+    setOpaque (true);
     setLookAndFeel (&lookAndFeel);
 
     const std::array<const char*, 4> scaleCaptions { "90%", "100%", "125%", "150%" };
@@ -268,7 +271,61 @@ void BrevantAudioProcessorEditor::timerCallback()
     updateValueLabels();
     updateHubRows();
     updateControlVisibility();
+    repaintChanges();
+}
+
+// The labels, buttons, boxes and sliders repaint themselves when their text,
+// value, state or visibility changes; the editor repaints what it draws itself.
+brevant::EditorPaintState BrevantAudioProcessorEditor::currentPaintState() const
+{
+    using brevant::TableForm;
+    brevant::EditorPaintState state;
+    const bool hub = processorRef.isHubInstance();
+    const bool tableShown = hub && ! settingsShown && ! reportShown;
+    const auto table = ! tableShown                     ? TableForm::none
+                       : channelRowCount < 1            ? TableForm::empty
+                       : channelRowCount > numTableRows ? TableForm::scrolling
+                                                        : TableForm::rows;
+    state.backdrop = { hub, settingsShown, reportShown, table, meterRefreshHz, uiScale };
+
+    if (table == TableForm::rows || table == TableForm::scrolling)
+        for (size_t i = 0; i < (size_t) numTableRows; ++i)
+        {
+            state.meterFill[i] = rowMeterFill[i];
+            state.slotFilled[i] = rowInstanceIds[i] != 0;
+        }
+    if (table == TableForm::scrolling)
+        state.thumb = brevant::hubtable::scrollThumb (scrollOffset, channelRowCount);
+    return state;
+}
+
+void BrevantAudioProcessorEditor::repaintWhole()
+{
+    painted = currentPaintState();
     repaint();
+}
+
+void BrevantAudioProcessorEditor::repaintChanges()
+{
+    const auto next = currentPaintState();
+    if (! (next.backdrop == painted.backdrop))
+    {
+        repaintWhole();
+        return;
+    }
+
+    for (size_t i = 0; i < (size_t) numTableRows; ++i)
+        if (next.meterFill[i] != painted.meterFill[i] || next.slotFilled[i] != painted.slotFilled[i])
+            repaintDesignArea (brevant::hubtable::meterTrack ((int) i));
+    if (! (next.thumb == painted.thumb))
+        repaintDesignArea (brevant::hubtable::scrollTrack());
+    painted = next;
+}
+
+void BrevantAudioProcessorEditor::repaintDesignArea (juce::Rectangle<float> area)
+{
+    // Every pixel the anti-aliased edges touch, and one to spare.
+    repaint (area.transformedBy (surface.getTransform()).getSmallestIntegerContainer().expanded (1));
 }
 
 void BrevantAudioProcessorEditor::updateValueLabels()
@@ -384,7 +441,7 @@ void BrevantAudioProcessorEditor::showMainPage()
     // What the mode hides is left to updateControlVisibility.
     updateControlVisibility();
     resized();
-    repaint();
+    repaintWhole();
 }
 
 void BrevantAudioProcessorEditor::showSettingsPage()
@@ -404,7 +461,7 @@ void BrevantAudioProcessorEditor::showSettingsPage()
     reportView.setVisible (false);
 
     resized();
-    repaint();
+    repaintWhole();
 }
 
 void BrevantAudioProcessorEditor::toggleReport()
@@ -415,7 +472,7 @@ void BrevantAudioProcessorEditor::toggleReport()
 
     updateControlVisibility();
     resized();
-    repaint();
+    repaintWhole();
 }
 
 void BrevantAudioProcessorEditor::showProcessorTexts()
@@ -450,7 +507,7 @@ void BrevantAudioProcessorEditor::setUiScale (float scale)
     veldra::showScaleChoice (scaleButtons, uiScales, uiScale, 0.01f);
     surface.setScale (uiScale, juce::roundToInt ((float) designWidth * uiScale), juce::roundToInt ((float) designHeight * uiScale));
     resized();
-    repaint();
+    repaintWhole();
 }
 
 int BrevantAudioProcessorEditor::detectMonitorRefreshRate() const
@@ -491,7 +548,7 @@ void BrevantAudioProcessorEditor::setMeterRefreshChoice (int choice)
         startTimer (1000 / meterRefreshHz);
 
     updateMeterRefreshButtons();
-    repaint();
+    repaintWhole();
 }
 
 void BrevantAudioProcessorEditor::updateMeterRefreshButtons()
@@ -602,10 +659,20 @@ void BrevantAudioProcessorEditor::drawPanel (juce::Graphics& g, float x, float y
 
 void BrevantAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // What stays put between refreshes is copied from kept pixels; only the table's meter bars and
+    // scroll thumb are drawn each time.
+    backdropLayer.paint (g, getWidth(), getHeight(), painted.backdrop, [this] (juce::Graphics& layer)
+                         { paintBackdrop (layer); });
+    g.addTransform (surface.getTransform());
+    paintTableMeters (g);
+}
+
+void BrevantAudioProcessorEditor::paintBackdrop (juce::Graphics& g) const
+{
     g.fillAll (colour (windowFill));
     g.addTransform (surface.getTransform());
 
-    const bool hub = processorRef.isHubInstance();
+    const bool hub = painted.backdrop.hub;
 
     g.setGradientFill (juce::ColourGradient (colour (gradientTop), 490.0f, 0.0f, colour (hub ? gradientBottomHub : gradientBottomChannel), 490.0f, 720.0f, false));
     g.fillRect (0.0f, 0.0f, (float) designWidth, (float) designHeight);
@@ -623,7 +690,7 @@ void BrevantAudioProcessorEditor::paint (juce::Graphics& g)
         g.drawRoundedRectangle (22.0f, 20.0f, 936.0f, 680.0f, 24.0f, 1.15f);
     }
 
-    if (settingsShown)
+    if (painted.backdrop.settingsShown)
         paintSettingsPage (g);
     else
         paintMainPage (g, hub);
@@ -636,7 +703,7 @@ void BrevantAudioProcessorEditor::paintSettingsPage (juce::Graphics& g) const
     drawText (g, "GUI SIZE", cream, 15.0f, true, 0, 250, 980, 24);
     drawText (g, "Choose how large BREVANT appears in your DAW.", muted, 12.0f, true, 0, 286, 980, 20);
     drawText (g, "METER REFRESH", cream, 15.0f, true, 0, 394, 980, 24);
-    drawText (g, "Auto follows your monitor. Lower values make meters calmer on busy sessions. Current: " + juce::String (meterRefreshHz) + " Hz", muted, 12.0f, true, 0, 430, 980, 20);
+    drawText (g, "Auto follows your monitor. Lower values make meters calmer on busy sessions. Current: " + juce::String (painted.backdrop.meterRefreshHz) + " Hz", muted, 12.0f, true, 0, 430, 980, 20);
     drawText (g, "VELDRA - BY VASK", muted, 11.0f, true, 0, 676, 980, 18);
 }
 
@@ -672,7 +739,7 @@ void BrevantAudioProcessorEditor::paintMainPage (juce::Graphics& g, bool hub) co
         drawPanel (g, 72.0f, 616.0f, 836.0f, 50.0f);
         drawText (g, hub ? "MASTER INSTANCE" : "THIS INSTANCE", cream, 13.0f, true, 92, 278, 254, 20);
         drawText (g, "HUB CONTROL", cream, 13.0f, true, 406, 278, 482, 20);
-        paintRightPanelContent (g, hub);
+        paintRightPanelContent (g);
     }
 
     drawText (g, "VELDRA - BY VASK", muted, 11.0f, true, 0, 676, 980, 18);

@@ -2,8 +2,10 @@
 
 #include "BrevantHubTable.h"
 #include "BrevantLookAndFeel.h"
+#include "BrevantPaintState.h"
 #include "BrevantProcessor.h"
 #include "EditorFrame.h"
+#include "KeptLayer.h"
 
 #include <array>
 #include <functional>
@@ -33,7 +35,7 @@ public:
     void resized() override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
-    // One refresh: scan countdown, texts, table, visibility, repaint.
+    // One refresh: scan countdown, texts, table, visibility, and a repaint of what changed.
     void timerCallback() override;
 
     void setUiScale (float scale);
@@ -88,9 +90,19 @@ private:
     void layoutHubRows();
     void rowGainDragStarted (int slot);
     void rowGainChanged (int slot);
-    void paintRightPanelContent (juce::Graphics& g, bool hub) const;
+    void paintRightPanelContent (juce::Graphics& g) const;
+    void paintTableMeters (juce::Graphics& g) const;
+
+    // What the editor draws itself, from the current page, mode and table.
+    brevant::EditorPaintState currentPaintState() const;
+    // After a page, mode or size change: the whole editor shows the current state.
+    void repaintWhole();
+    // After a refresh: only the areas whose drawing differs from what is shown are repainted.
+    void repaintChanges();
+    void repaintDesignArea (juce::Rectangle<float> area);
 
     void drawPanel (juce::Graphics& g, float x, float y, float width, float height) const;
+    void paintBackdrop (juce::Graphics& g) const;
     void paintSettingsPage (juce::Graphics& g) const;
     void paintMainPage (juce::Graphics& g, bool hub) const;
 
@@ -110,6 +122,10 @@ private:
     float ownLevelDb = -100.0f;
     int meterRefreshChoice = 0;
     int meterRefreshHz = 60;
+    int channelRowCount = 0; // as of the last table refresh
+
+    brevant::EditorPaintState painted; // what the editor's own drawing shows
+    KeptLayer<brevant::EditorPaintState::Backdrop> backdropLayer;
 
     juce::TextButton seriesButton, settingsButton, backButton;
     std::array<juce::TextButton, 4> scaleButtons;
@@ -126,6 +142,7 @@ private:
     juce::TextEditor reportView;
     std::array<juce::Label, numTableRows> rowNameLabels, rowLevelLabels, rowGainLabels;
     std::array<juce::Slider, numTableRows> rowGainSliders;
+    juce::TooltipWindow tooltipWindow { &surface }; // on the surface, so tooltips scale too
 
     // Declared after every control, so they are released before the controls they bind.
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment, roleAttachment, targetAttachment;

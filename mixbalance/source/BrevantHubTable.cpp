@@ -37,10 +37,20 @@ juce::String rangeLine (int scrollOffset, int numRows)
 
 ScrollThumb scrollThumb (int scrollOffset, int numRows)
 {
-    constexpr float trackTop = 348.0f, trackLength = 217.0f;
-    const float length = std::max (28.0f, (float) visibleRows / (float) std::max (numRows, 1) * trackLength);
-    const float top = trackTop + (float) scrollOffset / (float) std::max (numRows - visibleRows, 1) * (trackLength - length);
+    const auto track = scrollTrack();
+    const float length = std::max (28.0f, (float) visibleRows / (float) std::max (numRows, 1) * track.getHeight());
+    const float top = track.getY() + (float) scrollOffset / (float) std::max (numRows - visibleRows, 1) * (track.getHeight() - length);
     return { top, length };
+}
+
+juce::Rectangle<float> meterTrack (int slot)
+{
+    return { 636.0f, 348.0f + 22.0f * (float) slot + 7.0f, 82.0f, 5.0f };
+}
+
+juce::Rectangle<float> scrollTrack()
+{
+    return { 894.0f, 348.0f, 4.0f, 217.0f };
 }
 }
 
@@ -125,6 +135,7 @@ void BrevantAudioProcessorEditor::updateHubRows()
     const int active = (int) std::count_if (rows.begin(), rows.end(), [] (const brevant::ChannelSnapshot& row)
                                             { return row.active; });
 
+    channelRowCount = n;
     scrollOffset = juce::jlimit (0, std::max (0, n - numTableRows), scrollOffset);
 
     for (size_t s = 0; s < (size_t) numTableRows; ++s)
@@ -183,7 +194,7 @@ void BrevantAudioProcessorEditor::mouseWheelMove (const juce::MouseEvent& event,
 
     updateHubRows();
     updateControlVisibility();
-    repaint();
+    repaintChanges();
 }
 
 void BrevantAudioProcessorEditor::rowGainDragStarted (int slot)
@@ -207,12 +218,12 @@ void BrevantAudioProcessorEditor::rowGainChanged (int slot)
 }
 
 //==============================================================================
-void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g, bool hub) const
+void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g) const
 {
     const auto white = [] (float alpha)
     { return juce::Colours::white.withAlpha (alpha); };
 
-    if (! hub)
+    if (! painted.backdrop.hub)
     {
         g.setColour (juce::Colours::black.withAlpha (0.2f));
         g.fillRoundedRectangle (470.0f, 338.0f, 354.0f, 148.0f, 18.0f);
@@ -225,10 +236,8 @@ void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g, boo
         return;
     }
 
-    // Instances can come or go between a refresh and a repaint, so this count may differ from the rows'.
-    const int n = (int) table::channelRows (processorRef).size();
-
-    if (n < 1)
+    const auto form = painted.backdrop.table;
+    if (form == brevant::TableForm::empty)
     {
         g.setColour (juce::Colours::black.withAlpha (0.48f));
         g.fillRoundedRectangle (458.0f, 330.0f, 378.0f, 176.0f, 18.0f);
@@ -240,6 +249,8 @@ void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g, boo
         drawBrevantText (g, "Put BREVANT on tracks, then set those instances to CHANNEL.", { 504, 416, 286, 46 }, white (0.54f), 11.5f, true, juce::Justification::centred, 2);
         return;
     }
+    if (form != brevant::TableForm::rows && form != brevant::TableForm::scrolling)
+        return;
 
     g.setColour (juce::Colour (BrevantPalette::mutedText));
     g.setFont (juce::Font (10.0f, juce::Font::bold));
@@ -248,23 +259,42 @@ void BrevantAudioProcessorEditor::paintRightPanelContent (juce::Graphics& g, boo
     g.drawText ("METER", 636, 328, 74, 16, juce::Justification::centred, true);
     g.drawText ("MIX GAIN", 748, 328, 128, 16, juce::Justification::centred, true);
 
-    for (size_t i = 0; i < (size_t) numTableRows; ++i)
+    // The bars go over the tracks in paintTableMeters; no stripe reaches the bar of another row.
+    for (int i = 0; i < numTableRows; ++i)
     {
         const float y = 348.0f + 22.0f * (float) i;
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (i % 2 == 0 ? 10 : 5)));
         g.fillRoundedRectangle (406.0f, y, 482.0f, 19.0f, 6.0f);
         g.setColour (juce::Colour (0xFF252015));
-        g.fillRoundedRectangle (636.0f, y + 7.0f, 82.0f, 5.0f, 2.5f);
-        g.setColour (juce::Colour (gold).withAlpha ((juce::uint8) (rowInstanceIds[i] != 0 ? 224 : 0)));
-        g.fillRoundedRectangle (636.0f, y + 7.0f, 82.0f * rowMeterFill[i], 5.0f, 2.5f);
+        g.fillRoundedRectangle (table::meterTrack (i), 2.5f);
     }
 
-    if (n > numTableRows)
+    if (form == brevant::TableForm::scrolling)
     {
-        const auto thumb = table::scrollThumb (scrollOffset, n);
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 20));
-        g.fillRoundedRectangle (894.0f, 348.0f, 4.0f, 217.0f, 2.0f);
+        g.fillRoundedRectangle (table::scrollTrack(), 2.0f);
+    }
+}
+
+void BrevantAudioProcessorEditor::paintTableMeters (juce::Graphics& g) const
+{
+    const auto form = painted.backdrop.table;
+    if (form != brevant::TableForm::rows && form != brevant::TableForm::scrolling)
+        return;
+
+    for (int i = 0; i < numTableRows; ++i)
+    {
+        const auto slot = (size_t) i;
+        const auto track = table::meterTrack (i);
+        if (! g.clipRegionIntersects (track.getSmallestIntegerContainer()))
+            continue;
+        g.setColour (juce::Colour (gold).withAlpha ((juce::uint8) (painted.slotFilled[slot] ? 224 : 0)));
+        g.fillRoundedRectangle (track.withWidth (track.getWidth() * painted.meterFill[slot]), 2.5f);
+    }
+
+    if (form == brevant::TableForm::scrolling)
+    {
         g.setColour (juce::Colour (0xD1FFC233));
-        g.fillRoundedRectangle (894.0f, thumb.top, 4.0f, thumb.length, 2.0f);
+        g.fillRoundedRectangle (table::scrollTrack().getX(), painted.thumb.top, table::scrollTrack().getWidth(), painted.thumb.length, 2.0f);
     }
 }

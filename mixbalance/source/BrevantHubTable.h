@@ -2,6 +2,8 @@
 
 #include "InstanceRegistry.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <vector>
 
 // The channel table of the hub page: one row per channel instance of the
@@ -32,6 +34,14 @@ juce::String rangeLine (int scrollOffset, int numRows);
 struct ScrollThumb
 {
     float top = 0.0f, length = 0.0f;
+
+    bool operator== (const ScrollThumb&) const = default;
 };
 ScrollThumb scrollThumb (int scrollOffset, int numRows);
+
+// The track of a slot's meter bar, the bar drawn from its left end (design units).
+juce::Rectangle<float> meterTrack (int slot);
+
+// The scroll bar's track, which the thumb moves along (design units).
+juce::Rectangle<float> scrollTrack();
 }

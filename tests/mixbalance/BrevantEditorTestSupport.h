@@ -18,6 +18,8 @@ struct BrevantEditorInspector
     BrevantAudioProcessorEditor& editor() { return *e; }
     void tick() { e->timerCallback(); }
     juce::Image snapshot() { return e->createComponentSnapshot (e->getLocalBounds(), true, 1.0f); }
+    // The next paint draws the editor's kept pixels afresh, as a window opened now does.
+    void dropKeptPixels() { e->backdropLayer.forget(); }
 
     juce::TextButton& series() { return e->seriesButton; }
     juce::TextButton& settings() { return e->settingsButton; }
@@ -123,5 +125,14 @@ inline juce::Colour layered (std::initializer_list<juce::Colour> layers)
 inline juce::Colour argb (juce::uint32 value)
 {
     return juce::Colour (value);
+}
+
+// Turns the wheel over `target` at a point given in the editor's design units.
+inline void turnWheel (juce::Component& editor, juce::Component& target, juce::Point<float> inEditor, float deltaY)
+{
+    const auto position = target.getLocalPoint (&editor, inEditor);
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, position, now, 0, false);
+    target.mouseWheelMove (event, juce::MouseWheelDetails { 0.0f, deltaY, false, false, false });
 }
 }

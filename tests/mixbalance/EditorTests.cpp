@@ -3,6 +3,8 @@
 #include "Platform.h"
 #include "ScaledRendering.h"
 
+#include <algorithm>
+
 using namespace brevant;
 using namespace brevant::test;
 
@@ -59,6 +61,12 @@ TEST_F (BrevantEditorPages, ChannelEditorShowsTheChannelFormWithItsControlsSetUp
         EXPECT_EQ (c.button->getTooltip(), c.tooltip) << c.text;
     }
     EXPECT_FALSE (ui.refresh (1).getClickingTogglesState());
+
+    // Hovering shows those tooltips: the editor holds a tooltip window, on the surface so that tips scale too.
+    const auto& surfaceChildren = ui.editor().getDesignSurface().getChildren();
+    EXPECT_EQ (std::count_if (surfaceChildren.begin(), surfaceChildren.end(), [] (juce::Component* c)
+                              { return dynamic_cast<juce::TooltipWindow*> (c) != nullptr; }),
+               1);
 
     EXPECT_EQ (itemsOf (ui.modeBox()).joinIntoString ("|"), "1 CHANNEL|2 HUB");
     EXPECT_EQ (ui.roleBox().getNumItems(), 8);

@@ -17,15 +17,6 @@ struct ChangeCounter : juce::AudioProcessorListener
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     int changes = 0;
 };
-
-// Turns the wheel over `target` at a point given in the editor's design units.
-void turnWheel (juce::Component& editor, juce::Component& target, juce::Point<float> inEditor, float deltaY)
-{
-    const auto position = target.getLocalPoint (&editor, inEditor);
-    const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, position, now, 0, false);
-    target.mouseWheelMove (event, juce::MouseWheelDetails { 0.0f, deltaY, false, false, false });
-}
 }
 
 TEST_F (BrevantHubTable, FourteenChannelsScrollOneRowPerWheelEventWithinTheRightPanel)
