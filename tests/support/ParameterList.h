@@ -147,7 +147,8 @@ namespace parameterlist
         const auto c = juce::StringArray::fromTokens (line, "\t", {});
         if (c.size() != numColumns)
             return "malformed line: " + line;
-        const bool discrete = c[kindColumn] != "float";
+        // JUCE shows switches and choices to a host as stepped, whole numbers as continuous.
+        const bool discrete = c[kindColumn] == "bool" || c[kindColumn] == "choice";
         return hostView (vst3IdFor (c[idColumn]), c[nameColumn], c[labelColumn], c[normalisedDefaultColumn].getFloatValue(), discrete, c[stepsColumn].getIntValue(), c[textsColumn]);
     }
 
