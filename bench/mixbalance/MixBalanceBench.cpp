@@ -6,12 +6,6 @@
 
 namespace
 {
-juce::ScopedJuceInitialiser_GUI& juceRuntime()
-{
-    static juce::ScopedJuceInitialiser_GUI runtime;
-    return runtime;
-}
-
 void setPlain (BrevantAudioProcessor& processor, const juce::String& id, float plainValue)
 {
     auto* parameter = processor.parameters.getParameter (id);
@@ -21,7 +15,7 @@ void setPlain (BrevantAudioProcessor& processor, const juce::String& id, float p
 // A channel at unity gain: the analysis and meters alone.
 void channelAtUnity (benchmark::State& state)
 {
-    juceRuntime();
+    juce::ScopedJuceInitialiser_GUI gui;
     BrevantAudioProcessor processor;
     veldra::bench::runProcessBlock (state, processor, 48000.0, (int) state.range (0));
 }
@@ -29,7 +23,7 @@ void channelAtUnity (benchmark::State& state)
 // A hub with a gain applied and a capture running through the whole measurement.
 void hubWithGainAndCapture (benchmark::State& state)
 {
-    juceRuntime();
+    juce::ScopedJuceInitialiser_GUI gui;
     const int blockSize = (int) state.range (0);
     constexpr double sampleRate = 48000.0;
     BrevantAudioProcessor processor;
@@ -77,7 +71,7 @@ void hubWithGainAndCapture (benchmark::State& state)
 // What the hub editor's timer does when a scan ends: collect 64 channels and build the report.
 void collectAndReport64 (benchmark::State& state)
 {
-    juceRuntime();
+    juce::ScopedJuceInitialiser_GUI gui;
     double nowMs = 1000.0;
     BrevantAudioProcessor hub;
     setPlain (hub, "instanceMode", 1.0f);

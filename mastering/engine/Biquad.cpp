@@ -6,125 +6,117 @@
 
 namespace corvane
 {
+namespace
+{
+    // The unnormalised coefficients of one section.
+    struct Terms
+    {
+        float b0, b1, b2, a0, a1, a2;
+    };
+
+    // The angle terms of the section's centre or corner frequency, held to
+    // 10 Hz .. 0.49 of the rate, with the bandwidth term of its Q.
+    struct Angle
+    {
+        float c, s, alpha;
+    };
+
+    Angle angleOf (float frequencyHz, float q, double fs) noexcept
+    {
+        float f = frequencyHz < 10.0f ? 10.0f : std::min (frequencyHz, (float) (0.49 * fs));
+        if (! std::isfinite (f))
+            f = 1000.0f;
+        const float w0 = (float) (2.0 * 3.14159265358979323846 * (double) f / fs);
+        const float s = std::sin (w0);
+        return { std::cos (w0), s, s / (2.0f * q) };
+    }
+
+    // The shelf and peak gain term of a gain in dB.
+    float amplitudeOf (float gainDb) noexcept
+    {
+        return std::pow (10.0f, gainDb / 40.0f);
+    }
+
+    Terms lowShelfTerms (float A, Angle w) noexcept
+    {
+        const float sqrtA = std::sqrt (A);
+        return { A * ((A + 1.0f) - (A - 1.0f) * w.c + 2.0f * sqrtA * w.alpha),
+                 2.0f * A * ((A - 1.0f) - (A + 1.0f) * w.c),
+                 A * ((A + 1.0f) - (A - 1.0f) * w.c - 2.0f * sqrtA * w.alpha),
+                 (A + 1.0f) + (A - 1.0f) * w.c + 2.0f * sqrtA * w.alpha,
+                 -2.0f * ((A - 1.0f) + (A + 1.0f) * w.c),
+                 (A + 1.0f) + (A - 1.0f) * w.c - 2.0f * sqrtA * w.alpha };
+    }
+
+    Terms highShelfTerms (float A, Angle w) noexcept
+    {
+        const float sqrtA = std::sqrt (A);
+        return { A * ((A + 1.0f) + (A - 1.0f) * w.c + 2.0f * sqrtA * w.alpha),
+                 -2.0f * A * ((A - 1.0f) + (A + 1.0f) * w.c),
+                 A * ((A + 1.0f) + (A - 1.0f) * w.c - 2.0f * sqrtA * w.alpha),
+                 (A + 1.0f) - (A - 1.0f) * w.c + 2.0f * sqrtA * w.alpha,
+                 2.0f * ((A - 1.0f) - (A + 1.0f) * w.c),
+                 (A + 1.0f) - (A - 1.0f) * w.c - 2.0f * sqrtA * w.alpha };
+    }
+
+    Terms peakingTerms (float A, Angle w) noexcept
+    {
+        return { 1.0f + w.alpha * A, -2.0f * w.c, 1.0f - w.alpha * A, 1.0f + w.alpha / A, -2.0f * w.c, 1.0f - w.alpha / A };
+    }
+
+    // The cuts, notch, band pass and all pass share one denominator.
+    Terms overPlainDenominator (float b0, float b1, float b2, Angle w) noexcept
+    {
+        return { b0, b1, b2, 1.0f + w.alpha, -2.0f * w.c, 1.0f - w.alpha };
+    }
+
+    Terms termsFor (int shape, float gainDb, float q, Angle w) noexcept
+    {
+        switch (shape)
+        {
+            case lowCut:
+                return overPlainDenominator ((1.0f + w.c) / 2.0f, -(1.0f + w.c), (1.0f + w.c) / 2.0f, w);
+            case lowShelf:
+                return lowShelfTerms (amplitudeOf (gainDb), w);
+            case bell:
+                return peakingTerms (amplitudeOf (gainDb), w);
+            case highShelf:
+                return highShelfTerms (amplitudeOf (gainDb), w);
+            case highCut:
+                return overPlainDenominator ((1.0f - w.c) / 2.0f, 1.0f - w.c, (1.0f - w.c) / 2.0f, w);
+            case notch:
+                return overPlainDenominator (1.0f, -2.0f * w.c, 1.0f, w);
+            case bandPass:
+                return overPlainDenominator (w.alpha, 0.0f, -w.alpha, w);
+            case tiltShelf:
+                return highShelfTerms (amplitudeOf (std::clamp (gainDb, -9.0f, 9.0f)), w);
+            case flatTilt:
+                // Half the gain over a wider band.
+                return peakingTerms (std::pow (10.0f, std::clamp (gainDb, -6.0f, 6.0f) * 0.5f / 40.0f),
+                                     { w.c, w.s, w.s / (2.0f * std::max (0.45f * q, 0.25f)) });
+            case allPass:
+                return overPlainDenominator (1.0f - w.alpha, -2.0f * w.c, 1.0f + w.alpha, w);
+            default:
+                return { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+        }
+    }
+} // namespace
+
 BiquadSection designBiquad (int shape, float frequencyHz, float gainDb, float q, double sampleRate) noexcept
 {
-    const double fs = std::max (sampleRate, 1.0);
-    float f = frequencyHz < 10.0f ? 10.0f : std::min (frequencyHz, (float) (0.49 * fs));
-    if (! std::isfinite (f))
-        f = 1000.0f;
     q = std::clamp (q, 0.1f, 24.0f);
     if (! std::isfinite (gainDb))
         gainDb = 0.0f;
 
-    const float w0 = (float) (2.0 * 3.14159265358979323846 * (double) f / fs);
-    const float c = std::cos (w0);
-    const float s = std::sin (w0);
-    float A = std::pow (10.0f, gainDb / 40.0f);
-    float alpha = s / (2.0f * q);
+    const auto t = termsFor (shape, gainDb, q, angleOf (frequencyHz, q, std::max (sampleRate, 1.0)));
 
-    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a0 = 1.0f, a1 = 0.0f, a2 = 0.0f;
-
-    const auto lowShelfTerms = [&]
-    {
-        const float sqrtA = std::sqrt (A);
-        b0 = A * ((A + 1.0f) - (A - 1.0f) * c + 2.0f * sqrtA * alpha);
-        b1 = 2.0f * A * ((A - 1.0f) - (A + 1.0f) * c);
-        b2 = A * ((A + 1.0f) - (A - 1.0f) * c - 2.0f * sqrtA * alpha);
-        a0 = (A + 1.0f) + (A - 1.0f) * c + 2.0f * sqrtA * alpha;
-        a1 = -2.0f * ((A - 1.0f) + (A + 1.0f) * c);
-        a2 = (A + 1.0f) + (A - 1.0f) * c - 2.0f * sqrtA * alpha;
-    };
-    const auto highShelfTerms = [&]
-    {
-        const float sqrtA = std::sqrt (A);
-        b0 = A * ((A + 1.0f) + (A - 1.0f) * c + 2.0f * sqrtA * alpha);
-        b1 = -2.0f * A * ((A - 1.0f) + (A + 1.0f) * c);
-        b2 = A * ((A + 1.0f) + (A - 1.0f) * c - 2.0f * sqrtA * alpha);
-        a0 = (A + 1.0f) - (A - 1.0f) * c + 2.0f * sqrtA * alpha;
-        a1 = 2.0f * ((A - 1.0f) - (A + 1.0f) * c);
-        a2 = (A + 1.0f) - (A - 1.0f) * c - 2.0f * sqrtA * alpha;
-    };
-    const auto peakingTerms = [&]
-    {
-        b0 = 1.0f + alpha * A;
-        b1 = -2.0f * c;
-        b2 = 1.0f - alpha * A;
-        a0 = 1.0f + alpha / A;
-        a1 = -2.0f * c;
-        a2 = 1.0f - alpha / A;
-    };
-
-    switch (shape)
-    {
-        case lowCut:
-            b0 = (1.0f + c) / 2.0f;
-            b1 = -(1.0f + c);
-            b2 = (1.0f + c) / 2.0f;
-            a0 = 1.0f + alpha;
-            a1 = -2.0f * c;
-            a2 = 1.0f - alpha;
-            break;
-        case lowShelf:
-            lowShelfTerms();
-            break;
-        case bell:
-            peakingTerms();
-            break;
-        case highShelf:
-            highShelfTerms();
-            break;
-        case highCut:
-            b0 = (1.0f - c) / 2.0f;
-            b1 = 1.0f - c;
-            b2 = (1.0f - c) / 2.0f;
-            a0 = 1.0f + alpha;
-            a1 = -2.0f * c;
-            a2 = 1.0f - alpha;
-            break;
-        case notch:
-            b0 = 1.0f;
-            b1 = -2.0f * c;
-            b2 = 1.0f;
-            a0 = 1.0f + alpha;
-            a1 = -2.0f * c;
-            a2 = 1.0f - alpha;
-            break;
-        case bandPass:
-            b0 = alpha;
-            b1 = 0.0f;
-            b2 = -alpha;
-            a0 = 1.0f + alpha;
-            a1 = -2.0f * c;
-            a2 = 1.0f - alpha;
-            break;
-        case tiltShelf:
-            A = std::pow (10.0f, std::clamp (gainDb, -9.0f, 9.0f) / 40.0f);
-            highShelfTerms();
-            break;
-        case flatTilt:
-            A = std::pow (10.0f, std::clamp (gainDb, -6.0f, 6.0f) * 0.5f / 40.0f);
-            alpha = s / (2.0f * std::max (0.45f * q, 0.25f));
-            peakingTerms();
-            break;
-        case allPass:
-            b0 = 1.0f - alpha;
-            b1 = -2.0f * c;
-            b2 = 1.0f + alpha;
-            a0 = 1.0f + alpha;
-            a1 = -2.0f * c;
-            a2 = 1.0f - alpha;
-            break;
-        default:
-            break;
-    }
-
-    const float scale = 1.0f / std::max (a0, 1.0e-8f);
+    const float scale = 1.0f / std::max (t.a0, 1.0e-8f);
     BiquadSection section;
-    section.b0 = b0 * scale;
-    section.b1 = b1 * scale;
-    section.b2 = b2 * scale;
-    section.a1 = a1 * scale;
-    section.a2 = a2 * scale;
+    section.b0 = t.b0 * scale;
+    section.b1 = t.b1 * scale;
+    section.b2 = t.b2 * scale;
+    section.a1 = t.a1 * scale;
+    section.a2 = t.a2 * scale;
     return section;
 }
 

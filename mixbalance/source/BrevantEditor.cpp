@@ -30,7 +30,6 @@ constexpr juce::uint32 reportBackdrop = 0xFF080805;
 constexpr juce::uint32 comboText = 0xFFFFEFC8;
 constexpr juce::uint32 reportBackground = 0xFF0A0A08;
 
-constexpr float defaultBalancePercent = 65.0f;
 constexpr int autoRefreshChoice = 0;
 
 juce::Colour colour (juce::uint32 argb)
@@ -88,9 +87,9 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
 
     setupActionButtons();
 
-    setupComboBox (modeBox, brevant::modeNames());
-    setupComboBox (roleBox, brevant::roleNames());
-    setupComboBox (targetBox, brevant::mixTargetNames());
+    setupComboBox (modeBox, veldra::param::textsOf (brevant::param::instanceMode.texts));
+    setupComboBox (roleBox, veldra::param::textsOf (brevant::param::role.texts));
+    setupComboBox (targetBox, veldra::param::textsOf (brevant::param::targetProfile.texts));
 
     addCaptionLabel (modeCaption, "MODE");
     addCaptionLabel (roleCaption, "ROLE");
@@ -174,11 +173,12 @@ void BrevantAudioProcessorEditor::attachParameters()
         if (state.getParameter (id) != nullptr)
             attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
     };
-    bindBox ("instanceMode", modeBox, modeAttachment);
-    bindBox ("role", roleBox, roleAttachment);
-    bindBox ("targetProfile", targetBox, targetAttachment);
-    bindKnob ("hubGain", mixGainKnob, mixGainAttachment);
-    bindKnob ("finish", balanceKnob, balanceAttachment);
+    namespace param = brevant::param;
+    bindBox (param::instanceMode.id, modeBox, modeAttachment);
+    bindBox (param::role.id, roleBox, roleAttachment);
+    bindBox (param::targetProfile.id, targetBox, targetAttachment);
+    bindKnob (param::hubGain.id, mixGainKnob, mixGainAttachment);
+    bindKnob (param::finish.id, balanceKnob, balanceAttachment);
 
     // The hub's UNDO can then give back the gains from before the drag.
     mixGainKnob.onDragStart = [this]
@@ -331,8 +331,7 @@ void BrevantAudioProcessorEditor::repaintDesignArea (juce::Rectangle<float> area
 void BrevantAudioProcessorEditor::updateValueLabels()
 {
     const auto hubGain = processorRef.getHubGain();
-    const auto* finish = processorRef.parameters.getRawParameterValue ("finish");
-    const auto balance = finish != nullptr ? finish->load() : 0.0f;
+    const auto balance = processorRef.handles.finish.plain();
 
     mixGainLabel.setText (formatGainDb (hubGain), juce::dontSendNotification);
     balanceLabel.setText (juce::String ((int) std::lround (std::isfinite (balance) ? balance : 0.0f)) + "%", juce::dontSendNotification);
@@ -363,7 +362,7 @@ void BrevantAudioProcessorEditor::updateControlVisibility()
     if (! hub)
     {
         if (processorRef.getRoleIndex() == masterRole)
-            setParameterWithGesture ("role", (float) brevant::toIndex (brevant::ChannelRole::other));
+            processorRef.handles.role.setPlainAsGesture ((float) brevant::toIndex (brevant::ChannelRole::other));
         if (reportShown)
         {
             reportShown = false;
@@ -372,7 +371,7 @@ void BrevantAudioProcessorEditor::updateControlVisibility()
     }
     else if (processorRef.getRoleIndex() != masterRole)
     {
-        setParameterWithGesture ("role", (float) masterRole);
+        processorRef.handles.role.setPlainAsGesture ((float) masterRole);
     }
 
     const bool hubForm = hub && ! reportShown;
@@ -483,21 +482,10 @@ void BrevantAudioProcessorEditor::showProcessorTexts()
 
 void BrevantAudioProcessorEditor::resetGains()
 {
-    setParameterWithGesture ("gain", 0.0f);
-    setParameterWithGesture ("finish", defaultBalancePercent);
+    processorRef.handles.gain.setPlainAsGesture (brevant::param::gain.defaultValue);
+    processorRef.handles.finish.setPlainAsGesture (brevant::param::finish.defaultValue);
     processorRef.resetAllMixGains();
     statusLabel.setText ("RESET COMPLETE", juce::dontSendNotification);
-}
-
-void BrevantAudioProcessorEditor::setParameterWithGesture (const juce::String& parameterId, float plainValue)
-{
-    auto* parameter = processorRef.parameters.getParameter (parameterId);
-    if (parameter == nullptr)
-        return;
-
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    parameter->endChangeGesture();
 }
 
 //==============================================================================

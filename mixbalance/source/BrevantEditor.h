@@ -54,7 +54,6 @@ public:
     void updateHubRows();
 
     // Sets a parameter inside a change gesture; an unknown id does nothing.
-    void setParameterWithGesture (const juce::String& parameterId, float plainValue);
 
     // The next displayed level of a meter that shows `shown` dB and follows `target` dB.
     float smoothMeterDb (float shown, float target) const;

@@ -31,9 +31,10 @@ int choiceIndexFromRaw (const std::atomic<float>* raw, int highest, int fallback
 
 namespace
 {
-constexpr int highestModeIndex = 1;
-constexpr int highestRoleIndex = 7;
-constexpr float defaultFinishPercent = 65.0f;
+namespace param = brevant::param;
+
+constexpr int highestModeIndex = (int) std::size (brevant::modeTexts) - 1;
+constexpr int highestRoleIndex = (int) std::size (brevant::roleTexts) - 1;
 
 // A raw value that is missing or not finite (a damaged state chunk) reads as the fallback.
 float rawOr (const std::atomic<float>* raw, float fallback) noexcept
@@ -51,29 +52,16 @@ void setClampedGain (juce::RangedAudioParameter* parameter, float gainDb)
     const auto limited = juce::jlimit (-brevant::gainLimitDb, brevant::gainLimitDb, gainDb);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (limited));
 }
-
-std::unique_ptr<juce::AudioParameterFloat> makeGainParameter (const juce::String& id, const juce::String& name)
-{
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name, juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f), 0.0f);
-}
 }
 
 BrevantAudioProcessor::BrevantAudioProcessor()
     : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+    , handles (parameters)
     , instanceId (brevant::InstanceRegistry::takeNextInstanceId())
     , clock ([]
              { return veldra::platform::counterMilliseconds(); })
 {
-    modeValue = parameters.getRawParameterValue ("instanceMode");
-    roleValue = parameters.getRawParameterValue ("role");
-    gainValue = parameters.getRawParameterValue ("gain");
-    hubGainValue = parameters.getRawParameterValue ("hubGain");
-    finishValue = parameters.getRawParameterValue ("finish");
-    targetValue = parameters.getRawParameterValue ("targetProfile");
-    gainParameter = parameters.getParameter ("gain");
-    hubGainParameter = parameters.getParameter ("hubGain");
-
     brevant::InstanceRegistry::add (this);
 
     veldra::recordThisPluginInRegistry();
@@ -87,16 +75,7 @@ BrevantAudioProcessor::~BrevantAudioProcessor()
 
 juce::AudioProcessorValueTreeState::ParameterLayout BrevantAudioProcessor::createParameterLayout()
 {
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass" }, "Bypass", false));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "instanceMode" }, "Mode", brevant::modeNames(), brevant::toIndex (brevant::InstanceMode::channel)));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "role" }, "Role", brevant::roleNames(), brevant::toIndex (brevant::ChannelRole::other)));
-    layout.add (makeGainParameter ("gain", "Mix Gain"));
-    layout.add (makeGainParameter ("hubGain", "Hub Mix Gain"));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "finish" }, "Balance", juce::NormalisableRange<float> (0.0f, 100.0f, 0.01f), defaultFinishPercent));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "targetProfile" }, "Mix Target", brevant::mixTargetNames(), 0));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "dnaProfile" }, "Reference DNA", brevant::dnaProfileNames(), 0));
-    return layout;
+    return param::createLayout();
 }
 
 const juce::String BrevantAudioProcessor::getName() const
@@ -219,7 +198,7 @@ bool BrevantAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 //==============================================================================
 int BrevantAudioProcessor::getModeIndex() const noexcept
 {
-    return brevant::choiceIndexFromRaw (modeValue, highestModeIndex, brevant::toIndex (brevant::InstanceMode::channel));
+    return brevant::choiceIndexFromRaw (handles.instanceMode.rawValue(), highestModeIndex, param::instanceMode.defaultIndex);
 }
 
 bool BrevantAudioProcessor::isChannelInstance() const noexcept
@@ -237,7 +216,7 @@ juce::String BrevantAudioProcessor::getModeName() const
 
 int BrevantAudioProcessor::getRoleIndex() const noexcept
 {
-    return brevant::choiceIndexFromRaw (roleValue, highestRoleIndex, brevant::toIndex (brevant::ChannelRole::other));
+    return brevant::choiceIndexFromRaw (handles.role.rawValue(), highestRoleIndex, param::role.defaultIndex);
 }
 
 juce::String BrevantAudioProcessor::getRoleName() const
@@ -247,7 +226,7 @@ juce::String BrevantAudioProcessor::getRoleName() const
 
 int BrevantAudioProcessor::getTargetProfileIndex() const noexcept
 {
-    return brevant::choiceIndexFromRaw (targetValue, brevant::numMixTargets - 1, 0);
+    return brevant::choiceIndexFromRaw (handles.targetProfile.rawValue(), brevant::numMixTargets - 1, param::targetProfile.defaultIndex);
 }
 
 bool BrevantAudioProcessor::isK12Target() const noexcept
@@ -273,16 +252,16 @@ juce::String BrevantAudioProcessor::getTargetDescription() const
 
 float BrevantAudioProcessor::getGain() const noexcept
 {
-    return rawOr (gainValue, 0.0f);
+    return rawOr (handles.gain.rawValue(), 0.0f);
 }
 float BrevantAudioProcessor::getHubGain() const noexcept
 {
-    return rawOr (hubGainValue, 0.0f);
+    return rawOr (handles.hubGain.rawValue(), 0.0f);
 }
 
 float BrevantAudioProcessor::getFinishPercent() const noexcept
 {
-    return juce::jlimit (0.0f, 100.0f, rawOr (finishValue, defaultFinishPercent));
+    return juce::jlimit (0.0f, 100.0f, rawOr (handles.finish.rawValue(), param::finish.defaultValue));
 }
 
 float BrevantAudioProcessor::effectiveGainDb() const noexcept
@@ -293,11 +272,11 @@ float BrevantAudioProcessor::effectiveGainDb() const noexcept
 
 void BrevantAudioProcessor::setGain (float gainDb)
 {
-    setClampedGain (gainParameter, gainDb);
+    setClampedGain (handles.gain.get(), gainDb);
 }
 void BrevantAudioProcessor::setHubGain (float gainDb)
 {
-    setClampedGain (hubGainParameter, gainDb);
+    setClampedGain (handles.hubGain.get(), gainDb);
 }
 
 juce::String BrevantAudioProcessor::getTrackName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrevantParameters.h"
 #include "InstanceRegistry.h"
 #include "LiveMetering.h"
 #include "MixTargets.h"
@@ -18,8 +19,6 @@ float roundToTenthDb (float x) noexcept;
 // A choice index from a raw parameter value: rounded halves away from zero
 // and limited to 0..highest. A missing or non-finite value gives the fallback.
 int choiceIndexFromRaw (const std::atomic<float>* raw, int highest, int fallback) noexcept;
-
-inline constexpr float gainLimitDb = 24.0f;
 }
 
 // The audio processor of BREVANT. Every instance is a channel (on a mixer
@@ -123,19 +122,12 @@ public:
     void setClockForTesting (Clock newClock);
 
     juce::AudioProcessorValueTreeState parameters;
+    // The parameters the processor and its editor read and write, looked up once.
+    const brevant::param::Handles handles;
 
 private:
     void setStatusText (const juce::String& text);
     void finishRunningCapture();
-
-    std::atomic<float>* modeValue = nullptr;
-    std::atomic<float>* roleValue = nullptr;
-    std::atomic<float>* gainValue = nullptr;
-    std::atomic<float>* hubGainValue = nullptr;
-    std::atomic<float>* finishValue = nullptr;
-    std::atomic<float>* targetValue = nullptr;
-    juce::RangedAudioParameter* gainParameter = nullptr;
-    juce::RangedAudioParameter* hubGainParameter = nullptr;
 
     const juce::uint64 instanceId;
     std::atomic<double> currentSampleRate { 44100.0 };

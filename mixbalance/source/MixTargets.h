@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <iterator>
+
 // The fixed vocabulary of the mix balancer: the seven mix targets with their
 // level goals and balance relationships, and the texts of roles and modes.
 namespace brevant
@@ -37,6 +39,13 @@ constexpr int toIndex (InstanceMode mode) noexcept
 inline constexpr int numMixTargets = 7;
 inline constexpr int k12TargetIndex = 2;
 
+// The texts of the choices, in index order.
+inline constexpr const char* mixTargetTexts[] = { "PRE-MASTER CLEAN -6", "PRE-MASTER HOT -3", "K-12 MIXDOWN", "CLUB MASTER", "STREAMING SAFE", "RADIO DANCE", "REFERENCE MATCH" };
+inline constexpr const char* roleTexts[] = { "KICK", "BASS", "DRUMS", "VOCAL", "MUSIC", "FX", "OTHER", "MASTER" };
+inline constexpr const char* modeTexts[] = { "CHANNEL", "HUB" };
+inline constexpr const char* dnaProfileTexts[] = { "AUTO", "COMMERCIAL DANCE", "PIANO HOUSE", "TECH HOUSE" };
+static_assert (std::size (mixTargetTexts) == numMixTargets);
+
 // Stands for "this target has no average-level goal".
 inline constexpr float noRmsTargetDb = -1000.0f;
 
@@ -62,10 +71,4 @@ juce::String roleName (int roleIndex);
 
 // "CHANNEL" or "HUB"; any other index gives "CHANNEL".
 juce::String modeName (int modeIndex);
-
-// The choice lists of the parameters, in index order.
-juce::StringArray mixTargetNames();
-juce::StringArray roleNames();
-juce::StringArray modeNames();
-juce::StringArray dnaProfileNames();
 }

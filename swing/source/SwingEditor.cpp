@@ -55,10 +55,8 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     { repaint(); };
     surface.addAndMakeVisible (bypassButton);
 
-    if (processorRef.parameters.getParameter ("swing") != nullptr)
-        swingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.parameters, "swing", swingSlider);
-    if (processorRef.parameters.getParameter ("bypass") != nullptr)
-        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processorRef.parameters, "bypass", bypassButton);
+    swingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.parameters, tamble::param::swing.id, swingSlider);
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processorRef.parameters, tamble::param::bypass.id, bypassButton);
 
     showMainPage();
 }
@@ -75,13 +73,7 @@ void RILVO_TESTAudioProcessorEditor::addPresetButton (juce::TextButton& button, 
     button.setButtonText (caption);
     button.onClick = [this, value]
     {
-        if (auto* parameter = processorRef.parameters.getParameter ("swing"))
-        {
-            const auto& range = processorRef.parameters.getParameterRange ("swing");
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
-            parameter->endChangeGesture();
-        }
+        processorRef.handles.swing.setPlainAsGesture (value);
         repaint();
     };
     surface.addAndMakeVisible (button);

@@ -8,16 +8,6 @@
 
 namespace
 {
-std::unique_ptr<juce::AudioParameterFloat> makeSwingParameter()
-{
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "swing", 1 }, "Swing", juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 0.0f);
-}
-
-std::unique_ptr<juce::AudioParameterBool> makeBypassParameter()
-{
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false);
-}
-
 double finiteOr (double value, double fallback) noexcept
 {
     return std::isfinite (value) ? value : fallback;
@@ -27,10 +17,8 @@ double finiteOr (double value, double fallback) noexcept
 RILVO_TESTAudioProcessor::RILVO_TESTAudioProcessor()
     : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+    , handles (parameters)
 {
-    swingValue = parameters.getRawParameterValue ("swing");
-    bypassValue = parameters.getRawParameterValue ("bypass");
-
     veldra::recordThisPluginInRegistry();
 }
 
@@ -38,10 +26,7 @@ RILVO_TESTAudioProcessor::~RILVO_TESTAudioProcessor() = default;
 
 juce::AudioProcessorValueTreeState::ParameterLayout RILVO_TESTAudioProcessor::createParameterLayout()
 {
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeSwingParameter());
-    layout.add (makeBypassParameter());
-    return layout;
+    return tamble::param::createLayout();
 }
 
 const juce::String RILVO_TESTAudioProcessor::getName() const
@@ -63,9 +48,9 @@ SwingDelayEngine::Settings RILVO_TESTAudioProcessor::readBlockSettings (bool byp
     SwingDelayEngine::Settings settings;
 
     // A non-finite value, from a state chunk or a host, counts as the default.
-    const double swingPercent = finiteOr (swingValue->load (std::memory_order_relaxed), 0.0);
+    const double swingPercent = finiteOr (handles.swing.plain(), 0.0);
     settings.swing = juce::jlimit (0.0, 100.0, swingPercent) / 100.0;
-    settings.bypass = bypassed || bypassValue->load (std::memory_order_relaxed) > 0.5f;
+    settings.bypass = bypassed || handles.bypass.isOn();
 
     if (auto* head = getPlayHead())
     {

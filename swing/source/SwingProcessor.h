@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SwingDelayEngine.h"
+#include "SwingParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -50,11 +51,11 @@ public:
     const SwingDelayEngine& getEngine() const noexcept { return engine; }
 
     juce::AudioProcessorValueTreeState parameters;
+    // Both parameters, looked up once.
+    const tamble::param::Handles handles;
 
 private:
     SwingDelayEngine engine;
-    std::atomic<float>* swingValue = nullptr;
-    std::atomic<float>* bypassValue = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RILVO_TESTAudioProcessor)
 };

@@ -1,5 +1,6 @@
 #include "BuiltPlugins.h"
 #include "InstallationRegistry.h"
+#include "ParameterList.h"
 #include "SettledLatency.h"
 #include "TestEnvironment.h"
 
@@ -111,6 +112,21 @@ TEST_P (HostTest, BusLayoutsAndParameters)
     EXPECT_FALSE (p->checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
     EXPECT_EQ (p->getParameters().size(), GetParam().parameters);
     EXPECT_EQ (p->getName(), juce::String (GetParam().name));
+}
+
+// The host's list begins with the product's own, parameter by parameter: the
+// id it stores automation by, name, unit, default, steps and value texts.
+TEST_P (HostTest, ParametersAreTheProductsList)
+{
+    namespace parameterlist = veldra::test::parameterlist;
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    const auto expected = parameterlist::readFixture (GetParam().name);
+    ASSERT_FALSE (expected.isEmpty()) << parameterlist::fixtureFile (GetParam().name).getFullPathName();
+    const auto& params = p->getParameters();
+    ASSERT_GE (params.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (parameterlist::hostView (*params[i]), parameterlist::hostViewOfLine (expected[i])) << "parameter " << i;
 }
 
 TEST_P (HostTest, StateRoundTripsThroughTheHost)

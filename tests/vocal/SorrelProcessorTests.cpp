@@ -223,17 +223,17 @@ TEST (SorrelProcessor, FollowsHostTempoAndKeepsLastGoodOne)
     EXPECT_EQ (processor.delayTimeSamples (10), 18000);
 }
 
-TEST (SorrelProcessor, SetParameterByIdSnapsToTheParameterAndIgnoresUnknownIds)
+// MAGIC writes through the handles on the audio thread.
+TEST (SorrelProcessor, HandleWritesSnapToTheParameterAndIgnoreValuesThatAreNotFinite)
 {
     SorrelAudioProcessor processor;
-    processor.setParameterById ("delay", 20.1234f);
+    processor.handles.delay.setPlain (20.1234f);
     EXPECT_NEAR (plainValue (processor, "delay"), 20.12f, 1.0e-4f);
-    processor.setParameterById ("delayMode", 2.0f);
+    processor.handles.delayMode.setPlain (2.0f);
     EXPECT_EQ (processor.parameters.getParameter ("delayMode")->getCurrentValueAsText(), "WIDE");
-    processor.setParameterById ("output", 30.0f);
+    processor.handles.output.setPlain (30.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "output"), 12.0f);
-    processor.setParameterById ("nothing", 1.0f);
-    processor.setParameterById ("polish", std::numeric_limits<float>::quiet_NaN());
+    processor.handles.polish.setPlain (std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ (plainValue (processor, "polish"), 0.0f);
 }
 

@@ -31,45 +31,28 @@ float FXBandComponent::frequencyToX (float hz) const
     return axisMargin + axisLength() * juce::jlimit (0.0f, 1.0f, b);
 }
 
-float FXBandComponent::readParameter (const char* id, float fallback) const
-{
-    if (auto* value = audioProcessor.parameters.getRawParameterValue (id))
-        return value->load();
-    return fallback;
-}
-
-void FXBandComponent::writeParameter (const char* id, float plainValue)
-{
-    if (auto* parameter = audioProcessor.parameters.getParameter (id))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-        parameter->endChangeGesture();
-    }
-}
-
 float FXBandComponent::getBandLow() const
 {
-    return readParameter ("bandLow", 20.0f);
+    return audioProcessor.handles.bandLow.plain();
 }
 
 float FXBandComponent::getBandHigh() const
 {
-    return readParameter ("bandHigh", 20000.0f);
+    return audioProcessor.handles.bandHigh.plain();
 }
 
 void FXBandComponent::setBandLow (float hz)
 {
     const float value = hz < lowestFrequency ? lowestFrequency : std::min (hz, getBandHigh() - minimumDistance);
-    writeParameter ("bandLow", value);
+    audioProcessor.handles.bandLow.setPlainAsGesture (value);
     repaint();
 }
 
 void FXBandComponent::setBandHigh (float hz)
 {
     const float low = getBandLow();
-    const float value = hz < low + minimumDistance ? low + minimumDistance : std::min (hz, 20000.0f);
-    writeParameter ("bandHigh", value);
+    const float value = hz < low + minimumDistance ? low + minimumDistance : std::min (hz, sorrel::param::bandHigh.maximum);
+    audioProcessor.handles.bandHigh.setPlainAsGesture (value);
     repaint();
 }
 
@@ -99,7 +82,7 @@ void FXBandComponent::mouseDrag (const juce::MouseEvent& e)
 
 void FXBandComponent::paint (juce::Graphics& g)
 {
-    const bool on = readParameter ("bandEnabled", 0.0f) > 0.5f;
+    const bool on = audioProcessor.handles.bandEnabled.isOn();
     const int width = getWidth();
 
     g.fillAll (juce::Colour (0x00000000));

@@ -6,8 +6,8 @@ class SorrelAudioProcessor;
 
 // The strip that shows and edits the frequency band feeding the delay and the
 // reverb: a logarithmic axis from 20 Hz to 20 kHz, the selected range, two
-// handles and their frequencies. It keeps no copy of the edges: it reads
-// "bandLow", "bandHigh" and "bandEnabled" whenever it paints or is pressed.
+// handles and their frequencies. It keeps no copy of the edges: it reads the
+// band's edges and switch whenever it paints or is pressed.
 class FXBandComponent : public juce::Component
 {
 public:
@@ -41,8 +41,6 @@ public:
 
 private:
     float axisLength() const;
-    float readParameter (const char* id, float fallback) const;
-    void writeParameter (const char* id, float plainValue);
 
     SorrelAudioProcessor& audioProcessor;
     int dragHandle = 0;

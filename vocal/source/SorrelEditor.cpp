@@ -29,21 +29,23 @@ const juce::Colour valueText = whiteAt (0xEB);
 const juce::Colour statusText = whiteAt (0x8C);
 constexpr juce::uint32 selectorText = 0xFFFFD6DA;
 
+namespace param = sorrel::param;
+
 // The knobs bound by attachments, with their parameters.
 struct AttachedKnob
 {
     int knob;
-    const char* parameterId;
+    param::Handle param::Handles::*parameter;
 };
-constexpr std::array<AttachedKnob, 9> attachedKnobs { { { SorrelAudioProcessorEditor::polishKnob, "polish" },
-                                                        { SorrelAudioProcessorEditor::airKnob, "air" },
-                                                        { SorrelAudioProcessorEditor::satKnob, "sat" },
-                                                        { SorrelAudioProcessorEditor::widthKnob, "width" },
-                                                        { SorrelAudioProcessorEditor::outputKnob, "output" },
-                                                        { SorrelAudioProcessorEditor::delayKnob, "delay" },
-                                                        { SorrelAudioProcessorEditor::feedbackKnob, "feedback" },
-                                                        { SorrelAudioProcessorEditor::reverbKnob, "reverb" },
-                                                        { SorrelAudioProcessorEditor::sizeKnob, "reverbSize" } } };
+constexpr std::array<AttachedKnob, 9> attachedKnobs { { { SorrelAudioProcessorEditor::polishKnob, &param::Handles::polish },
+                                                        { SorrelAudioProcessorEditor::airKnob, &param::Handles::air },
+                                                        { SorrelAudioProcessorEditor::satKnob, &param::Handles::sat },
+                                                        { SorrelAudioProcessorEditor::widthKnob, &param::Handles::width },
+                                                        { SorrelAudioProcessorEditor::outputKnob, &param::Handles::output },
+                                                        { SorrelAudioProcessorEditor::delayKnob, &param::Handles::delay },
+                                                        { SorrelAudioProcessorEditor::feedbackKnob, &param::Handles::feedback },
+                                                        { SorrelAudioProcessorEditor::reverbKnob, &param::Handles::reverb },
+                                                        { SorrelAudioProcessorEditor::sizeKnob, &param::Handles::reverbSize } } };
 
 constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCaptions {
     "CONTROL",
@@ -59,16 +61,13 @@ constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCapt
     "SIZE"
 };
 
-const juce::StringArray& delayTimeNames()
-{
-    static const juce::StringArray list { "1 BAR", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12", "1/16", "1/2D", "1/4D", "1/8D", "1/16D", "1/2T", "1/4T", "1/8T", "1/16T" };
-    return list;
-}
+constexpr int lastDelayTime = (int) std::size (param::delayTimeTexts) - 1;
+constexpr int lastDelayMode = (int) std::size (param::delayModeTexts) - 1;
 
-const juce::StringArray& delayModeNames()
+// A choice as its knob's read-out shows it, in capitals ("1 BAR").
+juce::String choiceReadout (const param::Choice& choice, int index)
 {
-    static const juce::StringArray list { "CENTRE", "PING", "WIDE", "MOTION" };
-    return list;
+    return juce::String (choice.texts[(size_t) index]).toUpperCase();
 }
 
 // A whole percentage, halves away from zero: 42.5 reads "43%".
@@ -164,14 +163,14 @@ void SorrelAudioProcessorEditor::setupKnobs()
         styleValueLabel (label);
 
     auto& time = knobs[(size_t) timeKnob];
-    time.setRange (0.0, 15.0, 1.0);
-    time.setDoubleClickReturnValue (true, 3.0);
+    time.setRange (0.0, lastDelayTime, 1.0);
+    time.setDoubleClickReturnValue (true, param::delayTime.defaultIndex);
     time.onValueChange = [this]
     { onTimeKnobChanged(); };
 
     auto& mode = knobs[(size_t) modeKnob];
-    mode.setRange (0.0, 3.0, 1.0);
-    mode.setDoubleClickReturnValue (true, 0.0);
+    mode.setRange (0.0, lastDelayMode, 1.0);
+    mode.setDoubleClickReturnValue (true, param::delayMode.defaultIndex);
     mode.onValueChange = [this]
     { onModeKnobChanged(); };
 }
@@ -179,17 +178,11 @@ void SorrelAudioProcessorEditor::setupKnobs()
 // The attachments set ranges, values and double-click defaults from the parameters.
 void SorrelAudioProcessorEditor::attachParameters()
 {
-    auto& state = audioProcessor.parameters;
+    const auto& handles = audioProcessor.handles;
     for (size_t i = 0; i < attachedKnobs.size(); ++i)
-        if (state.getParameter (attachedKnobs[i].parameterId) != nullptr)
-            sliderAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-                state,
-                attachedKnobs[i].parameterId,
-                knobs[(size_t) attachedKnobs[i].knob]);
-    if (state.getParameter ("bandEnabled") != nullptr)
-        bandEnabledAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bandEnabled", fxBandToggle);
-    if (state.getParameter ("bypass") != nullptr)
-        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bypass", bypassButton);
+        sliderAttachments[i] = std::make_unique<juce::SliderParameterAttachment> (*(handles.*attachedKnobs[i].parameter).get(), knobs[(size_t) attachedKnobs[i].knob]);
+    bandEnabledAttachment = std::make_unique<juce::ButtonParameterAttachment> (*handles.bandEnabled.get(), fxBandToggle);
+    bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (*handles.bypass.get(), bypassButton);
 }
 
 void SorrelAudioProcessorEditor::setupKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text)
@@ -248,32 +241,12 @@ void SorrelAudioProcessorEditor::setupPresetBar()
 }
 
 //==============================================================================
-float SorrelAudioProcessorEditor::getParameterValue (const juce::String& id) const
-{
-    if (auto* value = audioProcessor.parameters.getRawParameterValue (id))
-        return value->load();
-    return 0.0f;
-}
-
-void SorrelAudioProcessorEditor::setParameterWithGesture (const juce::String& id, float plainValue)
-{
-    if (! std::isfinite (plainValue))
-        return;
-
-    if (auto* parameter = audioProcessor.parameters.getParameter (id))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-        parameter->endChangeGesture();
-    }
-}
-
 void SorrelAudioProcessorEditor::onTimeKnobChanged()
 {
     if (updatingTimeKnob)
         return;
-    const int index = juce::jlimit (0, 15, juce::roundToInt (knobs[(size_t) timeKnob].getValue()));
-    setParameterWithGesture ("delayTime", (float) index);
+    const int index = juce::jlimit (0, lastDelayTime, juce::roundToInt (knobs[(size_t) timeKnob].getValue()));
+    audioProcessor.handles.delayTime.setPlainAsGesture ((float) index);
     delayTimeLabel();
 }
 
@@ -281,8 +254,8 @@ void SorrelAudioProcessorEditor::onModeKnobChanged()
 {
     if (updatingModeKnob)
         return;
-    const int index = juce::jlimit (0, 3, juce::roundToInt (knobs[(size_t) modeKnob].getValue()));
-    setParameterWithGesture ("delayMode", (float) index);
+    const int index = juce::jlimit (0, lastDelayMode, juce::roundToInt (knobs[(size_t) modeKnob].getValue()));
+    audioProcessor.handles.delayMode.setPlainAsGesture ((float) index);
     delayModeLabel();
 }
 
@@ -297,7 +270,7 @@ void SorrelAudioProcessorEditor::updateValueLabels()
 {
     for (const auto& attached : attachedKnobs)
     {
-        const float value = getParameterValue (attached.parameterId);
+        const float value = (audioProcessor.handles.*attached.parameter).plain();
         const auto text = attached.knob == outputKnob ? formatDecibels (value) : formatPercent (value);
         valueLabels[(size_t) attached.knob].setText (text, juce::dontSendNotification);
     }
@@ -305,28 +278,26 @@ void SorrelAudioProcessorEditor::updateValueLabels()
 
 void SorrelAudioProcessorEditor::delayTimeLabel()
 {
-    const int index = audioProcessor.parameters.getParameter ("delayTime") != nullptr
-                          ? juce::jlimit (0, 15, (int) std::round (getParameterValue ("delayTime")))
-                          : 3;
+    const int index = juce::jlimit (0, lastDelayTime, (int) std::round (audioProcessor.handles.delayTime.plain()));
     updatingTimeKnob = true;
     knobs[(size_t) timeKnob].setValue (index, juce::dontSendNotification);
     updatingTimeKnob = false;
-    valueLabels[(size_t) timeKnob].setText (delayTimeNames()[index], juce::dontSendNotification);
+    valueLabels[(size_t) timeKnob].setText (choiceReadout (param::delayTime, index), juce::dontSendNotification);
 }
 
 void SorrelAudioProcessorEditor::delayModeLabel()
 {
-    const int index = juce::jlimit (0, 3, (int) std::round (getParameterValue ("delayMode")));
+    const int index = juce::jlimit (0, lastDelayMode, (int) std::round (audioProcessor.handles.delayMode.plain()));
     updatingModeKnob = true;
     knobs[(size_t) modeKnob].setValue (index, juce::dontSendNotification);
     updatingModeKnob = false;
-    valueLabels[(size_t) modeKnob].setText (delayModeNames()[index], juce::dontSendNotification);
+    valueLabels[(size_t) modeKnob].setText (choiceReadout (param::delayMode, index), juce::dontSendNotification);
 }
 
 void SorrelAudioProcessorEditor::refreshToggles()
 {
-    bypassButton.setToggleState (getParameterValue ("bypass") > 0.5f, juce::dontSendNotification);
-    fxBandToggle.setToggleState (getParameterValue ("bandEnabled") > 0.5f, juce::dontSendNotification);
+    bypassButton.setToggleState (audioProcessor.handles.bypass.isOn(), juce::dontSendNotification);
+    fxBandToggle.setToggleState (audioProcessor.handles.bandEnabled.isOn(), juce::dontSendNotification);
     delayTimeLabel();
     delayModeLabel();
     updateValueLabels();
@@ -483,41 +454,29 @@ void SorrelAudioProcessorEditor::paint (juce::Graphics& g)
 
 void SorrelAudioProcessorEditor::applyFactoryPreset (const sorrel::FactoryPreset& p)
 {
-    setParameterWithGesture ("bypass", 0.0f);
-    setParameterWithGesture ("polish", p.polish);
-    setParameterWithGesture ("air", p.air);
-    setParameterWithGesture ("sat", p.sat);
-    setParameterWithGesture ("width", p.width);
-    setParameterWithGesture ("output", p.output);
-    setParameterWithGesture ("delay", p.delay);
-    setParameterWithGesture ("delayTime", (float) p.delayTime);
-    setParameterWithGesture ("delayMode", (float) p.delayMode);
-    setParameterWithGesture ("feedback", p.feedback);
-    setParameterWithGesture ("reverb", p.reverb);
-    setParameterWithGesture ("reverbSize", p.reverbSize);
-    setParameterWithGesture ("bandEnabled", p.bandEnabled ? 1.0f : 0.0f);
-    setParameterWithGesture ("bandLow", p.bandLow);
-    setParameterWithGesture ("bandHigh", p.bandHigh);
+    const auto& h = audioProcessor.handles;
+    h.bypass.setPlainAsGesture (0.0f);
+    h.polish.setPlainAsGesture (p.polish);
+    h.air.setPlainAsGesture (p.air);
+    h.sat.setPlainAsGesture (p.sat);
+    h.width.setPlainAsGesture (p.width);
+    h.output.setPlainAsGesture (p.output);
+    h.delay.setPlainAsGesture (p.delay);
+    h.delayTime.setPlainAsGesture ((float) p.delayTime);
+    h.delayMode.setPlainAsGesture ((float) p.delayMode);
+    h.feedback.setPlainAsGesture (p.feedback);
+    h.reverb.setPlainAsGesture (p.reverb);
+    h.reverbSize.setPlainAsGesture (p.reverbSize);
+    h.bandEnabled.setPlainAsGesture (p.bandEnabled ? 1.0f : 0.0f);
+    h.bandLow.setPlainAsGesture (p.bandLow);
+    h.bandHigh.setPlainAsGesture (p.bandHigh);
     refreshToggles();
 }
 
 void SorrelAudioProcessorEditor::resetToDefaults()
 {
-    setParameterWithGesture ("bypass", 0.0f);
-    setParameterWithGesture ("polish", 0.0f);
-    setParameterWithGesture ("air", 0.0f);
-    setParameterWithGesture ("sat", 0.0f);
-    setParameterWithGesture ("width", 0.0f);
-    setParameterWithGesture ("delay", 0.0f);
-    setParameterWithGesture ("delayTime", 3.0f);
-    setParameterWithGesture ("delayMode", 0.0f);
-    setParameterWithGesture ("feedback", 0.0f);
-    setParameterWithGesture ("reverb", 0.0f);
-    setParameterWithGesture ("reverbSize", 0.0f);
-    setParameterWithGesture ("bandEnabled", 0.0f);
-    setParameterWithGesture ("bandLow", 20.0f);
-    setParameterWithGesture ("bandHigh", 20000.0f);
-    setParameterWithGesture ("output", 0.0f);
+    for (const auto* handle : audioProcessor.handles.all())
+        handle->setPlainAsGesture (handle->defaultPlain());
     refreshToggles();
 }
 

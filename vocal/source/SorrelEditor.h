@@ -108,9 +108,6 @@ private:
     void onModeKnobChanged();
     void onMagicClicked();
 
-    float getParameterValue (const juce::String& id) const;
-    void setParameterWithGesture (const juce::String& id, float plainValue);
-
     void applyPageVisibility();
 
     SorrelAudioProcessor& audioProcessor;
@@ -137,9 +134,9 @@ private:
     std::array<juce::Slider, numKnobs> knobs;
     std::array<juce::Label, numKnobs> captionLabels;
     std::array<juce::Label, numKnobs> valueLabels;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 9> sliderAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bandEnabledAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::array<std::unique_ptr<juce::SliderParameterAttachment>, 9> sliderAttachments;
+    std::unique_ptr<juce::ButtonParameterAttachment> bandEnabledAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> bypassAttachment;
     juce::Array<juce::File> userPresetFiles;
 
     juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;

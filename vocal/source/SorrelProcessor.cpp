@@ -7,99 +7,18 @@
 
 #include <cmath>
 
-namespace
-{
-// Parameter ids in the order the host lists them; the slot table follows it.
-enum Slot
-{
-    bypassSlot,
-    polishSlot,
-    airSlot,
-    satSlot,
-    widthSlot,
-    delaySlot,
-    delayTimeSlot,
-    delayModeSlot,
-    feedbackSlot,
-    reverbSlot,
-    reverbSizeSlot,
-    bandEnabledSlot,
-    bandLowSlot,
-    bandHighSlot,
-    outputSlot
-};
-
-constexpr std::array<const char*, SorrelAudioProcessor::numParameters> parameterIds {
-    "bypass",
-    "polish",
-    "air",
-    "sat",
-    "width",
-    "delay",
-    "delayTime",
-    "delayMode",
-    "feedback",
-    "reverb",
-    "reverbSize",
-    "bandEnabled",
-    "bandLow",
-    "bandHigh",
-    "output"
-};
-
-std::unique_ptr<juce::RangedAudioParameter> makeFloat (const char* id, const char* name, float minimum, float maximum, float defaultValue)
-{
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, juce::NormalisableRange<float> (minimum, maximum, 0.01f), defaultValue);
-}
-
-std::unique_ptr<juce::RangedAudioParameter> makeBool (const char* id, const char* name)
-{
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, false);
-}
-
-std::unique_ptr<juce::RangedAudioParameter> makeChoice (const char* id, const char* name, const juce::StringArray& choices, int defaultIndex)
-{
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices, defaultIndex);
-}
-} // namespace
-
 SorrelAudioProcessor::SorrelAudioProcessor()
     : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+    , handles (parameters)
 {
-    for (size_t i = 0; i < slots.size(); ++i)
-    {
-        slots[i].id = parameterIds[i];
-        slots[i].parameter = parameters.getParameter (parameterIds[i]);
-        slots[i].value = parameters.getRawParameterValue (parameterIds[i]);
-        jassert (slots[i].parameter != nullptr && slots[i].value != nullptr);
-    }
 }
 
 SorrelAudioProcessor::~SorrelAudioProcessor() = default;
 
 juce::AudioProcessorValueTreeState::ParameterLayout SorrelAudioProcessor::createParameterLayout()
 {
-    const juce::StringArray noteValues { "1 Bar", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12", "1/16", "1/2D", "1/4D", "1/8D", "1/16D", "1/2T", "1/4T", "1/8T", "1/16T" };
-    const juce::StringArray delayModes { "CENTRE", "PING", "WIDE", "MOTION" };
-
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeBool ("bypass", "Bypass"));
-    layout.add (makeFloat ("polish", "Control", 0.0f, 100.0f, 0.0f));
-    layout.add (makeFloat ("air", "Air", 0.0f, 100.0f, 0.0f));
-    layout.add (makeFloat ("sat", "Warmth", 0.0f, 100.0f, 0.0f));
-    layout.add (makeFloat ("width", "Width", 0.0f, 100.0f, 0.0f));
-    layout.add (makeFloat ("delay", "Delay", 0.0f, 100.0f, 0.0f));
-    layout.add (makeChoice ("delayTime", "Delay Time", noteValues, 3));
-    layout.add (makeChoice ("delayMode", "Delay Mode", delayModes, 0));
-    layout.add (makeFloat ("feedback", "Feedback", 0.0f, 100.0f, 0.0f));
-    layout.add (makeFloat ("reverb", "Reverb", 0.0f, 100.0f, 0.0f));
-    layout.add (makeFloat ("reverbSize", "Reverb Size", 0.0f, 100.0f, 0.0f));
-    layout.add (makeBool ("bandEnabled", "FX Band Enabled"));
-    layout.add (makeFloat ("bandLow", "Band Low", 20.0f, 12000.0f, 20.0f));
-    layout.add (makeFloat ("bandHigh", "Band High", 1000.0f, 20000.0f, 20000.0f));
-    layout.add (makeFloat ("output", "Output", -12.0f, 12.0f, 0.0f));
-    return layout;
+    return sorrel::param::createLayout();
 }
 
 const juce::String SorrelAudioProcessor::getName() const
@@ -123,32 +42,31 @@ void SorrelAudioProcessor::releaseResources()
     effects.release();
 }
 
-float SorrelAudioProcessor::readValue (int slotIndex) const noexcept
+float SorrelAudioProcessor::readValue (const veldra::param::Handle& handle) noexcept
 {
-    const auto& slot = slots[(size_t) slotIndex];
-    const float v = slot.value->load (std::memory_order_relaxed);
+    const float v = handle.plain();
     // A value that is not finite, however it got in, counts as the default.
-    return std::isfinite (v) ? v : slot.parameter->convertFrom0to1 (slot.parameter->getDefaultValue());
+    return std::isfinite (v) ? v : handle.defaultPlain();
 }
 
 SorrelAudioProcessor::BlockSettings SorrelAudioProcessor::readBlockSettings() const noexcept
 {
     BlockSettings s;
-    s.bypass = readValue (bypassSlot) > 0.5f;
-    s.polish = readValue (polishSlot) / 100.0f;
-    s.air = readValue (airSlot) / 100.0f;
-    s.warmth = readValue (satSlot) / 100.0f;
-    s.width = readValue (widthSlot) / 100.0f;
-    s.delay.amount = readValue (delaySlot) / 100.0f;
-    s.delay.timeIndex = (int) readValue (delayTimeSlot);
-    s.delay.mode = (int) readValue (delayModeSlot);
-    s.delay.feedback = readValue (feedbackSlot) / 100.0f;
-    s.reverb.amount = readValue (reverbSlot) / 100.0f;
-    s.reverb.size = readValue (reverbSizeSlot) / 100.0f;
-    s.bandOn = readValue (bandEnabledSlot) > 0.5f;
-    s.bandLow = readValue (bandLowSlot);
-    s.bandHigh = juce::jmax (s.bandLow + 200.0f, readValue (bandHighSlot));
-    s.outputGain = veldra::dsp::dbToGain (readValue (outputSlot));
+    s.bypass = readValue (handles.bypass) > 0.5f;
+    s.polish = readValue (handles.polish) / 100.0f;
+    s.air = readValue (handles.air) / 100.0f;
+    s.warmth = readValue (handles.sat) / 100.0f;
+    s.width = readValue (handles.width) / 100.0f;
+    s.delay.amount = readValue (handles.delay) / 100.0f;
+    s.delay.timeIndex = (int) readValue (handles.delayTime);
+    s.delay.mode = (int) readValue (handles.delayMode);
+    s.delay.feedback = readValue (handles.feedback) / 100.0f;
+    s.reverb.amount = readValue (handles.reverb) / 100.0f;
+    s.reverb.size = readValue (handles.reverbSize) / 100.0f;
+    s.bandOn = readValue (handles.bandEnabled) > 0.5f;
+    s.bandLow = readValue (handles.bandLow);
+    s.bandHigh = juce::jmax (s.bandLow + 200.0f, readValue (handles.bandHigh));
+    s.outputGain = veldra::dsp::dbToGain (readValue (handles.output));
     return s;
 }
 
@@ -179,7 +97,7 @@ void SorrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     readHostTempo();
 
-    if (readValue (bypassSlot) > 0.5f)
+    if (readValue (handles.bypass) > 0.5f)
     {
         effects.clearForBypass();
         return;
@@ -238,33 +156,20 @@ void SorrelAudioProcessor::accumulateMagicAnalysis (const juce::AudioBuffer<floa
 void SorrelAudioProcessor::applyMagicSettings()
 {
     const auto d = magic.decide();
-    setParameterById ("polish", d.polish);
-    setParameterById ("air", d.air);
-    setParameterById ("sat", d.sat);
-    setParameterById ("width", d.width);
-    setParameterById ("delay", d.delay);
-    setParameterById ("feedback", d.feedback);
-    setParameterById ("reverb", d.reverb);
-    setParameterById ("reverbSize", d.reverbSize);
-    setParameterById ("bandLow", d.bandLow);
-    setParameterById ("bandHigh", d.bandHigh);
-    setParameterById ("output", d.output);
-    setParameterById ("delayTime", (float) d.delayTime);
-    setParameterById ("delayMode", (float) d.delayMode);
+    handles.polish.setPlain (d.polish);
+    handles.air.setPlain (d.air);
+    handles.sat.setPlain (d.sat);
+    handles.width.setPlain (d.width);
+    handles.delay.setPlain (d.delay);
+    handles.feedback.setPlain (d.feedback);
+    handles.reverb.setPlain (d.reverb);
+    handles.reverbSize.setPlain (d.reverbSize);
+    handles.bandLow.setPlain (d.bandLow);
+    handles.bandHigh.setPlain (d.bandHigh);
+    handles.output.setPlain (d.output);
+    handles.delayTime.setPlain ((float) d.delayTime);
+    handles.delayMode.setPlain ((float) d.delayMode);
     magic.finishPass();
-}
-
-void SorrelAudioProcessor::setParameterById (juce::StringRef id, float value)
-{
-    if (! std::isfinite (value))
-        return;
-
-    for (const auto& slot : slots)
-        if (id.text.compare (juce::CharPointer_UTF8 (slot.id)) == 0)
-        {
-            slot.parameter->setValueNotifyingHost (slot.parameter->convertTo0to1 (value));
-            return;
-        }
 }
 
 double SorrelAudioProcessor::getTailLengthSeconds() const

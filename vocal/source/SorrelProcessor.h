@@ -2,6 +2,7 @@
 
 #include "BandSendEffects.h"
 #include "MagicAnalysis.h"
+#include "SorrelParameters.h"
 #include "VocalStageChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,8 +26,6 @@ public:
         float bandLow = 20.0f, bandHigh = 20000.0f;
         float outputGain = 1.0f;
     };
-
-    static constexpr int numParameters = 15;
 
     SorrelAudioProcessor();
     ~SorrelAudioProcessor() override;
@@ -64,11 +63,6 @@ public:
     void startMagicAnalysis();
     juce::String getMagicStatusText() const;
 
-    // Sets a parameter by id to a plain value (a float, or a choice index) and
-    // tells the host; an unknown id or a value that is not finite does nothing.
-    // Called on the audio thread by MAGIC, so it allocates nothing.
-    void setParameterById (juce::StringRef id, float value);
-
     // Audio thread: the MAGIC steps of the block.
     void accumulateMagicAnalysis (const juce::AudioBuffer<float>& buffer, int numSamples, int numInputChannels);
     void applyMagicSettings();
@@ -86,6 +80,8 @@ public:
     const MagicAnalysis& getMagic() const noexcept { return magic; }
 
     juce::AudioProcessorValueTreeState parameters;
+    // Every parameter, looked up once: the block reads, MAGIC, the editor.
+    const sorrel::param::Handles handles;
 
 private:
     void readHostTempo();
@@ -97,15 +93,7 @@ private:
     BandSendEffects effects;
     MagicAnalysis magic;
 
-    struct ParameterSlot
-    {
-        const char* id;
-        juce::RangedAudioParameter* parameter;
-        std::atomic<float>* value;
-    };
-    std::array<ParameterSlot, numParameters> slots {};
-
-    float readValue (int slotIndex) const noexcept;
+    static float readValue (const veldra::param::Handle& handle) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SorrelAudioProcessor)
 };
