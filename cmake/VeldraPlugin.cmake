@@ -1,3 +1,5 @@
+include (PatchedJuceWrapper)
+
 # Declares one deliverable of the series with the suite's identity:
 #   veldra_add_plugin (<target>
 #       PRODUCT_NAME <catalogue name>   bundle name, e.g. TAMBLE -> TAMBLE.vst3
@@ -69,6 +71,7 @@ function (veldra_add_plugin target)
     veldra_precompile_juce (${target} SOURCES ${ARG_SOURCES} MODULES ${VELDRA_PLUGIN_MODULES} ${ARG_MODULES})
 
     if (VST3 IN_LIST ARG_FORMATS)
+        veldra_use_patched_juce_wrapper (${target}_VST3)
         install (DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${target}_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
             DESTINATION "${VELDRA_VST3_DIR}"
             USE_SOURCE_PERMISSIONS)

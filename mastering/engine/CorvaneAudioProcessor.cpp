@@ -32,6 +32,7 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
     imager.reset();
     parameters.addParameterListener ("limiterLookahead", this);
     updateLatency();
+    startTimerHz (30);
 
     veldra::recordThisPluginInRegistry();
 }
@@ -39,7 +40,7 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
 CorvaneAudioProcessor::~CorvaneAudioProcessor()
 {
     parameters.removeParameterListener ("limiterLookahead", this);
-    cancelPendingUpdate();
+    stopTimer();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout CorvaneAudioProcessor::createParameterLayout()
@@ -153,17 +154,19 @@ void CorvaneAudioProcessor::updateLatency()
 void CorvaneAudioProcessor::parameterChanged (const juce::String&, float)
 {
     // A host may move the lookahead from its audio thread, where the report
-    // must not be made: it then follows on the message thread.
+    // must not be made, nor a message posted (that locks and allocates): the
+    // message thread's timer makes it there.
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr || messageManager->isThisTheMessageThread())
         updateLatency();
     else
-        triggerAsyncUpdate();
+        latencyNeedsReport.store (true);
 }
 
-void CorvaneAudioProcessor::handleAsyncUpdate()
+void CorvaneAudioProcessor::timerCallback()
 {
-    updateLatency();
+    if (latencyNeedsReport.exchange (false))
+        updateLatency();
 }
 
 void CorvaneAudioProcessor::releaseResources() {}

@@ -28,7 +28,7 @@
 // and the reference texts.
 class CorvaneAudioProcessor : public juce::AudioProcessor
     , private juce::AudioProcessorValueTreeState::Listener
-    , private juce::AsyncUpdater
+    , private juce::Timer
 {
 public:
     CorvaneAudioProcessor();
@@ -255,7 +255,8 @@ private:
     // host when it moved (message thread, or while the host is not processing).
     void updateLatency();
     void parameterChanged (const juce::String& parameterId, float newValue) override;
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
+    std::atomic<bool> latencyNeedsReport { false };
 
     // Writes a plain value through the parameter's host-notifying setter (snapped
     // to its range and step); unknown ids and values that are not finite are skipped.

@@ -9,11 +9,6 @@
 
 #include <gtest/gtest.h>
 
-void PrintTo (const ExpectedPlugin& p, std::ostream* os)
-{
-    *os << p.name;
-}
-
 namespace
 {
 // The id a VST3 host derives for the plug-in's audio component: its class id is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,9 @@ struct ExpectedPlugin
     int parameters;
     std::string registryId; // empty: the plug-in writes no registry row
 };
+
+// Test names and messages show a bundle by its name.
+inline void PrintTo (const ExpectedPlugin& p, std::ostream* os)
+{
+    *os << p.name;
+}
