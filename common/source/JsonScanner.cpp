@@ -18,6 +18,23 @@ namespace
     {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
+
+    // True when the character at p has every continuation byte its lead byte
+    // promises (one for each set bit in the run below its top bit, three at
+    // most). The bytes are tested one by one up to the first that is not a
+    // continuation byte, so the terminator ends the test. Only then do the
+    // parser's two ways of stepping agree: by the lead byte alone, which
+    // would step over a missing byte and the terminator, and by decoding,
+    // which stops at them.
+    bool isComplete (juce::CharPointer_UTF8 p) noexcept
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (p.getAddress());
+        if ((bytes[0] & 0x80) != 0)
+            for (unsigned bit = 0x40, i = 1; (bytes[0] & bit) != 0 && bit > 0x8; bit >>= 1, ++i)
+                if ((bytes[i] & 0xc0) != 0x80)
+                    return false;
+        return true;
+    }
 }
 
 bool isSafeToParse (const juce::String& text, int maxDepth)
@@ -28,8 +45,14 @@ bool isSafeToParse (const juce::String& text, int maxDepth)
     int significantDigits = 0;
     int digitLimit = 0; // of the digit run being read; 0 when not in one
 
+    // Each character is decoded as the parser decodes it (a stray
+    // continuation byte reads as an ASCII character there) once it is known
+    // to be complete: text with an incomplete character is refused, as the
+    // parser would step past its end.
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
+        if (! isComplete (p))
+            return false;
         const auto c = p.getAndAdvance();
 
         if (openQuote != 0)
@@ -38,7 +61,9 @@ bool isSafeToParse (const juce::String& text, int maxDepth)
             {
                 if (p.isEmpty())
                     break;
-                ++p;
+                if (! isComplete (p))
+                    return false;
+                p.getAndAdvance();
             }
             else if (c == openQuote)
             {
@@ -84,7 +109,7 @@ bool isSafeToParse (const juce::String& text, int maxDepth)
             // The parser skips white space after a minus sign and then takes
             // whatever character follows as the first digit.
             auto next = p;
-            while (isSpace (*next))
+            while (isComplete (next) && isSpace (*next))
                 ++next;
             if (! isDigit (*next))
                 return false;

@@ -227,36 +227,74 @@ namespace
         return decoded && (reader.numChannels * bits) / 8 > 0;
     }
 
+    // The AIFF reader reads as many comments or markers as a COMT or MARK
+    // chunk claims, each one past the last when the chunk ends: thousands of
+    // metadata texts from a few bytes. Tells whether the chunk that starts at
+    // the stream's position and ends at chunkEnd holds its count and every
+    // item it claims: a comment takes 8 bytes and its text, a marker 7 and
+    // its text (the padding byte that may follow a text is not required of
+    // the last one).
+    bool aiffItemsFitChunk (juce::InputStream& stream, juce::int64 chunkEnd, bool markers)
+    {
+        if (stream.getPosition() + 2 > chunkEnd)
+            return false;
+        const auto count = (juce::uint16) stream.readShortBigEndian();
+        const int itemHeader = markers ? 7 : 8;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto itemStart = stream.getPosition();
+            if (itemStart + itemHeader > chunkEnd || ! stream.setPosition (itemStart + itemHeader - (markers ? 1 : 2)))
+                return false;
+            const int textLength = markers ? (juce::uint8) stream.readByte() : (juce::uint16) stream.readShortBigEndian();
+            const auto textEnd = itemStart + itemHeader + textLength;
+            if (textEnd > chunkEnd)
+                return false;
+            // A marker's text and its length byte together take an even
+            // number of bytes, a comment's text alone.
+            const bool padded = markers ? (textLength & 1) == 0 : (textLength & 1) != 0;
+            if (! stream.setPosition (textEnd + (padded ? 1 : 0)))
+                return false;
+        }
+        return true;
+    }
+
     // The AIFF reader leaves its data position unset when the file has no
-    // sound data chunk, and allocates as much as a metadata chunk claims.
-    // Walks the chunks as that reader does and tells whether it meets sound
-    // data and every other chunk before it lies inside the file.
-    bool aiffReachesSoundData (juce::InputStream& stream)
+    // sound data chunk, allocates as much as a metadata chunk claims and
+    // reads the comments and markers a chunk claims (see above), before the
+    // sound data and after it. Walks the chunks as that reader does and tells
+    // whether it meets sound data, every other chunk lies inside the file and
+    // every COMT and MARK chunk holds what it claims.
+    bool aiffChunksInBounds (juce::InputStream& stream)
     {
         const auto start = stream.getPosition();
         const auto total = stream.getTotalLength();
-        bool found = false;
-        if (stream.readInt() == (int) juce::ByteOrder::littleEndianInt ("FORM"))
+        const auto chunkName = [] (const char* name)
+        { return (int) juce::ByteOrder::littleEndianInt (name); };
+
+        bool found = false, inBounds = true;
+        if (stream.readInt() == chunkName ("FORM"))
         {
             const auto length = stream.readIntBigEndian();
             const auto end = stream.getPosition() + length;
             const auto type = stream.readInt();
-            if (type == (int) juce::ByteOrder::littleEndianInt ("AIFF") || type == (int) juce::ByteOrder::littleEndianInt ("AIFC"))
+            if (type == chunkName ("AIFF") || type == chunkName ("AIFC"))
             {
-                while (! found && stream.getPosition() < end && ! stream.isExhausted())
+                while (inBounds && stream.getPosition() < end && ! stream.isExhausted())
                 {
                     const auto chunk = stream.readInt();
                     const auto chunkLength = (juce::uint32) stream.readIntBigEndian();
                     const auto chunkEnd = stream.getPosition() + chunkLength;
-                    if (chunk == (int) juce::ByteOrder::littleEndianInt ("SSND"))
+                    if (chunk == chunkName ("SSND"))
                         found = true;
                     else if (total < 0 || chunkEnd > total)
-                        break;
-                    else if (chunk == (int) juce::ByteOrder::littleEndianInt ("FVER"))
+                        inBounds = false;
+                    else if (chunk == chunkName ("COMT") || chunk == chunkName ("MARK"))
+                        inBounds = aiffItemsFitChunk (stream, chunkEnd, chunk == chunkName ("MARK"));
+                    else if (chunk == chunkName ("FVER"))
                     {
                         const auto version = stream.readIntBigEndian();
                         if (version != 0 && version != (int) 0xa2805140)
-                            break;
+                            break; // the reader stops here too
                     }
                     if (! stream.setPosition (chunkEnd + (chunkEnd & 1)))
                         break;
@@ -264,7 +302,7 @@ namespace
             }
         }
         stream.setPosition (start);
-        return found;
+        return found && inBounds;
     }
 
     // The WAV reader builds a channel layout while it parses the header (with
@@ -444,7 +482,7 @@ ReferenceLoadResult loadReferenceStream (std::unique_ptr<juce::InputStream> stre
     {
         if (! format->canHandleFile (nameAndType) || ! counted->setPosition (start))
             continue;
-        if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && ! aiffReachesSoundData (*counted))
+        if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && ! aiffChunksInBounds (*counted))
             continue;
         if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr && ! wavChunksInBounds (*counted))
             continue;

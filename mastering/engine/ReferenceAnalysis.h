@@ -44,8 +44,10 @@ namespace referenceErrors
 // audio reader (the first format that claims the file by its extension and
 // gives a reader) and analyses it. A file whose format reports no channels or
 // more than 8, a sample size its reader does not decode, or a sample rate
-// outside 8 to 384 kHz is refused before a sample is read, and reading stops
-// at a read that makes no progress. On failure the analysis is invalid and
+// outside 8 to 384 kHz, and a WAV or AIFF file with a header chunk that runs
+// past the end of the file or claims more comments or markers than it holds,
+// is refused before a sample is read, and reading stops at a read that makes
+// no progress. On failure the analysis is invalid and
 // error holds the text.
 struct ReferenceLoadResult
 {

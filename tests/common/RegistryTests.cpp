@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
 #include <thread>
 
@@ -204,6 +205,16 @@ TEST_F (Registry, HostileDocumentsAreRefusedOnASmallStack)
     for (const char* number : { "12345678901234567890", "-99999999999999999999", "1e9999999999", "1.5E+99999999999", "0.5e-00000000099999999999", "1234567890123456789.5", "- x1234567890123456", "-\"a\"" })
         cases.push_back (juce::String ("{\"plugins\": [{\"id\": \"a\", \"n\": ") + number + "}]}");
     cases.push_back ("{\"plugins\": [" + rowText ("a") + "], \"pad\": \"" + juce::String::repeatedString ("x", (int) veldra::registryjson::maxDocumentBytes) + "\"}");
+    // Bytes taken as UTF-8 without a check: a lead byte at the end promises
+    // continuation bytes that are not there, after a backslash in a string,
+    // after a minus sign (where it reads as a tab) and after an opening brace,
+    // where JUCE's parser takes it for white space and steps over the end.
+    for (const char* bytes : { "\"\\\xf4", "'\\\xe2", "{\"plugins\": [-\xe9", "{\xe9" })
+        cases.push_back (juce::String (juce::CharPointer_UTF8 (bytes)));
+    // A stray continuation byte reads as an ASCII character there: 0xb6 as
+    // the digit 6, 0xa2 as a double quote that ends the string it stands in.
+    for (const auto& inner : { std::string (40, '\xb6'), "\"\xa2, " + std::string (100000, '[') })
+        cases.push_back (juce::String (juce::CharPointer_UTF8 (("{\"plugins\": [" + inner + "]}").c_str())));
 
     for (const auto& text : cases)
         EXPECT_TRUE (parsedOnSmallStack (text).isEmpty()) << text.substring (0, 100);

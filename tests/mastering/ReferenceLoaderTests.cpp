@@ -114,6 +114,19 @@ void appendExtended (Bytes& b, juce::uint64 rate)
     appendBig (b, rate, 8);
 }
 
+// One chunk of an AIFF file: its name, its length and its content, padded to
+// an even length.
+Bytes aiffChunk (const char* name, const Bytes& content)
+{
+    Bytes b;
+    append (b, name);
+    appendBig (b, content.size(), 4);
+    b.insert (b.end(), content.begin(), content.end());
+    if ((content.size() & 1) != 0)
+        b.push_back (0);
+    return b;
+}
+
 struct AiffHeader
 {
     int channels = 2, bits = 16;
@@ -121,6 +134,7 @@ struct AiffHeader
     juce::uint64 rate = 44100;
     bool soundData = true;
     int dataBytes = 4000;
+    Bytes chunksBeforeData = {}, chunksAfterData = {};
 };
 
 Bytes aiffBytes (const AiffHeader& h)
@@ -135,6 +149,7 @@ Bytes aiffBytes (const AiffHeader& h)
     appendBig (b, h.frames, 4);
     appendBig (b, (juce::uint64) h.bits, 2);
     appendExtended (b, h.rate);
+    b.insert (b.end(), h.chunksBeforeData.begin(), h.chunksBeforeData.end());
     if (h.soundData)
     {
         append (b, "SSND");
@@ -142,10 +157,48 @@ Bytes aiffBytes (const AiffHeader& h)
         appendBig (b, 0, 8);
         appendSquareWave (b, h.dataBytes);
     }
+    b.insert (b.end(), h.chunksAfterData.begin(), h.chunksAfterData.end());
     const auto form = (juce::uint32) (b.size() - 8);
     for (int i = 0; i < 4; ++i)
         b[(size_t) (4 + i)] = (juce::uint8) (form >> (8 * (3 - i)));
     return b;
+}
+
+// 1 s of stereo tone as JUCE's AIFF writer writes it, with three markers and
+// three comments whose texts have odd and even lengths (one is empty).
+Bytes aiffWithCommentsAndMarkers()
+{
+    juce::StringPairArray metadata;
+    for (const auto* count : { "NumCuePoints", "NumCueLabels", "NumCueNotes" })
+        metadata.set (count, "3");
+    const char* const labels[] = { "intro", "drop", "" };
+    for (int i = 0; i < 3; ++i)
+    {
+        const juce::String n (i), identifier (i + 1);
+        metadata.set ("Cue" + n + "Identifier", identifier);
+        metadata.set ("Cue" + n + "Offset", juce::String (10000 * i));
+        metadata.set ("CueLabel" + n + "Identifier", identifier);
+        metadata.set ("CueLabel" + n + "Text", labels[i]);
+        metadata.set ("CueNote" + n + "TimeStamp", juce::String (i));
+        metadata.set ("CueNote" + n + "Identifier", identifier);
+        metadata.set ("CueNote" + n + "Text", juce::String ("mastered ") + labels[i]);
+    }
+
+    juce::MemoryBlock block;
+    juce::AiffAudioFormat aiff;
+    auto* stream = new juce::MemoryOutputStream (block, false);
+    std::unique_ptr<juce::AudioFormatWriter> writer (aiff.createWriterFor (stream, 44100.0, 2, 16, metadata, 0));
+    if (writer == nullptr)
+    {
+        delete stream;
+        ADD_FAILURE() << "no AIFF writer";
+        return {};
+    }
+    const auto audio = render (2, 44100, sine (1000.0, 44100.0, 0.5f));
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    writer.reset(); // writes the final header
+    const auto* data = static_cast<const juce::uint8*> (block.getData());
+    return Bytes (data, data + block.getSize());
 }
 
 // Encodes a signal as a constant 320 kbit/s MP3 with the encoder's own
@@ -233,6 +286,34 @@ TEST (CorvaneReferenceLoader, HostileHeadersAreRefusedOrReadToTheirEnd)
     auto aiffFormLie = aiffBytes ({});
     aiffFormLie[4] = 0x7f; // the FORM claims 2 GB
 
+    // 127 bytes: a 26-byte comment chunk that claims 65,246 comments, which
+    // the reader would read on past the chunk and the file.
+    Bytes comments;
+    appendBig (comments, 65246, 2);
+    appendBig (comments, 0, 24); // three comments without text
+    const auto claimingComments = aiffBytes ({ 1, 8, 39, 44100, true, 39, aiffChunk ("COMT", comments) });
+    ASSERT_EQ (claimingComments.size(), 127u);
+
+    const auto oneMarker = [] (juce::uint64 claimed)
+    {
+        Bytes b;
+        appendBig (b, claimed, 2);
+        appendBig (b, 1, 2); // its identifier, position and text "a"
+        appendBig (b, 0, 4);
+        appendBig (b, 1, 1);
+        append (b, "a");
+        return aiffChunk ("MARK", b);
+    };
+    Bytes commentTextPastChunk;
+    appendBig (commentTextPastChunk, 1, 2);
+    appendBig (commentTextPastChunk, 0, 6);
+    appendBig (commentTextPastChunk, 200, 2); // 200 bytes of text in a 12-byte chunk
+    appendBig (commentTextPastChunk, 0, 2);
+    Bytes instrumentOf4Gb;
+    append (instrumentOf4Gb, "INST");
+    appendBig (instrumentOf4Gb, 0xfffffff0u, 4);
+    const auto commentsAndMarkers = aiffWithCommentsAndMarkers();
+
     const juce::String unreadable = referenceErrors::unreadable;
     struct Case
     {
@@ -260,6 +341,15 @@ TEST (CorvaneReferenceLoader, HostileHeadersAreRefusedOrReadToTheirEnd)
         { "instrument chunk of 4 GB.aiff", []
           { Bytes b; append (b, "FORM"); appendBig (b, 100, 4); append (b, "AIFFINST"); appendBig (b, 0xfffffff0u, 4); auto rest = aiffBytes ({}); b.insert (b.end(), rest.begin() + 12, rest.end()); return b; }(),
           true },
+        // AIFF metadata that claims more than its chunk holds, before the sound data or after it.
+        { "65246 comments in 26 bytes.aiff", claimingComments, true },
+        { "65535 markers after the sound data.aiff", aiffBytes ({ .chunksAfterData = oneMarker (65535) }), true },
+        { "comments after the sound data.aiff", aiffBytes ({ .chunksAfterData = aiffChunk ("COMT", comments) }), true },
+        { "comment text past its chunk.aiff", aiffBytes ({ .chunksBeforeData = aiffChunk ("COMT", commentTextPastChunk) }), true },
+        { "empty comment chunk.aiff", aiffBytes ({ .chunksBeforeData = aiffChunk ("COMT", {}) }), true },
+        { "instrument chunk of 4 GB after the sound data.aiff", aiffBytes ({ .chunksAfterData = instrumentOf4Gb }), true },
+        { "comments and markers.aiff", commentsAndMarkers, false },
+        { "one marker after the sound data.aiff", aiffBytes ({ .chunksAfterData = oneMarker (1) }), false },
         // WAV: 1,500 channels of 32-bit float, channel counts, sizes and rates out of bounds.
         { "1500 channels.wav", wavBytes ({ 3, 1500, 32, 44100, 16, -1, 6000 * 4 }), true },
         { "0 channels.wav", wavBytes ({ 1, 0, 16 }), true },
@@ -309,6 +399,15 @@ TEST (CorvaneReferenceLoader, HostileHeadersAreRefusedOrReadToTheirEnd)
             EXPECT_NE (result.error, unreadable) << c.name;
         }
     }
+
+    // The file with real comments and markers holds them and loads whole.
+    juce::AiffAudioFormat aiff;
+    std::unique_ptr<juce::AudioFormatReader> reader (aiff.createReaderFor (new juce::MemoryInputStream (commentsAndMarkers.data(), commentsAndMarkers.size(), false), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->metadataValues["NumCueNotes"], "3");
+    EXPECT_EQ (reader->metadataValues["NumCuePoints"], "3");
+    EXPECT_EQ (reader->metadataValues["CueLabel1Text"], "drop");
+    EXPECT_TRUE (loadBoth ("comments and markers.aiff", commentsAndMarkers).analysis.valid);
 }
 
 TEST (CorvaneReferenceLoader, Mp3MeasuresLikeTheWavItCameFrom)
