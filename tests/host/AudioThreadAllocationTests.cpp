@@ -225,5 +225,5 @@ TEST_P (AudioThreadAllocationTest, NoAllocatorCallWhileProcessing)
                           << " blocks; the first:" << firstBlocks.str();
 }
 
-INSTANTIATE_TEST_SUITE_P (Bundles, AudioThreadAllocationTest, ::testing::ValuesIn (builtPlugins), [] (const auto& info)
-                          { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (Bundles, AudioThreadAllocationTest, ::testing::ValuesIn (builtPlugins), [] (const auto& test)
+                          { return test.param.name; });

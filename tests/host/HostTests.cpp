@@ -373,5 +373,5 @@ TEST_P (HostTest, CorvaneReportsTheDelayItApplies)
     p->releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P (Bundles, HostTest, ::testing::ValuesIn (builtPlugins), [] (const auto& info)
-                          { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (Bundles, HostTest, ::testing::ValuesIn (builtPlugins), [] (const auto& test)
+                          { return test.param.name; });
