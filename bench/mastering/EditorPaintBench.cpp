@@ -105,7 +105,7 @@ int writeSnapshots (const juce::File& folder)
     {
         variants.push_back ({ "page" + juce::String (page), page, {} });
         variants.push_back ({ "page" + juce::String (page) + "-off", page, [page, setPlain] (PaintedEditor& painted)
-                              { setPlain (painted, corvane::moduleSwitchIds[page], 0.0f); } });
+                              { setPlain (painted, corvane::params::moduleSwitches[(size_t) page]->id, 0.0f); } });
     }
     variants.push_back ({ "page3-solo", 3, [setPlain] (PaintedEditor& painted)
                           {

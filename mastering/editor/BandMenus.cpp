@@ -7,6 +7,9 @@
 // The EQ band menu, the EQ display range menu, the saturation slope menu and
 // the fixed saturation set-up. Item ids are grouped in hundreds per sub-menu.
 
+namespace params = corvane::params;
+namespace eq = params::eqBand;
+
 namespace
 {
 juce::PopupMenu::Options menuOptions (juce::Component* parent, juce::Rectangle<int> screenArea, int minimumWidth)
@@ -30,12 +33,13 @@ juce::PopupMenu styledFor (juce::PopupMenu menu, juce::Component* parent)
 
 juce::PopupMenu ModuleDisplay::buildBandMenu (int band) const
 {
-    const auto prefix = corvane::bandParameterId ("eqB", band + 1, "");
+    const auto id = [band] (const auto& field)
+    { return corvane::bandParameterId (field, band + 1); };
     const auto type = processor.getEqBandType (band);
     const auto slope = processor.getEqBandSlope (band);
     const auto stereo = processor.getEqBandStereoMode (band);
-    const auto soloed = param ("eqSoloOn") > 0.5f && (int) std::lround (param ("eqSoloBand")) == band;
-    const auto dynamic = std::abs (param (prefix + "Dyn")) > 0.01f || param (prefix + "Range") > 0.01f;
+    const auto soloed = param (params::eqSoloOn.id) > 0.5f && (int) std::lround (param (params::eqSoloBand.id)) == band;
+    const auto dynamic = std::abs (param (id (eq::dyn))) > 0.01f || param (id (eq::range)) > 0.01f;
 
     juce::PopupMenu menu;
     menu.addItem (9, "Solo Band", true, soloed);
@@ -68,49 +72,50 @@ void ModuleDisplay::handleBandMenuResult (int band, int itemId)
     if (itemId == 0 || band < 0 || band > 11)
         return;
 
-    const auto prefix = corvane::bandParameterId ("eqB", band + 1, "");
+    const auto id = [band] (const auto& field)
+    { return corvane::bandParameterId (field, band + 1); };
     state.selectedEqBand = band;
 
     if (itemId == 9)
     {
-        const auto soloed = param ("eqSoloOn") > 0.5f && (int) std::lround (param ("eqSoloBand")) == band;
-        setParam ("eqSoloBand", (float) band);
-        setParam ("eqSoloOn", soloed ? 0.0f : 1.0f);
+        const auto soloed = param (params::eqSoloOn.id) > 0.5f && (int) std::lround (param (params::eqSoloBand.id)) == band;
+        setParam (params::eqSoloBand.id, (float) band);
+        setParam (params::eqSoloOn.id, soloed ? 0.0f : 1.0f);
     }
     else if (itemId == 10 || itemId == 21)
     {
-        setParam (prefix + "On", 0.0f);
-        setParam ("eqSoloOn", 0.0f);
+        setParam (id (eq::on), 0.0f);
+        setParam (params::eqSoloOn.id, 0.0f);
     }
     else if (itemId == 11)
     {
-        setParam (prefix + "Gain", -param (prefix + "Gain"));
+        setParam (id (eq::gain), -param (id (eq::gain)));
     }
     else if (itemId == 12)
     {
-        setParam (prefix + "Dyn", -2.0f);
-        setParam (prefix + "Range", 40.0f);
+        setParam (id (eq::dyn), -2.0f);
+        setParam (id (eq::range), 40.0f);
     }
     else if (itemId == 20)
     {
-        setParam (prefix + "Gain", 0.0f);
+        setParam (id (eq::gain), 0.0f);
     }
     else if (itemId >= 1000 && itemId <= 1009)
     {
         const auto type = itemId - 1000;
-        setParam (prefix + "Type", (float) type);
+        setParam (id (eq::type), (float) type);
         if (! typeHasGain (type))
-            setParam (prefix + "Gain", 0.0f);
+            setParam (id (eq::gain), 0.0f);
         if (type == 0 || type == 4)
-            setParam (prefix + "Q", 1.0f);
+            setParam (id (eq::q), 1.0f);
     }
     else if (itemId >= 1100 && itemId <= 1108)
     {
-        setParam (prefix + "Slope", (float) (itemId - 1100));
+        setParam (id (eq::slope), (float) (itemId - 1100));
     }
     else if (itemId >= 1200 && itemId <= 1202)
     {
-        setParam (prefix + "Stereo", (float) (itemId - 1200));
+        setParam (id (eq::stereo), (float) (itemId - 1200));
     }
 
     if (! processor.isEqBandOn (band))
@@ -159,11 +164,10 @@ void ModuleDisplay::showEqRangeMenu (juce::Component& targetButton)
 
 juce::PopupMenu ModuleDisplay::buildSatSlopeMenu() const
 {
-    const auto current = (int) std::lround (param ("satSlope"));
+    const auto current = (int) std::lround (param (params::satSlope.id));
     juce::PopupMenu menu;
-    const char* const names[] = { "6 dB/oct", "12 dB/oct", "24 dB/oct", "48 dB/oct" };
-    for (int i = 0; i < 4; ++i)
-        menu.addItem (3000 + i, names[i], true, i == current);
+    for (int i = 0; i < (int) std::size (params::satSlopeTexts); ++i)
+        menu.addItem (3000 + i, params::satSlopeTexts[i], true, i == current);
     return menu;
 }
 
@@ -171,7 +175,7 @@ void ModuleDisplay::handleSatSlopeMenuResult (int itemId)
 {
     if (itemId < 3000 || itemId > 3003)
         return;
-    setParam ("satSlope", (float) (itemId - 3000));
+    setParam (params::satSlope.id, (float) (itemId - 3000));
     requestRepaint();
 }
 
@@ -189,45 +193,47 @@ void ModuleDisplay::applySaturationSetup (int itemId)
     if (itemId != 2)
         return;
 
-    const std::pair<const char*, float> common[] = {
-        { "satBandCount", 1.0f },
-        { "satSlope", 2.0f },
-        { "satCross1", 250.0f },
-        { "satCross2", 4000.0f },
-        { "satOutput", 0.0f },
-        { "satB1Style", 5.0f },
-        { "satB1Mix", 50.0f },
-        { "satB1Feedback", 0.0f },
-        { "satB1FeedbackFreq", 250.0f },
-        { "satB1Dynamics", 0.055f },
-        { "satB1Drive", 19.1f },
-        { "satB1Level", 0.0f },
-        { "satB1Bass", 0.0f },
-        { "satB1Mid", 1.41f },
-        { "satB1Treble", 2.2f },
-        { "satB1Presence", 0.0f },
+    namespace sat = params::satBand;
+    const auto band1 = [] (const auto& field)
+    { return corvane::bandParameterId (field, 1); };
+    const std::pair<juce::String, float> common[] = {
+        { params::satBandCount.id, 1.0f },
+        { params::satSlope.id, 2.0f },
+        { params::satCross1.id, 250.0f },
+        { params::satCross2.id, 4000.0f },
+        { params::satOutput.id, 0.0f },
+        { band1 (sat::style), 5.0f },
+        { band1 (sat::mix), 50.0f },
+        { band1 (sat::feedback), 0.0f },
+        { band1 (sat::feedbackFreq), 250.0f },
+        { band1 (sat::dynamics), 0.055f },
+        { band1 (sat::drive), 19.1f },
+        { band1 (sat::level), 0.0f },
+        { band1 (sat::bass), 0.0f },
+        { band1 (sat::mid), 1.41f },
+        { band1 (sat::treble), 2.2f },
+        { band1 (sat::presence), 0.0f },
     };
     for (const auto& [id, value] : common)
         setParam (id, value);
 
     for (const auto band : { 2, 3 })
     {
-        const auto prefix = corvane::bandParameterId ("satB", band, "");
-        const std::pair<const char*, float> fields[] = {
-            { "Style", 5.0f },
-            { "Drive", 0.0f },
-            { "Mix", 100.0f },
-            { "Level", 0.0f },
-            { "Feedback", 0.0f },
-            { "FeedbackFreq", band == 2 ? 4000.0f : 10000.0f },
-            { "Dynamics", 0.0f },
-            { "Bass", 0.0f },
-            { "Mid", 0.0f },
-            { "Treble", 0.0f },
-            { "Presence", 0.0f },
+        const std::pair<const params::BandField<params::Float>*, float> fields[] = {
+            { &sat::drive, 0.0f },
+            { &sat::mix, 100.0f },
+            { &sat::level, 0.0f },
+            { &sat::feedback, 0.0f },
+            { &sat::feedbackFreq, band == 2 ? 4000.0f : 10000.0f },
+            { &sat::dynamics, 0.0f },
+            { &sat::bass, 0.0f },
+            { &sat::mid, 0.0f },
+            { &sat::treble, 0.0f },
+            { &sat::presence, 0.0f },
         };
+        setParam (corvane::bandParameterId (sat::style, band), 5.0f);
         for (const auto& [field, value] : fields)
-            setParam (prefix + field, value);
+            setParam (corvane::bandParameterId (*field, band), value);
     }
 
     state.selectedSatBand = 0;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace params = corvane::params;
+
 std::uint32_t CorvaneAudioProcessorEditor::spectrumTickCounter = 0;
 
 namespace
@@ -14,7 +16,7 @@ int roundHalfAway (double value) noexcept
     return (int) std::lround (value);
 }
 
-const std::array<const char*, 9> attachedButtonIds { "bypass", "compIn", "compPeakClip", "compAutoRelease", corvane::moduleSwitchIds[0], corvane::moduleSwitchIds[1], corvane::moduleSwitchIds[2], corvane::moduleSwitchIds[3], corvane::moduleSwitchIds[4] };
+constexpr std::array<const params::Bool*, 9> attachedSwitches { &params::bypass, &params::compIn, &params::compPeakClip, &params::compAutoRelease, params::moduleSwitches[0], params::moduleSwitches[1], params::moduleSwitches[2], params::moduleSwitches[3], params::moduleSwitches[4] };
 }
 
 CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor& p)
@@ -59,7 +61,7 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
 
     wireButtonHandlers();
 
-    targetBox.addItemList (corvane::targetNames(), 1);
+    targetBox.addItemList (params::textsOf (params::target.texts), 1);
     surface.addAndMakeVisible (targetBox);
 
     satModeBox.addItem ("Manual", 1);
@@ -71,10 +73,10 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
     surface.addAndMakeVisible (satModeBox);
 
     auto& state = audioProcessor.parameters;
-    targetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "target", targetBox);
+    targetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, params::target.id, targetBox);
     const std::array<juce::Button*, 9> attachedButtons { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton, &moduleButtons[0], &moduleButtons[1], &moduleButtons[2], &moduleButtons[3], &moduleButtons[4] };
     for (size_t i = 0; i < attachedButtons.size(); ++i)
-        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, attachedButtonIds[i], *attachedButtons[i]);
+        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, attachedSwitches[i]->id, *attachedButtons[i]);
 
     setUpLabels();
 

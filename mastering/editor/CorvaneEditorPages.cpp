@@ -3,7 +3,10 @@
 #include "DisplayDrawing.h"
 #include "ModuleDisplay.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace params = corvane::params;
 
 namespace
 {
@@ -13,9 +16,9 @@ int roundIndex (float value) noexcept
     return (int) std::lround (value);
 }
 
-juce::String pickText (const juce::StringArray& texts, float value)
+juce::String pickText (params::Texts texts, float value)
 {
-    return texts[juce::jlimit (0, texts.size() - 1, roundIndex (value))];
+    return params::clampedText (texts, roundIndex (value));
 }
 
 juce::String hertzText (float v)
@@ -54,7 +57,7 @@ bool CorvaneAudioProcessorEditor::isPageModuleEnabled (int page) const
 
 juce::String CorvaneAudioProcessorEditor::pageEnableParameterId (int page)
 {
-    return juce::isPositiveAndBelow (page, (int) std::size (corvane::moduleSwitchIds)) ? juce::String (corvane::moduleSwitchIds[page]) : juce::String();
+    return juce::isPositiveAndBelow (page, (int) params::moduleSwitches.size()) ? juce::String (params::moduleSwitches[(size_t) page]->id) : juce::String();
 }
 
 juce::String CorvaneAudioProcessorEditor::moduleTitle (int page)
@@ -78,25 +81,33 @@ std::array<CorvaneAudioProcessorEditor::KnobSpec, CorvaneAudioProcessorEditor::n
     {
         case Page::eq:
         {
-            const auto e = corvane::bandParameterId ("eqB", juce::jlimit (0, 11, state.selectedEqBand) + 1, "");
-            rows = { { { e + "Freq", "FREQ", " Hz", 1 }, { e + "Gain", "GAIN", " dB", 1 }, { e + "Q", "Q", "", 2 }, { e + "Type", "SHAPE", "", 0 }, { e + "Slope", "SLOPE", "", 0 } } };
+            const auto e = [band = juce::jlimit (0, 11, state.selectedEqBand) + 1] (const auto& field)
+            { return corvane::bandParameterId (field, band); };
+            namespace f = params::eqBand;
+            rows = { { { e (f::freq), "FREQ", " Hz", 1 }, { e (f::gain), "GAIN", " dB", 1 }, { e (f::q), "Q", "", 2 }, { e (f::type), "SHAPE", "", 0 }, { e (f::slope), "SLOPE", "", 0 } } };
             break;
         }
         case Page::compressor:
-            rows = { { { "compThreshold", "THRESHOLD", " dB", 1 }, { "compRange", "RANGE", " dB", 1 }, { "compMakeup", "MAKEUP", " dB", 1 }, { "compAttack", "ATTACK", "", 0 }, { "compRatio", "RATIO", "", 0 }, { "compRelease", "RELEASE", "", 0 }, { "compMix", "MIX", "%", 0 }, { "compSidechainHP", "SC HP", " Hz", 0 } } };
+            rows = { { { params::compThreshold.id, "THRESHOLD", " dB", 1 }, { params::compRange.id, "RANGE", " dB", 1 }, { params::compMakeup.id, "MAKEUP", " dB", 1 }, { params::compAttack.id, "ATTACK", "", 0 }, { params::compRatio.id, "RATIO", "", 0 }, { params::compRelease.id, "RELEASE", "", 0 }, { params::compMix.id, "MIX", "%", 0 }, { params::compSidechainHP.id, "SC HP", " Hz", 0 } } };
             break;
         case Page::saturation:
         {
             const auto count = juce::jlimit (1, 3, audioProcessor.getSatBandCount());
-            const auto s = corvane::bandParameterId ("satB", juce::jlimit (0, count - 1, state.selectedSatBand) + 1, "");
-            rows = { { { s + "Mix", "MIX", "%", 0 }, { s + "Feedback", "FEEDBACK", "%", 0 }, { s + "FeedbackFreq", "FREQ", " Hz", 0 }, { s + "Dynamics", "DYNAMICS", "", 3 }, { s + "Drive", "DRIVE", "%", 1 }, { s + "Bass", "BASS", " dB", 2 }, { s + "Mid", "MID", " dB", 2 }, { s + "Treble", "TREBLE", " dB", 2 }, { s + "Presence", "PRESENCE", " dB", 2 }, { "satOutput", "OUTPUT", " dB", 1 } } };
+            const auto s = [band = juce::jlimit (0, count - 1, state.selectedSatBand) + 1] (const auto& field)
+            { return corvane::bandParameterId (field, band); };
+            namespace f = params::satBand;
+            rows = { { { s (f::mix), "MIX", "%", 0 }, { s (f::feedback), "FEEDBACK", "%", 0 }, { s (f::feedbackFreq), "FREQ", " Hz", 0 }, { s (f::dynamics), "DYNAMICS", "", 3 }, { s (f::drive), "DRIVE", "%", 1 }, { s (f::bass), "BASS", " dB", 2 }, { s (f::mid), "MID", " dB", 2 }, { s (f::treble), "TREBLE", " dB", 2 }, { s (f::presence), "PRESENCE", " dB", 2 }, { params::satOutput.id, "OUTPUT", " dB", 1 } } };
             break;
         }
         case Page::imaging:
-            rows = { { { "imageB1Width", "B1 WIDTH", "", 1 }, { "imageB2Width", "B2 WIDTH", "", 1 }, { "imageB3Width", "B3 WIDTH", "", 1 }, { "imageB4Width", "B4 WIDTH", "", 1 }, { "imageCross1", "X1", " Hz", 0 }, { "imageCross2", "X2", " Hz", 0 }, { "imageCross3", "X3", " Hz", 0 }, { "imageStereoize", "STEREOIZE", "%", 0 }, { "imageTrim", "TRIM", " dB", 1 } } };
+        {
+            const auto width = [] (int band)
+            { return corvane::bandParameterId (params::imageBand::width, band); };
+            rows = { { { width (1), "B1 WIDTH", "", 1 }, { width (2), "B2 WIDTH", "", 1 }, { width (3), "B3 WIDTH", "", 1 }, { width (4), "B4 WIDTH", "", 1 }, { params::imageCross1.id, "X1", " Hz", 0 }, { params::imageCross2.id, "X2", " Hz", 0 }, { params::imageCross3.id, "X3", " Hz", 0 }, { params::imageStereoize.id, "STEREOIZE", "%", 0 }, { params::imageTrim.id, "TRIM", " dB", 1 } } };
             break;
+        }
         case Page::limiter:
-            rows = { { { "limiterStyle", "STYLE", "", 0 }, { "limiterLookahead", "LOOKAHEAD", " ms", 3 }, { "limiterAttack", "ATTACK", "", 0 }, { "limiterRelease", "RELEASE", "", 0 }, { "limiterLinkTransients", "TRANSIENTS", "%", 0 }, { "limiterLinkRelease", "REL LINK", "%", 0 }, { "ceiling", "CEILING", " dB", 1 }, { "output", "OUTPUT", " dB", 1 } } };
+            rows = { { { params::limiterStyle.id, "STYLE", "", 0 }, { params::limiterLookahead.id, "LOOKAHEAD", " ms", 3 }, { params::limiterAttack.id, "ATTACK", "", 0 }, { params::limiterRelease.id, "RELEASE", "", 0 }, { params::limiterLinkTransients.id, "TRANSIENTS", "%", 0 }, { params::limiterLinkRelease.id, "REL LINK", "%", 0 }, { params::ceiling.id, "CEILING", " dB", 1 }, { params::output.id, "OUTPUT", " dB", 1 } } };
             break;
         default:
             break;
@@ -149,11 +160,11 @@ void CorvaneAudioProcessorEditor::showPage (int page)
 
     const bool bandOn = state.selectedEqBand >= 0 && audioProcessor.isEqBandOn (state.selectedEqBand);
     if (page == Page::eq && bandOn)
-        setParameterValue ("eqSoloBand", (float) state.selectedEqBand);
+        setParameterValue (params::eqSoloBand.id, (float) state.selectedEqBand);
     else
-        setParameterValue ("eqSoloOn", 0.0f);
+        setParameterValue (params::eqSoloOn.id, 0.0f);
     if (page != Page::imaging)
-        setParameterValue ("imageSoloOn", 0.0f);
+        setParameterValue (params::imageSoloOn.id, 0.0f);
 
     eqRangeButton.setVisible (page == Page::eq && ! settingsShown);
     satModeBox.setVisible (page == Page::saturation && ! settingsShown);
@@ -194,31 +205,32 @@ juce::String CorvaneAudioProcessorEditor::formatKnobValue (const PageKnob& knob)
         if (knob.caption == "SLOPE")
             return CorvaneAudioProcessor::getEqSlopeName (roundIndex (v));
     }
-    if (id == "satSlope")
+    if (id == params::satSlope.id)
         return CorvaneAudioProcessor::getSatSlopeName (roundIndex (v));
-    if (id.startsWith ("imageB") && id.contains ("Width"))
+    if (id.startsWith (params::imageBands.idPrefix) && id.contains (params::imageBand::width.field.id))
         return (v > 0.0f ? "+" : "") + juce::String (v, 1);
-    if (id.startsWith ("imageCross"))
+    if (std::any_of (params::imageCrossovers.begin(), params::imageCrossovers.end(), [&id] (const auto* crossover)
+                     { return id == crossover->id; }))
         return hertzText (v);
-    if ((id.startsWith ("satB") || id == "satOutput") && knob.unitSuffix == " dB")
+    if ((id.startsWith (params::satBands.idPrefix) || id == params::satOutput.id) && knob.unitSuffix == " dB")
         return (v >= 0.0f ? "+" : "") + juce::String (v, knob.decimals) + " dB";
-    if (id.contains ("FeedbackFreq"))
+    if (id.contains (params::satBand::feedbackFreq.field.id))
         return hertzText (v);
-    if (id == "compAttack")
+    if (id == params::compAttack.id)
         return compAttackText (v);
-    if (id == "compRelease")
+    if (id == params::compRelease.id)
         return compReleaseText (v);
-    if (id == "compRatio")
+    if (id == params::compRatio.id)
         return compRatioText (v);
-    if (id == "limiterStyle")
+    if (id == params::limiterStyle.id)
         return limiterStyleName (v);
-    if (id == "limiterLookahead")
+    if (id == params::limiterLookahead.id)
         return formatLookahead (v);
-    if (id == "limiterAttack" || id == "limiterRelease")
+    if (id == params::limiterAttack.id || id == params::limiterRelease.id)
         return formatLimiterTime (v);
-    if (id == "compThreshold")
+    if (id == params::compThreshold.id)
         return v <= 0.05f ? juce::String ("0.0 dB") : "-" + juce::String (v, 1) + " dB";
-    if (id == "compSidechainHP" && v < 5.0f)
+    if (id == params::compSidechainHP.id && v < 5.0f)
         return "OFF";
 
     if (knob.unitSuffix == "%")
@@ -252,20 +264,17 @@ juce::String CorvaneAudioProcessorEditor::limiterStyleName (float index)
 
 juce::String CorvaneAudioProcessorEditor::compAttackText (float index)
 {
-    static const juce::StringArray texts { ".01 ms", ".1 ms", ".3 ms", "1 ms", "3 ms", "10 ms", "30 ms" };
-    return pickText (texts, index);
+    return pickText (params::compAttack.stepTexts, index);
 }
 
 juce::String CorvaneAudioProcessorEditor::compReleaseText (float index)
 {
-    static const juce::StringArray texts { ".1 s", ".2 s", ".4 s", ".6 s", ".8 s", "1.2 s", "AUTO" };
-    return pickText (texts, index);
+    return pickText (params::compRelease.stepTexts, index);
 }
 
 juce::String CorvaneAudioProcessorEditor::compRatioText (float index)
 {
-    static const juce::StringArray texts { "2:1", "4:1", "10:1" };
-    return pickText (texts, index);
+    return pickText (params::compRatio.stepTexts, index);
 }
 
 int CorvaneAudioProcessorEditor::roundedIndex (float value, int maximum)

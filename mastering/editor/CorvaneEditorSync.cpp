@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace params = corvane::params;
+
 namespace
 {
 int roundIndex (float value) noexcept
@@ -39,7 +41,7 @@ void CorvaneAudioProcessorEditor::syncControlsFromParameters()
     for (auto& knob : pageKnobs)
         setTextIfChanged (knob.valueLabel, formatKnobValue (knob));
 
-    const auto* target = audioProcessor.parameters.getRawParameterValue ("target");
+    const auto* target = audioProcessor.parameters.getRawParameterValue (params::target.id);
     setTextIfChanged (targetDescriptionLabel, corvane::targetDescription (target != nullptr ? roundIndex (target->load()) : 1));
 
     syncReferencePanel();
@@ -73,34 +75,34 @@ void CorvaneAudioProcessorEditor::keepPageParametersLegal()
     {
         case Page::compressor:
         {
-            const auto attack = index ("compAttack", 6);
-            const auto release = index ("compRelease", 6);
-            const auto ratio = index ("compRatio", 2);
-            correct ("compAttack", attack, 0.0001f);
-            correct ("compRelease", release, 0.0001f);
-            correct ("compRatio", ratio, 0.0001f);
+            const auto attack = index (params::compAttack.id, 6);
+            const auto release = index (params::compRelease.id, 6);
+            const auto ratio = index (params::compRatio.id, 2);
+            correct (params::compAttack.id, attack, 0.0001f);
+            correct (params::compRelease.id, release, 0.0001f);
+            correct (params::compRatio.id, ratio, 0.0001f);
             break;
         }
         case Page::limiter:
-            correct ("limiterStyle", index ("limiterStyle", 3), 0.0001f);
+            correct (params::limiterStyle.id, index (params::limiterStyle.id, 3), 0.0001f);
             break;
         case Page::saturation:
         {
-            const auto* raw = audioProcessor.parameters.getRawParameterValue ("satBandCount");
+            const auto* raw = audioProcessor.parameters.getRawParameterValue (params::satBandCount.id);
             const auto count = raw != nullptr ? juce::jlimit (1, 3, (int) raw->load()) : 1;
             state.selectedSatBand = juce::jlimit (0, count - 1, state.selectedSatBand);
-            correct ("satSlope", index ("satSlope", 3), 0.0001f);
+            correct (params::satSlope.id, index (params::satSlope.id, 3), 0.0001f);
             break;
         }
         case Page::imaging:
         {
             state.selectedImagerBand = juce::jlimit (0, 3, state.selectedImagerBand);
-            const auto c1 = juce::jlimit (30.0f, 1000.0f, getParameterValue ("imageCross1"));
-            const auto c2 = juce::jlimit (juce::jmax (c1 + 80.0f, 250.0f), 6000.0f, getParameterValue ("imageCross2"));
-            const auto c3 = juce::jlimit (juce::jmax (c2 + 160.0f, 1000.0f), 18000.0f, getParameterValue ("imageCross3"));
-            correct ("imageCross1", c1, 0.001f);
-            correct ("imageCross2", c2, 0.001f);
-            correct ("imageCross3", c3, 0.001f);
+            const auto c1 = juce::jlimit (30.0f, 1000.0f, getParameterValue (params::imageCross1.id));
+            const auto c2 = juce::jlimit (juce::jmax (c1 + 80.0f, 250.0f), 6000.0f, getParameterValue (params::imageCross2.id));
+            const auto c3 = juce::jlimit (juce::jmax (c2 + 160.0f, 1000.0f), 18000.0f, getParameterValue (params::imageCross3.id));
+            correct (params::imageCross1.id, c1, 0.001f);
+            correct (params::imageCross2.id, c2, 0.001f);
+            correct (params::imageCross3.id, c3, 0.001f);
             break;
         }
         default:
@@ -150,7 +152,7 @@ void CorvaneAudioProcessorEditor::syncFooterReadout (bool enabled)
             break;
         case Page::saturation:
             text << "    BAND " << (state.selectedSatBand + 1) << "    SLOPE "
-                 << CorvaneAudioProcessor::getSatSlopeName (roundIndex (getParameterValue ("satSlope")));
+                 << CorvaneAudioProcessor::getSatSlopeName (roundIndex (getParameterValue (params::satSlope.id)));
             break;
         case Page::imaging:
             text << "    BAND " << (state.selectedImagerBand + 1) << "    WIDTH "

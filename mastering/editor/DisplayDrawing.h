@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvaneParameters.h"
 #include "EditorPalette.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -114,8 +115,7 @@ inline juce::String formatLimiterTime (float ms)
 
 inline juce::String limiterStyleName (float value)
 {
-    static const char* const names[] = { "Modern", "Transparent", "Punchy", "Safe" };
-    return names[juce::jlimit (0, 3, (int) std::lround (value))];
+    return params::clampedText (params::limiterStyleTexts, (int) std::lround (value));
 }
 
 // From 10 kHz "20.0k", from 1 kHz "2.00k", below "140".

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace params = corvane::params;
+
 // Mappings between display positions and parameter values, and the parts into
 // which the saturation, imaging and limiter pages divide the display. Painter
 // and pointer use the same ones, so what is drawn is what is hit.
@@ -45,16 +47,11 @@ float ModuleDisplay::getEqDisplayRangeDb() const noexcept
     return (float) juce::jlimit (3, 30, state.eqDisplayRangeDb);
 }
 
-juce::String ModuleDisplay::selectedBandPrefix() const
-{
-    return corvane::bandParameterId ("eqB", juce::jlimit (0, 11, state.selectedEqBand) + 1, "");
-}
-
 bool ModuleDisplay::hasAnyEqBandOn() const
 {
-    for (int n = 1; n <= 12; ++n)
+    for (int n = 1; n <= corvane::params::eqBands.count; ++n)
     {
-        const auto id = corvane::bandParameterId ("eqB", n, "On");
+        const auto id = corvane::bandParameterId (corvane::params::eqBand::on, n);
         if (processor.parameters.getParameter (id) == nullptr || param (id) >= 0.5f)
             return true;
     }
@@ -80,7 +77,7 @@ juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
     if (state.currentPage == Page::limiter && index == 1)
     {
         const auto c = limiterCeilingBounds();
-        const auto ceiling = juce::jlimit (-12.0f, 0.0f, param ("ceiling"));
+        const auto ceiling = juce::jlimit (-12.0f, 0.0f, param (params::ceiling.id));
         return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * (-ceiling / 12.0f) };
     }
 

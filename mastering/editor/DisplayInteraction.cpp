@@ -8,11 +8,16 @@
 // drags and the wheel. Every edit is written through the editor's
 // setParameterValue, without change gestures.
 
+namespace params = corvane::params;
+namespace eq = params::eqBand;
+
 namespace
 {
-juce::String bandId (int band, const char* field)
+// The id of a field of an equaliser band counted from 0.
+template <typename Declaration>
+juce::String bandId (int band, const params::BandField<Declaration>& field)
 {
-    return corvane::bandParameterId ("eqB", band + 1, field);
+    return corvane::bandParameterId (field, band + 1);
 }
 
 float satLevelHandleTop (juce::Rectangle<float> area, float level)
@@ -170,9 +175,9 @@ bool ModuleDisplay::hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<f
     const auto panel = imagerWidthPanelBounds();
     if (strip.contains (p))
     {
-        const auto x1 = frequencyToX (strip, param ("imageCross1"));
-        const auto x2 = frequencyToX (strip, param ("imageCross2"));
-        const auto x3 = frequencyToX (strip, param ("imageCross3"));
+        const auto x1 = frequencyToX (strip, param (params::imageCross1.id));
+        const auto x2 = frequencyToX (strip, param (params::imageCross2.id));
+        const auto x3 = frequencyToX (strip, param (params::imageCross3.id));
         if (std::abs (p.x - x1) <= 12.0f || std::abs (p.x - x2) <= 12.0f || std::abs (p.x - x3) <= 12.0f)
         {
             setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
@@ -250,18 +255,18 @@ bool ModuleDisplay::addEqBandAt (juce::Point<float> p)
         gain = 0.0f;
     }
 
-    setParam (bandId (band, "Type"), (float) type);
-    setParam (bandId (band, "Slope"), 0.0f);
-    setParam (bandId (band, "Stereo"), 0.0f);
-    setParam (bandId (band, "Freq"), juce::jlimit (20.0f, 20000.0f, normToFrequency (nx)));
-    setParam (bandId (band, "Gain"), gain);
-    setParam (bandId (band, "Q"), 1.0f);
-    setParam (bandId (band, "Dyn"), 0.0f);
-    setParam (bandId (band, "Range"), 0.0f);
-    setParam (bandId (band, "On"), 1.0f);
+    setParam (bandId (band, eq::type), (float) type);
+    setParam (bandId (band, eq::slope), 0.0f);
+    setParam (bandId (band, eq::stereo), 0.0f);
+    setParam (bandId (band, eq::freq), juce::jlimit (20.0f, 20000.0f, normToFrequency (nx)));
+    setParam (bandId (band, eq::gain), gain);
+    setParam (bandId (band, eq::q), 1.0f);
+    setParam (bandId (band, eq::dyn), 0.0f);
+    setParam (bandId (band, eq::range), 0.0f);
+    setParam (bandId (band, eq::on), 1.0f);
 
     state.selectedEqBand = band;
-    setParam ("eqSoloBand", (float) band);
+    setParam (params::eqSoloBand.id, (float) band);
     state.draggedBand = band;
     state.hoveredBand = band;
     notifySelectionChanged();
@@ -280,14 +285,14 @@ void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
     {
         const auto band = std::min (state.draggedBand, 11);
         state.selectedEqBand = band;
-        setParam ("eqSoloBand", (float) band);
+        setParam (params::eqSoloBand.id, (float) band);
         if (! processor.isEqBandOn (band))
             return;
-        setParam (bandId (band, "Freq"), juce::jlimit (20.0f, 20000.0f, normToFrequency (nx)));
+        setParam (bandId (band, eq::freq), juce::jlimit (20.0f, 20000.0f, normToFrequency (nx)));
         if (typeHasGain (processor.getEqBandType (band)))
         {
             const auto range = getEqDisplayRangeDb();
-            setParam (bandId (band, "Gain"), juce::jlimit (-30.0f, 30.0f, range - 2.0f * range * ny));
+            setParam (bandId (band, eq::gain), juce::jlimit (-30.0f, 30.0f, range - 2.0f * range * ny));
         }
         notifySelectionChanged();
     }
@@ -296,9 +301,9 @@ void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
         const auto column = limiterGainBounds();
         const auto t = juce::jlimit (0.0f, 1.0f, (p.y - column.getY()) / std::max (column.getHeight(), 1.0f));
         if (state.draggedBand == 0)
-            setParam ("limiterGain", 30.0f * (1.0f - t));
+            setParam (params::limiterGain.id, 30.0f * (1.0f - t));
         else if (state.draggedBand == 1)
-            setParam ("ceiling", -12.0f * t);
+            setParam (params::ceiling.id, -12.0f * t);
     }
 
     requestRepaint();
@@ -313,7 +318,7 @@ bool ModuleDisplay::pressOnEqPage (const juce::MouseEvent& e, juce::Point<float>
         if (band >= 0)
         {
             state.selectedEqBand = band;
-            setParam ("eqSoloBand", (float) band);
+            setParam (params::eqSoloBand.id, (float) band);
             showBandMenu (band, e.eventComponent, e.getScreenPosition());
         }
         return true;
@@ -324,8 +329,8 @@ bool ModuleDisplay::pressOnEqPage (const juce::MouseEvent& e, juce::Point<float>
         if (band >= 0)
         {
             state.selectedEqBand = band;
-            setParam ("eqSoloBand", (float) band);
-            setParam (bandId (band, "Gain"), 0.0f);
+            setParam (params::eqSoloBand.id, (float) band);
+            setParam (bandId (band, eq::gain), 0.0f);
             notifySelectionChanged();
             requestRepaint();
             return true;
@@ -347,7 +352,7 @@ bool ModuleDisplay::pressOnSatStyleChip (juce::Point<float> p)
         const juce::Rectangle<float> chip (inner.getCentreX() - 237.0f + (float) i * 80.0f, inner.getY(), 74.0f, rowHeight);
         if (chip.contains (p))
         {
-            setParam (corvane::bandParameterId ("satB", state.selectedSatBand + 1, "Style"), (float) i);
+            setParam (corvane::bandParameterId (params::satBand::style, state.selectedSatBand + 1), (float) i);
             requestRepaint();
             return true;
         }
@@ -362,7 +367,7 @@ bool ModuleDisplay::pressOnSatBandCountButtons (juce::Point<float> p, juce::Rect
     { return juce::Rectangle<float> (x, a.getY() + 6.0f, 20.0f, 20.0f); };
     const auto changeCount = [&] (int newCount, int largestSelection)
     {
-        setParam ("satBandCount", (float) newCount);
+        setParam (params::satBandCount.id, (float) newCount);
         state.selectedSatBand = std::min (state.selectedSatBand, largestSelection);
         notifySelectionChanged();
         requestRepaint();
@@ -443,7 +448,7 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
 // press puts the width back to 0.
 void ModuleDisplay::startImagerWidthDrag (int band, bool fromStrip, bool single, juce::Point<float> p)
 {
-    const auto id = corvane::bandParameterId ("imageB", band + 1, "Width");
+    const auto id = corvane::bandParameterId (params::imageBand::width, band + 1);
     if (single)
     {
         state.draggedImagerWidthBand = band;
@@ -460,17 +465,17 @@ void ModuleDisplay::startImagerWidthDrag (int band, bool fromStrip, bool single,
 // The band strip: solo badges, crossover handles, and the bands' widths.
 void ModuleDisplay::pressOnImagerBandStrip (juce::Point<float> p, juce::Rectangle<float> strip, bool single)
 {
-    const float xs[] = { strip.getX(), frequencyToX (strip, param ("imageCross1")), frequencyToX (strip, param ("imageCross2")), frequencyToX (strip, param ("imageCross3")) };
+    const float xs[] = { strip.getX(), frequencyToX (strip, param (params::imageCross1.id)), frequencyToX (strip, param (params::imageCross2.id)), frequencyToX (strip, param (params::imageCross3.id)) };
 
     bool handled = false;
     for (int k = 0; k < 4 && ! handled; ++k)
     {
         if (juce::Rectangle<float> (xs[k] + 33.0f, strip.getY() + 20.0f, 29.0f, 27.0f).contains (p))
         {
-            const auto wasSoloed = param ("imageSoloOn") > 0.5f && (int) std::lround (param ("imageSoloBand")) == k;
+            const auto wasSoloed = param (params::imageSoloOn.id) > 0.5f && (int) std::lround (param (params::imageSoloBand.id)) == k;
             state.selectedImagerBand = k;
-            setParam ("imageSoloBand", (float) k);
-            setParam ("imageSoloOn", wasSoloed ? 0.0f : 1.0f);
+            setParam (params::imageSoloBand.id, (float) k);
+            setParam (params::imageSoloOn.id, wasSoloed ? 0.0f : 1.0f);
             handled = true;
         }
     }
@@ -483,7 +488,7 @@ void ModuleDisplay::pressOnImagerBandStrip (juce::Point<float> p, juce::Rectangl
             {
                 state.draggedImagerCrossover = l;
                 state.dragStartPos = p;
-                state.dragStartValue = param ("imageCross" + juce::String (l + 1));
+                state.dragStartValue = param (params::imageCrossovers[(size_t) l]->id);
                 return;
             }
         }
@@ -502,7 +507,7 @@ bool ModuleDisplay::pressOnImagerWidthPanel (juce::Point<float> p, juce::Rectang
     const auto layout = widthPanelLayout (panel);
     if (p.getDistanceFrom (layout.knobCentre) <= 12.0f)
     {
-        setParam ("imageStereoize", param ("imageStereoize") > 0.5f ? 0.0f : 50.0f);
+        setParam (params::imageStereoize.id, param (params::imageStereoize.id) > 0.5f ? 0.0f : 50.0f);
         requestRepaint();
         return true;
     }
@@ -510,7 +515,7 @@ bool ModuleDisplay::pressOnImagerWidthPanel (juce::Point<float> p, juce::Rectang
     {
         state.draggingStereoize = true;
         state.dragStartPos = p;
-        state.dragStartValue = param ("imageStereoize");
+        state.dragStartValue = param (params::imageStereoize.id);
         requestRepaint();
         return true;
     }
@@ -574,7 +579,7 @@ void ModuleDisplay::mouseDown (const juce::MouseEvent& e)
     if (page == Page::eq && band >= 0)
     {
         state.selectedEqBand = band;
-        setParam ("eqSoloBand", (float) band);
+        setParam (params::eqSoloBand.id, (float) band);
     }
     if (state.draggedBand >= 0)
         applyHandleDrag (p);
@@ -594,13 +599,13 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
 
     if (page == Page::imaging && state.draggingStereoize)
     {
-        setParam ("imageStereoize", juce::jlimit (0.0f, 100.0f, state.dragStartValue + (p.x - state.dragStartPos.x) * 0.18f * fine));
+        setParam (params::imageStereoize.id, juce::jlimit (0.0f, 100.0f, state.dragStartValue + (p.x - state.dragStartPos.x) * 0.18f * fine));
     }
     else if (page == Page::imaging && state.draggedImagerWidthBand >= 0)
     {
         const auto k = std::min (state.draggedImagerWidthBand, 3);
         const auto s = state.widthDragFromStrip ? 0.48f : 0.55f;
-        setParam (corvane::bandParameterId ("imageB", k + 1, "Width"), juce::jlimit (-100.0f, 100.0f, state.dragStartValue - s * (p.y - state.dragStartPos.y) * fine));
+        setParam (corvane::bandParameterId (params::imageBand::width, k + 1), juce::jlimit (-100.0f, 100.0f, state.dragStartValue - s * (p.y - state.dragStartPos.y) * fine));
         state.selectedImagerBand = k;
         state.hoveredImagerBand = k;
     }
@@ -612,17 +617,17 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
         const auto f = 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, t));
         if (state.draggedImagerCrossover == 0)
         {
-            setParam ("imageCross1", juce::jlimit (30.0f, std::max (std::min (param ("imageCross2") - 80.0f, 1000.0f), 30.0f), f));
+            setParam (params::imageCross1.id, juce::jlimit (30.0f, std::max (std::min (param (params::imageCross2.id) - 80.0f, 1000.0f), 30.0f), f));
         }
         else if (state.draggedImagerCrossover == 1)
         {
-            const auto lo = std::max (param ("imageCross1") + 80.0f, 250.0f);
-            const auto hi = std::max (std::min (param ("imageCross3") - 160.0f, 6000.0f), lo);
-            setParam ("imageCross2", juce::jlimit (lo, hi, f));
+            const auto lo = std::max (param (params::imageCross1.id) + 80.0f, 250.0f);
+            const auto hi = std::max (std::min (param (params::imageCross3.id) - 160.0f, 6000.0f), lo);
+            setParam (params::imageCross2.id, juce::jlimit (lo, hi, f));
         }
         else
         {
-            setParam ("imageCross3", juce::jlimit (std::max (param ("imageCross2") + 160.0f, 1000.0f), 18000.0f, f));
+            setParam (params::imageCross3.id, juce::jlimit (std::max (param (params::imageCross2.id) + 160.0f, 1000.0f), 18000.0f, f));
         }
     }
     else if (page == Page::saturation && state.draggedSatLevelBand >= 0)
@@ -630,7 +635,7 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
         const auto a = satBandAreaBounds();
         const auto count = processor.getSatBandCount();
         const auto k = juce::jlimit (0, std::max (count - 1, 0), state.draggedSatLevelBand);
-        setParam (corvane::bandParameterId ("satB", k + 1, "Level"), 12.0f - 24.0f * juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f)));
+        setParam (corvane::bandParameterId (params::satBand::level, k + 1), 12.0f - 24.0f * juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f)));
         state.selectedSatBand = k;
     }
     else if (page == Page::saturation && state.draggedSatCrossover >= 0)
@@ -639,12 +644,12 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
         const auto f = 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, (p.x - a.getX()) / std::max (a.getWidth(), 1.0f)));
         if (state.draggedSatCrossover == 1)
         {
-            setParam ("satCross2", juce::jlimit (std::max (processor.getSatCrossoverFreq (false) + 100.0f, 1000.0f), 18000.0f, f));
+            setParam (params::satCross2.id, juce::jlimit (std::max (processor.getSatCrossoverFreq (false) + 100.0f, 1000.0f), 18000.0f, f));
         }
         else
         {
             const auto hi = processor.getSatBandCount() == 3 ? std::min (processor.getSatCrossoverFreq (true) - 100.0f, 4000.0f) : 4000.0f;
-            setParam ("satCross1", f < 40.0f ? 40.0f : (f > hi ? hi : f));
+            setParam (params::satCross1.id, f < 40.0f ? 40.0f : (f > hi ? hi : f));
         }
     }
     else
@@ -676,19 +681,19 @@ void ModuleDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
         return;
 
     state.selectedEqBand = band;
-    setParam ("eqSoloBand", (float) band);
+    setParam (params::eqSoloBand.id, (float) band);
     state.hoveredBand = band;
 
     const auto type = processor.getEqBandType (band);
     const auto modified = e.mods.isShiftDown() || e.mods.isCtrlDown() || e.mods.isAltDown();
     if ((type == 0 || type == 4) && ! modified)
     {
-        const auto slope = juce::jlimit (0, 8, (int) std::lround (param (bandId (band, "Slope"))));
-        setParam (bandId (band, "Slope"), (float) juce::jlimit (0, 8, slope + (wheel.deltaY >= 0.0f ? 1 : -1)));
+        const auto slope = juce::jlimit (0, 8, (int) std::lround (param (bandId (band, eq::slope))));
+        setParam (bandId (band, eq::slope), (float) juce::jlimit (0, 8, slope + (wheel.deltaY >= 0.0f ? 1 : -1)));
     }
     else
     {
-        setParam (bandId (band, "Q"), juce::jlimit (0.1f, 24.0f, param (bandId (band, "Q")) * std::pow (1.2f, 10.0f * wheel.deltaY)));
+        setParam (bandId (band, eq::q), juce::jlimit (0.1f, 24.0f, param (bandId (band, eq::q)) * std::pow (1.2f, 10.0f * wheel.deltaY)));
     }
 
     notifySelectionChanged();

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace params = corvane::params;
+
 using namespace corvane::display;
 
 void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<float> bounds, bool enabled)
@@ -180,7 +182,7 @@ void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float
     }
 
     const auto slopeBox = chipRow.withTrimmedLeft (chipRow.getWidth() - 124.0f).reduced (0.0f, 2.0f);
-    drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName ((int) std::lround (param ("satSlope"))));
+    drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName ((int) std::lround (param (params::satSlope.id))));
 }
 
 // The level lines, the output spectrum and the frequency grid inside the lane.
@@ -297,16 +299,17 @@ void ModuleDisplay::paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle
 // Read-outs of the selected band: ten labelled bars with their values.
 void ModuleDisplay::paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int sel)
 {
-    const auto value = [this, sel] (const char* field)
-    { return param (corvane::bandParameterId ("satB", sel + 1, field)); };
+    const auto value = [this, sel] (const auto& field)
+    { return param (corvane::bandParameterId (field, sel + 1)); };
     const auto toneText = [] (float v)
     { return (v >= 0.0f ? "+" : "") + fixedNumber (v, 2) + " dB"; };
     const auto toneFraction = [] (float v)
     { return (juce::jlimit (-12.0f, 12.0f, v) + 12.0f) / 24.0f; };
 
-    const auto mix = value ("Mix"), feedback = value ("Feedback"), freq = value ("FeedbackFreq"), dynamics = value ("Dynamics");
-    const auto drive = value ("Drive"), bass = value ("Bass"), mid = value ("Mid"), treble = value ("Treble"), presence = value ("Presence");
-    const auto output = param ("satOutput");
+    namespace sat = params::satBand;
+    const auto mix = value (sat::mix), feedback = value (sat::feedback), freq = value (sat::feedbackFreq), dynamics = value (sat::dynamics);
+    const auto drive = value (sat::drive), bass = value (sat::bass), mid = value (sat::mid), treble = value (sat::treble), presence = value (sat::presence);
+    const auto output = param (params::satOutput.id);
 
     const SatReadout columns[] = {
         { "MIX", plainNumber (mix) + "%", mix / 100.0f, false },

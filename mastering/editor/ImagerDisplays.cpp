@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace params = corvane::params;
+
 using namespace corvane::display;
 
 namespace
@@ -157,9 +159,9 @@ struct ModuleDisplay::ScopeFrame
 
 void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
 {
-    ImagerReadings readings { { param ("imageCross1"), param ("imageCross2"), param ("imageCross3") }, {}, param ("imageSoloOn") > 0.5f, juce::jlimit (0, 3, (int) std::lround (param ("imageSoloBand"))), enabled ? juce::jlimit (0.0f, 200.0f, processor.getStereoWidthPercent()) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, processor.getCorrelation()) : 0.0f, param ("imageStereoize") };
+    ImagerReadings readings { { param (params::imageCross1.id), param (params::imageCross2.id), param (params::imageCross3.id) }, {}, param (params::imageSoloOn.id) > 0.5f, juce::jlimit (0, 3, (int) std::lround (param (params::imageSoloBand.id))), enabled ? juce::jlimit (0.0f, 200.0f, processor.getStereoWidthPercent()) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, processor.getCorrelation()) : 0.0f, param (params::imageStereoize.id) };
     for (int k = 0; k < 4; ++k)
-        readings.widths[k] = juce::jlimit (-100.0f, 100.0f, param (corvane::bandParameterId ("imageB", k + 1, "Width")));
+        readings.widths[k] = juce::jlimit (-100.0f, 100.0f, param (corvane::bandParameterId (params::imageBand::width, k + 1)));
 
     paintImagerBandStrip (g, readings);
     paintImagerWidthPanel (g, readings);

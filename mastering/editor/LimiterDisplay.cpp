@@ -1,8 +1,11 @@
 #include "ModuleDisplay.h"
 
+#include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
 #include <cmath>
+
+namespace params = corvane::params;
 
 using namespace corvane::display;
 
@@ -53,8 +56,8 @@ struct ModuleDisplay::LimiterReadings
 void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
 {
     LimiterReadings readings;
-    readings.gain = juce::jlimit (0.0f, 30.0f, param ("limiterGain"));
-    readings.ceiling = juce::jlimit (-12.0f, 0.0f, param ("ceiling"));
+    readings.gain = juce::jlimit (0.0f, 30.0f, param (params::limiterGain.id));
+    readings.ceiling = juce::jlimit (-12.0f, 0.0f, param (params::ceiling.id));
     readings.gr = enabled ? std::abs (processor.getLimiterGainReductionDb()) : 0.0f;
     readings.outPeak = enabled ? processor.getOutputPeakDb() : -100.0f;
     readings.outRms = enabled ? processor.getOutputRmsDb() : -100.0f;
@@ -269,7 +272,7 @@ void ModuleDisplay::paintLimiterReductionMeter (juce::Graphics& g, juce::Rectang
 
 juce::String ModuleDisplay::limiterStyleLineText() const
 {
-    return "STYLE  " + limiterStyleName (param ("limiterStyle")) + "     LOOK  " + formatLookahead (param ("limiterLookahead"))
-           + "     ATT  " + formatLimiterTime (param ("limiterAttack")) + "     REL  " + formatLimiterTime (param ("limiterRelease"))
-           + "     LINK  " + plainNumber (param ("limiterLinkTransients")) + "/" + plainNumber (param ("limiterLinkRelease")) + "%";
+    return "STYLE  " + limiterStyleName (param (params::limiterStyle.id)) + "     LOOK  " + formatLookahead (param (params::limiterLookahead.id))
+           + "     ATT  " + formatLimiterTime (param (params::limiterAttack.id)) + "     REL  " + formatLimiterTime (param (params::limiterRelease.id))
+           + "     LINK  " + plainNumber (param (params::limiterLinkTransients.id)) + "/" + plainNumber (param (params::limiterLinkRelease.id)) + "%";
 }

@@ -36,9 +36,10 @@ void ModuleDisplay::requestRepaint()
 
 bool ModuleDisplay::isPageModuleEnabled (int page) const
 {
-    if (! juce::isPositiveAndBelow (page, (int) std::size (corvane::moduleSwitchIds)))
+    const auto& switches = corvane::params::moduleSwitches;
+    if (! juce::isPositiveAndBelow (page, (int) switches.size()))
         return true;
-    const auto* id = corvane::moduleSwitchIds[page];
+    const auto* id = switches[(size_t) page]->id;
     if (processor.parameters.getParameter (id) == nullptr)
         return false;
     return param (id) > 0.5f;

@@ -77,7 +77,6 @@ public:
     float getEqDisplayRangeDb() const noexcept;
     juce::Point<float> getHandlePosition (int index) const;
     int hitTestBand (juce::Point<float> p) const;
-    juce::String selectedBandPrefix() const;
     bool hasAnyEqBandOn() const;
     bool isPageModuleEnabled (int page) const;
 

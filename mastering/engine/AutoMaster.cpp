@@ -25,23 +25,28 @@ namespace
         {
         }
 
-        void setParameterById (const juce::String& id, float value)
+        template <typename Declaration>
+        void set (const Declaration& p, float value)
         {
-            if (std::isfinite (value))
-                writes.push_back ({ id, value });
+            write (p.id, value);
+        }
+
+        template <typename Declaration>
+        void set (const params::BandField<Declaration>& field, int band, float value)
+        {
+            write (bandParameterId (field, band), value);
         }
 
         void setEqBandParameters (int band, bool on, int type, float frequency, float gain, float q)
         {
-            const auto id = [band] (const char* field)
-            { return bandParameterId ("eqB", band, field); };
-            setParameterById (id ("On"), on ? 1.0f : 0.0f);
-            setParameterById (id ("Type"), (float) type);
-            setParameterById (id ("Freq"), frequency);
-            setParameterById (id ("Gain"), gain);
-            setParameterById (id ("Q"), q);
-            setParameterById (id ("Slope"), 0.0f);
-            setParameterById (id ("Stereo"), 0.0f);
+            namespace f = params::eqBand;
+            set (f::on, band, on ? 1.0f : 0.0f);
+            set (f::type, band, (float) type);
+            set (f::freq, band, frequency);
+            set (f::gain, band, gain);
+            set (f::q, band, q);
+            set (f::slope, band, 0.0f);
+            set (f::stereo, band, 0.0f);
         }
 
         struct SatBand
@@ -53,20 +58,19 @@ namespace
 
         void setSatBandParameters (int band, const SatBand& s)
         {
-            const auto id = [band] (const char* field)
-            { return bandParameterId ("satB", band, field); };
-            setParameterById (id ("Style"), (float) s.style);
-            setParameterById (id ("Drive"), clamp (s.drive, 0.0f, 100.0f));
-            setParameterById (id ("Mix"), clamp (s.mix, 0.0f, 100.0f));
-            setParameterById (id ("Level"), clamp (s.level, -12.0f, 12.0f));
-            setParameterById (id ("Feedback"), 0.0f);
-            setParameterById (id ("FeedbackFreq"), band == 1 ? 120.0f : band == 2 ? 650.0f
-                                                                                  : 4500.0f);
-            setParameterById (id ("Bass"), clamp (s.bass, -12.0f, 12.0f));
-            setParameterById (id ("Mid"), clamp (s.mid, -12.0f, 12.0f));
-            setParameterById (id ("Treble"), clamp (s.treble, -12.0f, 12.0f));
-            setParameterById (id ("Presence"), clamp (s.presence, -12.0f, 12.0f));
-            setParameterById (id ("Dynamics"), clamp (s.dynamics, -1.0f, 1.0f));
+            namespace f = params::satBand;
+            set (f::style, band, (float) s.style);
+            set (f::drive, band, clamp (s.drive, 0.0f, 100.0f));
+            set (f::mix, band, clamp (s.mix, 0.0f, 100.0f));
+            set (f::level, band, clamp (s.level, -12.0f, 12.0f));
+            set (f::feedback, band, 0.0f);
+            set (f::feedbackFreq, band, band == 1 ? 120.0f : band == 2 ? 650.0f
+                                                                       : 4500.0f);
+            set (f::bass, band, clamp (s.bass, -12.0f, 12.0f));
+            set (f::mid, band, clamp (s.mid, -12.0f, 12.0f));
+            set (f::treble, band, clamp (s.treble, -12.0f, 12.0f));
+            set (f::presence, band, clamp (s.presence, -12.0f, 12.0f));
+            set (f::dynamics, band, clamp (s.dynamics, -1.0f, 1.0f));
         }
 
         struct Compressor
@@ -76,53 +80,61 @@ namespace
 
         void setCompressor (const Compressor& c)
         {
-            setParameterById ("compIn", 1.0f);
-            setParameterById ("compThreshold", c.threshold);
-            setParameterById ("compRange", c.range);
-            setParameterById ("compRatio", c.ratio);
-            setParameterById ("compAttack", c.attack);
-            setParameterById ("compRelease", c.release);
-            setParameterById ("compSidechainHP", c.sidechainHP);
-            setParameterById ("compMix", c.mix);
+            set (params::compIn, 1.0f);
+            set (params::compThreshold, c.threshold);
+            set (params::compRange, c.range);
+            set (params::compRatio, c.ratio);
+            set (params::compAttack, c.attack);
+            set (params::compRelease, c.release);
+            set (params::compSidechainHP, c.sidechainHP);
+            set (params::compMix, c.mix);
         }
 
         void enableAllModules()
         {
-            for (auto* id : moduleSwitchIds)
-                setParameterById (id, 1.0f);
+            for (const auto* moduleSwitch : params::moduleSwitches)
+                set (*moduleSwitch, 1.0f);
         }
 
         void resetAutoMasterParameters()
         {
-            setParameterById ("eqSoloOn", 0.0f);
-            setParameterById ("imageSoloOn", 0.0f);
-            setParameterById ("compPeakClip", 0.0f);
-            setParameterById ("compAutoRelease", 0.0f);
-            for (int band = 1; band <= 12; ++band)
+            set (params::eqSoloOn, 0.0f);
+            set (params::imageSoloOn, 0.0f);
+            set (params::compPeakClip, 0.0f);
+            set (params::compAutoRelease, 0.0f);
+            for (int band = 1; band <= params::eqBands.count; ++band)
                 setEqBandParameters (band, false, bell, band == 1 ? 100.0f : 1000.0f, 0.0f, 1.0f);
-            setParameterById ("satBandCount", 3.0f);
-            setParameterById ("satCross1", 250.0f);
-            setParameterById ("satCross2", 4000.0f);
-            setParameterById ("satSlope", 2.0f);
-            setParameterById ("satOutput", 0.0f);
+            set (params::satBandCount, 3.0f);
+            set (params::satCross1, 250.0f);
+            set (params::satCross2, 4000.0f);
+            set (params::satSlope, 2.0f);
+            set (params::satOutput, 0.0f);
             setSatBandParameters (1, { 5 });
             setSatBandParameters (2, { 2 });
             setSatBandParameters (3, { 1 });
-            setParameterById ("imageCross1", 140.0f);
-            setParameterById ("imageCross2", 2000.0f);
-            setParameterById ("imageCross3", 10000.0f);
-            for (auto* id : { "imageB1Width", "imageB2Width", "imageB3Width", "imageB4Width", "imageStereoize", "imageTrim" })
-                setParameterById (id, 0.0f);
-            setParameterById ("limiterLookahead", 0.18f);
-            setParameterById ("limiterAttack", 275.0f);
-            setParameterById ("limiterRelease", 400.0f);
-            setParameterById ("limiterLinkTransients", 75.0f);
-            setParameterById ("limiterLinkRelease", 100.0f);
-            setParameterById ("limiterStyle", 0.0f);
-            setParameterById ("output", 0.0f);
+            set (params::imageCross1, 140.0f);
+            set (params::imageCross2, 2000.0f);
+            set (params::imageCross3, 10000.0f);
+            for (int band = 1; band <= params::imageBands.count; ++band)
+                set (params::imageBand::width, band, 0.0f);
+            set (params::imageStereoize, 0.0f);
+            set (params::imageTrim, 0.0f);
+            set (params::limiterLookahead, 0.18f);
+            set (params::limiterAttack, 275.0f);
+            set (params::limiterRelease, 400.0f);
+            set (params::limiterLinkTransients, 75.0f);
+            set (params::limiterLinkRelease, 100.0f);
+            set (params::limiterStyle, 0.0f);
+            set (params::output, 0.0f);
         }
 
     private:
+        void write (const juce::String& id, float value)
+        {
+            if (std::isfinite (value))
+                writes.push_back ({ id, value });
+        }
+
         std::vector<ParameterWrite>& writes;
     };
 
@@ -198,11 +210,11 @@ namespace
 
     void writeStageSwitches (PlanWriter& w, const MatchedStages& stages)
     {
-        w.setParameterById ("eqEnabled", stages.eq ? 1.0f : 0.0f);
-        w.setParameterById ("compEnabled", stages.comp ? 1.0f : 0.0f);
-        w.setParameterById ("satEnabled", stages.sat ? 1.0f : 0.0f);
-        w.setParameterById ("imgEnabled", stages.img ? 1.0f : 0.0f);
-        w.setParameterById ("limEnabled", 1.0f);
+        w.set (params::eqEnabled, stages.eq ? 1.0f : 0.0f);
+        w.set (params::compEnabled, stages.comp ? 1.0f : 0.0f);
+        w.set (params::satEnabled, stages.sat ? 1.0f : 0.0f);
+        w.set (params::imgEnabled, stages.img ? 1.0f : 0.0f);
+        w.set (params::limEnabled, 1.0f);
     }
 
     // Gentle tone moves; a band too small to matter is written but left off.
@@ -221,30 +233,30 @@ namespace
     {
         if (! on)
         {
-            w.setParameterById ("compIn", 0.0f);
-            w.setParameterById ("compMix", 0.0f);
+            w.set (params::compIn, 0.0f);
+            w.set (params::compMix, 0.0f);
             return;
         }
 
         const float dynamics = gaps.dynamics, loudnessUp = gaps.loudnessUp();
         const float amount = clamp (0.045f * loudnessUp + 0.12f * dynamics, 0.0f, 1.0f);
-        w.setParameterById ("compIn", 1.0f);
-        w.setParameterById ("compThreshold", clamp (0.85f * dynamics + 7.0f + 0.35f * loudnessUp, 5.0f, 16.0f));
-        w.setParameterById ("compRange", clamp (0.45f * dynamics + 2.5f, 2.0f, 8.0f));
-        w.setParameterById ("compMakeup", 0.0f);
-        w.setParameterById ("compRatio", amount > 0.55f ? 1.0f : 0.0f);
-        w.setParameterById ("compAttack", dynamics > 3.0f ? 4.0f : 5.0f);
-        w.setParameterById ("compRelease", 5.0f);
-        w.setParameterById ("compSidechainHP", 110.0f);
-        w.setParameterById ("compMix", clamp (20.0f * amount + 8.0f, 6.0f, 28.0f));
+        w.set (params::compIn, 1.0f);
+        w.set (params::compThreshold, clamp (0.85f * dynamics + 7.0f + 0.35f * loudnessUp, 5.0f, 16.0f));
+        w.set (params::compRange, clamp (0.45f * dynamics + 2.5f, 2.0f, 8.0f));
+        w.set (params::compMakeup, 0.0f);
+        w.set (params::compRatio, amount > 0.55f ? 1.0f : 0.0f);
+        w.set (params::compAttack, dynamics > 3.0f ? 4.0f : 5.0f);
+        w.set (params::compRelease, 5.0f);
+        w.set (params::compSidechainHP, 110.0f);
+        w.set (params::compMix, clamp (20.0f * amount + 8.0f, 6.0f, 28.0f));
     }
 
     void writeMatchedSaturation (PlanWriter& w, const MatchGaps& gaps, bool on)
     {
         if (! on)
         {
-            w.setParameterById ("satDrive", 0.0f);
-            w.setParameterById ("satMix", 0.0f);
+            w.set (params::satDrive, 0.0f);
+            w.set (params::satMix, 0.0f);
             return;
         }
 
@@ -252,18 +264,18 @@ namespace
         const float heat = clamp (0.06f * gaps.dynamicsUp() + 0.08f * gaps.loudnessUp(), 0.0f, 1.0f);
         const float sheen = clamp (0.13f * gaps.high, 0.0f, 1.0f);
         const float lowTilt = clamp (0.08f * gaps.low, -1.0f, 1.0f);
-        w.setParameterById ("satBandCount", 3.0f);
-        w.setParameterById ("satCross1", 240.0f);
-        w.setParameterById ("satCross2", 4200.0f);
-        w.setParameterById ("satSlope", 2.0f);
-        w.setParameterById ("satOutput", clamp (-0.6f * heat - 0.35f * sheen, -1.2f, 0.0f));
+        w.set (params::satBandCount, 3.0f);
+        w.set (params::satCross1, 240.0f);
+        w.set (params::satCross2, 4200.0f);
+        w.set (params::satSlope, 2.0f);
+        w.set (params::satOutput, clamp (-0.6f * heat - 0.35f * sheen, -1.2f, 0.0f));
         w.setSatBandParameters (1, { 5, clamp (2.0f * heat + 0.8f, 0.0f, 4.0f), 100.0f, clamp (0.5f * lowTilt, -1.0f, 0.5f), lowTilt, 0.0f, 0.0f, 0.0f, 0.04f * heat });
         w.setSatBandParameters (2, { 2, clamp (5.5f * heat + 2.0f, 0.0f, 8.0f), 100.0f, 0.0f, 0.0f, clamp (0.08f * gaps.mid, -0.5f, 1.2f), 0.6f * sheen, 0.2f * sheen, 0.1f * heat });
         w.setSatBandParameters (3, { 1, clamp (5.0f * sheen + 1.5f + 1.5f * heat, 0.0f, 7.0f), 100.0f, clamp (-0.25f * sheen, -0.8f, 0.3f), 0.0f, 0.0f, 0.9f * sheen, 0.65f * sheen, 0.06f * heat });
-        w.setParameterById ("satDrive", clamp (7.0f * heat + 4.0f + 3.0f * sheen, 0.0f, 14.0f));
-        w.setParameterById ("satMix", clamp (8.0f * heat + 6.0f + 4.0f * sheen, 0.0f, 18.0f));
-        w.setParameterById ("satTone", clamp (30.0f * sheen, -20.0f, 35.0f));
-        w.setParameterById ("satColor", 10.0f * heat + 15.0f);
+        w.set (params::satDrive, clamp (7.0f * heat + 4.0f + 3.0f * sheen, 0.0f, 14.0f));
+        w.set (params::satMix, clamp (8.0f * heat + 6.0f + 4.0f * sheen, 0.0f, 18.0f));
+        w.set (params::satTone, clamp (30.0f * sheen, -20.0f, 35.0f));
+        w.set (params::satColor, 10.0f * heat + 15.0f);
     }
 
     void writeMatchedImage (PlanWriter& w, const MatchGaps& gaps, const TrackAnalysis& master, const TrackAnalysis& reference)
@@ -273,26 +285,26 @@ namespace
         const float damping = master.correlation < 0.35f ? 0.35f : master.correlation < 0.55f ? 0.65f
                                                                                               : 1.0f;
         const float widthMove = widthGap > 0.0f ? 0.45f * widthGap * damping : 0.45f * widthGap;
-        w.setParameterById ("imageB1Width", clamp (0.1f * widthMove - 2.0f, -18.0f, 0.0f));
-        w.setParameterById ("imageB2Width", clamp (0.45f * widthMove, -35.0f, 24.0f));
-        w.setParameterById ("imageB3Width", clamp (0.7f * widthMove, -45.0f, 34.0f));
-        w.setParameterById ("imageB4Width", clamp (0.55f * widthMove, -40.0f, 30.0f));
+        w.set (params::imageBand::width, 1, clamp (0.1f * widthMove - 2.0f, -18.0f, 0.0f));
+        w.set (params::imageBand::width, 2, clamp (0.45f * widthMove, -35.0f, 24.0f));
+        w.set (params::imageBand::width, 3, clamp (0.7f * widthMove, -45.0f, 34.0f));
+        w.set (params::imageBand::width, 4, clamp (0.55f * widthMove, -40.0f, 30.0f));
         const bool stereoize = widthGap > 18.0f && master.correlation > 0.7f && reference.correlation > 0.15f;
-        w.setParameterById ("imageStereoize", stereoize ? std::min ((widthGap - 12.0f) * 0.22f, 16.0f) : 0.0f);
+        w.set (params::imageStereoize, stereoize ? std::min ((widthGap - 12.0f) * 0.22f, 16.0f) : 0.0f);
     }
 
     // The reference is quieter: turn down, keep the limiter transparent.
     void writeQuieterReference (PlanWriter& w, const MatchGaps& gaps)
     {
-        w.setParameterById ("input", 0.0f);
-        w.setParameterById ("output", clamp (0.55f * gaps.loudness, -5.0f, 0.0f));
-        w.setParameterById ("limiterGain", 0.0f);
-        w.setParameterById ("limiterStyle", 1.0f);
-        w.setParameterById ("limiterLookahead", 0.18f);
-        w.setParameterById ("limiterAttack", 275.0f);
-        w.setParameterById ("limiterRelease", 500.0f);
-        w.setParameterById ("limiterLinkTransients", 80.0f);
-        w.setParameterById ("limiterLinkRelease", 100.0f);
+        w.set (params::input, 0.0f);
+        w.set (params::output, clamp (0.55f * gaps.loudness, -5.0f, 0.0f));
+        w.set (params::limiterGain, 0.0f);
+        w.set (params::limiterStyle, 1.0f);
+        w.set (params::limiterLookahead, 0.18f);
+        w.set (params::limiterAttack, 275.0f);
+        w.set (params::limiterRelease, 500.0f);
+        w.set (params::limiterLinkTransients, 80.0f);
+        w.set (params::limiterLinkRelease, 100.0f);
     }
 
     // How far each target lets the limiter push over the peak, and its largest gain.
@@ -336,8 +348,8 @@ namespace
     {
         const float loudnessUp = gaps.loudnessUp(), dynamicsUp = gaps.dynamicsUp();
         const float inputPush = loudnessUp > 4.0f ? clamp (std::min (0.13f * loudnessUp, std::max (-3.0f - master.peakDb, 0.0f)), 0.0f, 1.6f) : 0.0f;
-        w.setParameterById ("input", inputPush);
-        w.setParameterById ("output", 0.0f);
+        w.set (params::input, inputPush);
+        w.set (params::output, 0.0f);
 
         // The share of the loudness gap the compressor and saturation already cover.
         const float compressorShare = stages.comp ? clamp (0.1f * dynamicsUp + 0.2f + 0.045f * loudnessUp, 0.0f, 1.35f) : 0.0f;
@@ -359,19 +371,19 @@ namespace
         else if (drive > 0.46f && (target == club || target == loudDjMaster || loudReference))
             style = 2.0f;
 
-        w.setParameterById ("limiterGain", gain);
-        w.setParameterById ("limiterStyle", style);
-        w.setParameterById ("limiterLookahead", clamp (1.15f * drive + 0.18f + 0.035f * dynamicsUp, 0.18f, 1.8f));
-        w.setParameterById ("limiterAttack", clamp (230.0f - 175.0f * drive + 8.0f * dynamicsUp, 35.0f, 275.0f));
-        w.setParameterById ("limiterRelease", clamp (560.0f - 245.0f * drive + 18.0f * dynamicsUp, 240.0f, 850.0f));
-        w.setParameterById ("limiterLinkTransients", clamp (78.0f - 18.0f * drive, 58.0f, 82.0f));
-        w.setParameterById ("limiterLinkRelease", clamp (100.0f - 14.0f * drive, 84.0f, 100.0f));
+        w.set (params::limiterGain, gain);
+        w.set (params::limiterStyle, style);
+        w.set (params::limiterLookahead, clamp (1.15f * drive + 0.18f + 0.035f * dynamicsUp, 0.18f, 1.8f));
+        w.set (params::limiterAttack, clamp (230.0f - 175.0f * drive + 8.0f * dynamicsUp, 35.0f, 275.0f));
+        w.set (params::limiterRelease, clamp (560.0f - 245.0f * drive + 18.0f * dynamicsUp, 240.0f, 850.0f));
+        w.set (params::limiterLinkTransients, clamp (78.0f - 18.0f * drive, 58.0f, 82.0f));
+        w.set (params::limiterLinkRelease, clamp (100.0f - 14.0f * drive, 84.0f, 100.0f));
     }
 
     void writeMatched (PlanWriter& w, const TrackAnalysis& master, const TrackAnalysis& reference, int target)
     {
         const float ceiling = matchedCeiling (reference.peakDb, target);
-        w.setParameterById ("ceiling", ceiling);
+        w.set (params::ceiling, ceiling);
 
         const auto gaps = measureGaps (master, reference);
         const auto stages = chooseStages (gaps);
@@ -394,9 +406,9 @@ namespace
         switch (target)
         {
             case cleanMaster:
-                w.setParameterById ("compIn", 0.0f);
-                w.setParameterById ("compMix", 0.0f);
-                w.setParameterById ("limiterGain", 1.0f);
+                w.set (params::compIn, 0.0f);
+                w.set (params::compMix, 0.0f);
+                w.set (params::limiterGain, 1.0f);
                 return;
 
             case club:
@@ -404,10 +416,10 @@ namespace
                 w.setEqBandParameters (6, true, highShelf, 8500.0f, 0.6f, 0.7f);
                 w.setCompressor (Comp { 10.0f, 5.0f, 0.0f, 5.0f, 5.0f, 100.0f, 16.0f });
                 w.setSatBandParameters (2, { 2, 5.0f, 100.0f, 0.0f, 0.0f, 0.2f, 0.3f, 0.0f, 0.08f });
-                w.setParameterById ("imageB1Width", -4.0f);
-                w.setParameterById ("imageB3Width", 6.0f);
-                w.setParameterById ("imageB4Width", 5.0f);
-                w.setParameterById ("limiterGain", 3.0f);
+                w.set (params::imageBand::width, 1, -4.0f);
+                w.set (params::imageBand::width, 3, 6.0f);
+                w.set (params::imageBand::width, 4, 5.0f);
+                w.set (params::limiterGain, 3.0f);
                 return;
 
             case loudDjMaster:
@@ -416,10 +428,10 @@ namespace
                 w.setCompressor (Comp { 11.0f, 6.0f, 1.0f, 5.0f, 5.0f, 120.0f, 18.0f });
                 w.setSatBandParameters (2, { 2, 6.0f, 100.0f, 0.0f, 0.0f, 0.3f, 0.5f, 0.1f, 0.1f });
                 w.setSatBandParameters (3, { 1, 4.0f, 100.0f, -0.2f, 0.0f, 0.0f, 0.5f, 0.2f, 0.05f });
-                w.setParameterById ("imageB1Width", -6.0f);
-                w.setParameterById ("imageB3Width", 8.0f);
-                w.setParameterById ("imageB4Width", 6.0f);
-                w.setParameterById ("limiterGain", 4.0f);
+                w.set (params::imageBand::width, 1, -6.0f);
+                w.set (params::imageBand::width, 3, 8.0f);
+                w.set (params::imageBand::width, 4, 6.0f);
+                w.set (params::limiterGain, 4.0f);
                 return;
 
             case radio:
@@ -427,14 +439,14 @@ namespace
                 w.setEqBandParameters (6, true, highShelf, 8500.0f, 1.0f, 0.7f);
                 w.setCompressor (Comp { 9.0f, 4.0f, 0.0f, 4.0f, 5.0f, 100.0f, 14.0f });
                 w.setSatBandParameters (3, { 1, 4.0f, 100.0f, 0.0f, 0.0f, 0.0f, 0.6f, 0.3f, 0.05f });
-                w.setParameterById ("limiterGain", 2.7f);
+                w.set (params::limiterGain, 2.7f);
                 return;
 
             default: // Streaming, and any index the list does not name
                 w.setEqBandParameters (6, true, highShelf, 8500.0f, 0.5f, 0.7f);
                 w.setCompressor (Comp { 9.0f, 4.0f, 0.0f, 5.0f, 5.0f, 100.0f, 12.0f });
                 w.setSatBandParameters (2, { 5, 3.5f, 100.0f, 0.0f, 0.0f, 0.1f, 0.2f, 0.0f, 0.04f });
-                w.setParameterById ("limiterGain", 2.2f);
+                w.set (params::limiterGain, 2.2f);
                 return;
         }
     }
@@ -443,12 +455,12 @@ namespace
     {
         w.enableAllModules();
         w.setEqBandParameters (6, true, highShelf, 8500.0f, clamp (0.12f * (R.highDb - R.midDb), -1.0f, 1.2f), 0.7f);
-        w.setParameterById ("compIn", 1.0f);
-        w.setParameterById ("compThreshold", 9.0f);
-        w.setParameterById ("compRange", 4.0f);
-        w.setParameterById ("compMix", 10.0f);
+        w.set (params::compIn, 1.0f);
+        w.set (params::compThreshold, 9.0f);
+        w.set (params::compRange, 4.0f);
+        w.set (params::compMix, 10.0f);
         w.setSatBandParameters (2, { 5, 3.0f, 100.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.0f, 0.04f });
-        w.setParameterById ("limiterGain", 2.0f);
+        w.set (params::limiterGain, 2.0f);
     }
 } // namespace
 
@@ -467,7 +479,7 @@ AutoMasterPlan planAutoMaster (const TrackAnalysis& masterIn, const TrackAnalysi
     PlanWriter w (plan.writes);
 
     w.resetAutoMasterParameters();
-    w.setParameterById ("ceiling", targetCeiling (targetIndex));
+    w.set (params::ceiling, targetCeiling (targetIndex));
 
     if (! reference.valid)
     {

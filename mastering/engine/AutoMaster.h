@@ -32,7 +32,7 @@ struct AutoMasterPlan
     bool matched() const noexcept { return path == AutoMasterPath::matched; }
 };
 
-// The targets of the "target" parameter.
+// The choices of the target parameter.
 enum AutoMasterTarget
 {
     cleanMaster = 0,

@@ -6,66 +6,31 @@ namespace corvane
 {
 std::vector<juce::String> autoMasterCandidateIds()
 {
-    static const char* const levels[] = { "input", "output", "ceiling" };
-    static const char* const singles[] = {
-        "eqSoloOn",
-        "eqSoloBand",
-        "compIn",
-        "compPeakClip",
-        "compAutoRelease",
-        "compThreshold",
-        "compRange",
-        "compMakeup",
-        "compAttack",
-        "compRatio",
-        "compRelease",
-        "compMix",
-        "compSidechainHP",
-        "satDrive",
-        "satMix",
-        "satColor",
-        "satTone",
-        "satOutput",
-        "satBandCount",
-        "satCross1",
-        "satCross2",
-        "satSlope",
-        "imageCross1",
-        "imageCross2",
-        "imageCross3",
-        "imageB1Width",
-        "imageB2Width",
-        "imageB3Width",
-        "imageB4Width",
-        "imageStereoize",
-        "imageTrim",
-        "imageSoloOn",
-        "imageSoloBand",
-        "limiterGain",
-        "limiterLookahead",
-        "limiterAttack",
-        "limiterRelease",
-        "limiterLinkTransients",
-        "limiterLinkRelease",
-        "limiterStyle"
-    };
-    static const char* const eqFields[] = { "On", "Type", "Slope", "Stereo", "Freq", "Gain", "Q", "Dyn", "Range" };
-    static const char* const satFields[] = { "Style", "Drive", "Mix", "Level", "Feedback", "FeedbackFreq", "Dynamics", "Bass", "Mid", "Treble", "Presence" };
-
     std::vector<juce::String> ids;
     ids.reserve (189);
-    for (auto* id : levels)
-        ids.emplace_back (id);
-    for (auto* id : moduleSwitchIds)
-        ids.emplace_back (id);
-    for (auto* id : singles)
-        ids.emplace_back (id);
-    for (int band = 1; band <= 12; ++band)
-        for (auto* field : eqFields)
-            ids.push_back (bandParameterId ("eqB", band, field));
-    for (int band = 1; band <= 3; ++band)
-        for (auto* field : satFields)
-            ids.push_back (bandParameterId ("satB", band, field));
+    const auto addId = [&ids] (const auto& p)
+    { ids.emplace_back (p.id); };
+    const auto addBands = [&ids] (const params::Band& band, const auto& fields)
+    {
+        for (int number = 1; number <= band.count; ++number)
+            params::forEach (fields, [&ids, number] (const auto& field)
+                             { ids.push_back (bandParameterId (field, number)); });
+    };
+
+    params::forEach (std::tuple { &params::input, &params::output, &params::ceiling }, addId);
+    for (const auto* moduleSwitch : params::moduleSwitches)
+        addId (*moduleSwitch);
+    params::forEach (std::tuple { &params::eqSoloOn, &params::eqSoloBand }, addId);
+    params::forEach (params::compressor, addId);
+    params::forEach (params::saturation, addId);
+    for (const auto* crossover : params::imageCrossovers)
+        addId (*crossover);
+    addBands (params::imageBands, params::imageBand::fields);
+    params::forEach (std::tuple { &params::imageStereoize, &params::imageTrim }, addId);
+    params::forEach (params::imagerSolo, addId);
+    params::forEach (params::limiter, addId);
+    addBands (params::eqBands, params::eqBand::fields);
+    addBands (params::satBands, params::satBand::fields);
     return ids;
 }
 

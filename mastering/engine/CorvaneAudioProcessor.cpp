@@ -26,11 +26,10 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
     : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    lookUpParameters();
     scope.clear();
     limiter.reset();
     imager.reset();
-    parameters.addParameterListener ("limiterLookahead", this);
+    parameters.addParameterListener (corvane::params::limiterLookahead.id, this);
     updateLatency();
     startTimerHz (30);
 
@@ -39,80 +38,13 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
 
 CorvaneAudioProcessor::~CorvaneAudioProcessor()
 {
-    parameters.removeParameterListener ("limiterLookahead", this);
+    parameters.removeParameterListener (corvane::params::limiterLookahead.id, this);
     stopTimer();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout CorvaneAudioProcessor::createParameterLayout()
 {
-    return corvane::createCorvaneParameterLayout();
-}
-
-void CorvaneAudioProcessor::lookUpParameters()
-{
-    const auto get = [this] (const juce::String& id)
-    { return parameters.getRawParameterValue (id); };
-    auto& v = values;
-    v.target = get ("target");
-    v.input = get ("input");
-    v.output = get ("output");
-    v.ceiling = get ("ceiling");
-    v.bypass = get ("bypass");
-    v.eqEnabled = get ("eqEnabled");
-    v.compEnabled = get ("compEnabled");
-    v.satEnabled = get ("satEnabled");
-    v.imgEnabled = get ("imgEnabled");
-    v.limEnabled = get ("limEnabled");
-    v.eqSoloOn = get ("eqSoloOn");
-    v.eqSoloBand = get ("eqSoloBand");
-
-    for (int b = 0; b < 12; ++b)
-    {
-        const auto id = [b] (const char* field)
-        { return corvane::bandParameterId ("eqB", b + 1, field); };
-        v.eq[(size_t) b] = { get (id ("On")), get (id ("Type")), get (id ("Slope")), get (id ("Stereo")), get (id ("Freq")), get (id ("Gain")), get (id ("Q")) };
-    }
-
-    v.compIn = get ("compIn");
-    v.compPeakClip = get ("compPeakClip");
-    v.compThreshold = get ("compThreshold");
-    v.compRange = get ("compRange");
-    v.compMakeup = get ("compMakeup");
-    v.compAttack = get ("compAttack");
-    v.compRatio = get ("compRatio");
-    v.compRelease = get ("compRelease");
-    v.compMix = get ("compMix");
-    v.compSidechainHP = get ("compSidechainHP");
-
-    v.satOutput = get ("satOutput");
-    v.satBandCount = get ("satBandCount");
-    v.satCross1 = get ("satCross1");
-    v.satCross2 = get ("satCross2");
-    v.satSlope = get ("satSlope");
-    for (int b = 0; b < 3; ++b)
-    {
-        const auto id = [b] (const char* field)
-        { return corvane::bandParameterId ("satB", b + 1, field); };
-        v.sat[(size_t) b] = { get (id ("Style")), get (id ("Drive")), get (id ("Mix")), get (id ("Level")), get (id ("Feedback")), get (id ("FeedbackFreq")), get (id ("Dynamics")), get (id ("Bass")), get (id ("Mid")), get (id ("Treble")), get (id ("Presence")) };
-    }
-
-    v.imageStereoize = get ("imageStereoize");
-    v.imageTrim = get ("imageTrim");
-    v.imageCross1 = get ("imageCross1");
-    v.imageCross2 = get ("imageCross2");
-    v.imageCross3 = get ("imageCross3");
-    v.imageSoloOn = get ("imageSoloOn");
-    v.imageSoloBand = get ("imageSoloBand");
-    for (int b = 0; b < 4; ++b)
-        v.imageWidth[(size_t) b] = get (corvane::bandParameterId ("imageB", b + 1, "Width"));
-
-    v.limiterGain = get ("limiterGain");
-    v.limiterLookahead = get ("limiterLookahead");
-    v.limiterAttack = get ("limiterAttack");
-    v.limiterRelease = get ("limiterRelease");
-    v.limiterLinkTransients = get ("limiterLinkTransients");
-    v.limiterLinkRelease = get ("limiterLinkRelease");
-    v.limiterStyle = get ("limiterStyle");
+    return corvane::params::createLayout();
 }
 
 const juce::String CorvaneAudioProcessor::getName() const
@@ -819,22 +751,20 @@ void CorvaneAudioProcessor::getEqResponseCurveDb (const float* frequenciesHz, fl
     corvane::Equaliser::responseCurveDb (getEqBandSettings(), frequenciesHz, responsesDb, count, publishedSampleRate.load());
 }
 
+// A list has no entry for the index: the field's default.
 juce::String CorvaneAudioProcessor::getEqTypeName (int index)
 {
-    const auto names = corvane::eqTypeNames();
-    return juce::isPositiveAndBelow (index, names.size()) ? names[index] : juce::String ("Bell");
+    return corvane::params::textOr (corvane::params::eqTypeTexts, index, corvane::params::eqBand::type.field.defaultIndex);
 }
 
 juce::String CorvaneAudioProcessor::getEqSlopeName (int index)
 {
-    const auto names = corvane::eqSlopeNames();
-    return juce::isPositiveAndBelow (index, names.size()) ? names[index] : juce::String ("12 dB/oct");
+    return corvane::params::textOr (corvane::params::eqSlopeTexts, index, corvane::params::eqBand::slope.field.defaultIndex);
 }
 
 juce::String CorvaneAudioProcessor::getStereoModeName (int mode)
 {
-    const auto names = corvane::eqStereoNames();
-    return juce::isPositiveAndBelow (mode, names.size()) ? names[mode] : names[0];
+    return corvane::params::textOr (corvane::params::eqStereoTexts, mode, corvane::params::eqBand::stereo.field.defaultIndex);
 }
 
 corvane::BiquadSection CorvaneAudioProcessor::designBiquad (int shape, float frequencyHz, float gainDb, float q, double sampleRate) noexcept
@@ -887,7 +817,7 @@ float CorvaneAudioProcessor::getSatBandLevel (int bandIndex) const
 
 juce::String CorvaneAudioProcessor::getSatSlopeName (int index)
 {
-    return corvane::satSlopeNames()[juce::jlimit (0, 3, index)];
+    return corvane::params::clampedText (corvane::params::satSlopeTexts, index);
 }
 
 int CorvaneAudioProcessor::satSlopeOrder (int slopeIndex) noexcept

@@ -9,6 +9,7 @@
 #include "LookaheadLimiter.h"
 #include "Metering.h"
 #include "MultibandSaturation.h"
+#include "ParameterValues.h"
 #include "ScopeHistory.h"
 #include "StereoImager.h"
 #include "TrackAnalysis.h"
@@ -42,7 +43,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    // The host's bypass leaves the audio as it is, like the "bypass" parameter,
+    // The host's bypass leaves the audio as it is, like the bypass parameter,
     // delayed by the reported latency.
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
@@ -195,32 +196,9 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
 private:
-    using Value = std::atomic<float>*;
-
-    // Every parameter the audio path reads, looked up once.
-    struct ParameterValues
-    {
-        Value target, input, output, ceiling, bypass;
-        Value eqEnabled, compEnabled, satEnabled, imgEnabled, limEnabled, eqSoloOn, eqSoloBand;
-        struct EqBand
-        {
-            Value on, type, slope, stereo, freq, gain, q;
-        };
-        std::array<EqBand, 12> eq;
-        Value compIn, compPeakClip, compThreshold, compRange, compMakeup, compAttack, compRatio, compRelease, compMix, compSidechainHP;
-        Value satOutput, satBandCount, satCross1, satCross2, satSlope;
-        struct SatBand
-        {
-            Value style, drive, mix, level, feedback, feedbackFreq, dynamics, bass, mid, treble, presence;
-        };
-        std::array<SatBand, 3> sat;
-        Value imageStereoize, imageTrim, imageCross1, imageCross2, imageCross3, imageSoloOn, imageSoloBand;
-        std::array<Value, 4> imageWidth;
-        Value limiterGain, limiterLookahead, limiterAttack, limiterRelease, limiterLinkTransients, limiterLinkRelease, limiterStyle;
-    };
+    using Value = corvane::ParameterValues::Value;
 
     static float read (Value value) noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
-    void lookUpParameters();
 
     // Every parameter value the block path reads outside the equaliser bands
     // and the saturation, read once at the top of the block (raw values).
@@ -263,7 +241,7 @@ private:
     void setParameterById (const juce::String& id, float value);
     void storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before, const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master);
 
-    ParameterValues values {};
+    corvane::ParameterValues values { parameters };
 
     double currentSampleRate = 44100.0;
     std::atomic<double> publishedSampleRate { 44100.0 }; // the same, for the message thread

@@ -1,34 +1,50 @@
 #include "CorvaneState.h"
 
+#include "CorvaneParameters.h"
+
 #include "StateChunk.h"
 
 #include <cmath>
 
 namespace corvane
 {
+namespace
+{
+    template <typename Declaration>
+    ForcedValue toDefault (const Declaration& p)
+    {
+        return { p.id, params::defaultPlainValue (p) };
+    }
+
+    ForcedValue toDefault (const params::BandField<params::Float>& f, int band)
+    {
+        return { bandParameterId (f, band), f.field.defaultValue };
+    }
+} // namespace
+
 const std::array<ForcedValue, 19>& forcedRestoreValues()
 {
-    static const std::array<ForcedValue, 19> values { {
-        { "eqSoloOn", 0.0f },
-        { "imageWidth", 50.0f },
-        { "imageLowMono", 120.0f },
-        { "imageB1Width", 0.0f },
-        { "imageB2Width", 0.0f },
-        { "imageB3Width", 0.0f },
-        { "imageB4Width", 0.0f },
-        { "imageCross1", 140.0f },
-        { "imageCross2", 2000.0f },
-        { "imageCross3", 10000.0f },
-        { "imageStereoize", 0.0f },
-        { "imageSoloOn", 0.0f },
-        { "imageSoloBand", 0.0f },
-        { "imageAir", 0.0f },
-        { "imageTrim", 0.0f },
-        { "limiterGain", 0.0f },
-        { "compIn", 0.0f },
-        { "compPeakClip", 0.0f },
-        { "satMix", 0.0f },
-    } };
+    static const std::array<ForcedValue, 19> values {
+        toDefault (params::eqSoloOn),
+        toDefault (params::imageWidth),
+        toDefault (params::imageLowMono),
+        toDefault (params::imageBand::width, 1),
+        toDefault (params::imageBand::width, 2),
+        toDefault (params::imageBand::width, 3),
+        toDefault (params::imageBand::width, 4),
+        toDefault (params::imageCross1),
+        toDefault (params::imageCross2),
+        toDefault (params::imageCross3),
+        toDefault (params::imageStereoize),
+        toDefault (params::imageSoloOn),
+        toDefault (params::imageSoloBand),
+        toDefault (params::imageAir),
+        toDefault (params::imageTrim),
+        toDefault (params::limiterGain),
+        toDefault (params::compIn),
+        toDefault (params::compPeakClip),
+        toDefault (params::satMix),
+    };
     return values;
 }
 

@@ -9,11 +9,11 @@ namespace corvane
 {
 struct ForcedValue
 {
-    const char* id;
+    juce::String id;
     float value;
 };
 
-// The parameters a restore always puts back to these values, in this order:
+// The parameters a restore always puts back to their defaults, in this order:
 // a project reopens with the imager neutral, no limiter drive, the
 // compressor and clipper out, no EQ solo and no saturation master mix.
 const std::array<ForcedValue, 19>& forcedRestoreValues();

@@ -1,5 +1,6 @@
 #include "GlueCompressor.h"
 
+#include "CorvaneParameters.h"
 #include "DspMath.h"
 
 #include <algorithm>
@@ -24,18 +25,21 @@ void GlueCompressor::prepare (int numChannels)
 float GlueCompressor::attackMsForIndex (int index) noexcept
 {
     static constexpr float table[] = { 0.01f, 0.1f, 0.3f, 1.0f, 3.0f, 10.0f, 30.0f };
+    static_assert (std::size (table) == params::compAttack.stepTexts.size());
     return index < 0 ? 0.01f : table[std::min (index, 6)];
 }
 
 float GlueCompressor::ratioForIndex (int index) noexcept
 {
     static constexpr float table[] = { 2.0f, 4.0f, 10.0f };
+    static_assert (std::size (table) == params::compRatio.stepTexts.size());
     return index < 0 ? 2.0f : table[std::min (index, 2)];
 }
 
 float GlueCompressor::releaseMsForIndex (int index) noexcept
 {
     static constexpr float table[] = { 100.0f, 200.0f, 400.0f, 600.0f, 800.0f, 1200.0f };
+    static_assert (std::size (table) + 1 == params::compRelease.stepTexts.size()); // the last step is automatic release
     return index < 0 ? 100.0f : table[std::min (index, 5)];
 }
 

@@ -11,7 +11,7 @@ class GlueCompressor
 public:
     struct Settings
     {
-        bool active = false; // "compIn", "compEnabled" and a mix above 0.0001
+        bool active = false; // compressor in, module on and a mix above 0.0001
         float thresholdDb = 0.0f; // 0 or below
         float ratio = 2.0f;
         float rangeDb = 0.0f;
@@ -48,8 +48,8 @@ public:
     // The parameters' values for a block, and the coefficients derived from them.
     struct Parameters
     {
-        bool enabled = false; // "compEnabled"
-        bool compressorIn = false; // "compIn"
+        bool enabled = false; // the module switch
+        bool compressorIn = false; // compressor in
         float threshold = 0.0f, ratio = 0.0f, range = 0.0f, makeup = 0.0f, mix = 0.0f, release = 0.0f;
         float attackCoefficient = 0.0f, releaseCoefficient = 0.0f, sidechainCoefficient = 0.0f;
         double sampleRate = 44100.0;

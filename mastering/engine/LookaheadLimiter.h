@@ -18,9 +18,9 @@ public:
 
     struct Settings
     {
-        bool enabled = false; // "limEnabled" above 0.5
-        float gainDb = 0.0f; // "limiterGain", 0..30
-        float ceilingDb = 0.0f; // "ceiling", -12..0
+        bool enabled = false; // the limiter switch above 0.5
+        float gainDb = 0.0f; // the limiter gain, 0..30
+        float ceilingDb = 0.0f; // the ceiling, -12..0
         float transientLink = 0.0f; // 0..1
         float releaseLink = 0.0f; // 0..1
         float releaseSeconds = 0.001f; // 0.001..10
@@ -43,7 +43,7 @@ public:
     // The parameters' values for a block, and the values derived from them.
     struct Parameters
     {
-        bool enabled = false; // "limEnabled"
+        bool enabled = false; // the limiter switch
         float gain = 0.0f, ceiling = 0.0f, transientLink = 0.0f, releaseLink = 0.0f, release = 0.0f, style = 0.0f;
         int lookaheadSamples = 1;
         float attackCoefficient = 1.0f, releaseCoefficient = 0.0005f;
@@ -61,7 +61,7 @@ public:
     // which case the block is only delayed).
     float process (float* left, float* right, int numSamples, const Settings& settings) noexcept;
 
-    // The window length of "limiterLookahead" (ms) at a sample rate.
+    // The window length of a lookahead (ms) at a sample rate.
     static int lookaheadSamplesFor (float lookaheadMs, double sampleRate) noexcept;
 
     // The delay, in samples, of a window of lookaheadSamples: the output

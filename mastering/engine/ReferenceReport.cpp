@@ -1,5 +1,7 @@
 #include "ReferenceReport.h"
 
+#include "CorvaneParameters.h"
+
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -171,17 +173,19 @@ namespace
     // What AUTO-MASTER moved, read from the parameter snapshots before and after it.
     void addMoves (ReportText& report, const Gaps& g, const ReferenceReportInputs& in)
     {
-        const auto before = [&in] (const char* id)
-        { return snapshotValue (in.before, id, 0.0f); };
-        const auto after = [&in] (const char* id)
-        { return snapshotValue (in.after, id, 0.0f); };
+        const auto before = [&in] (const auto& p)
+        { return snapshotValue (in.before, p.id, 0.0f); };
+        const auto after = [&in] (const auto& p)
+        { return snapshotValue (in.after, p.id, 0.0f); };
+        const auto afterBand = [&in] (const auto& field, int band)
+        { return snapshotValue (in.after, bandParameterId (field, band), 0.0f); };
 
         report.line ("WHAT CORVANE DID");
         if (g.loudness < -0.8f)
         {
-            const float limiterMove = after ("limiterGain") - before ("limiterGain");
+            const float limiterMove = after (params::limiterGain) - before (params::limiterGain);
             report.line ("Loudness: raised the limiter by " + formatSignedDb (limiterMove) + " and set the ceiling to "
-                         + formatSignedDb (after ("ceiling")) + ".");
+                         + formatSignedDb (after (params::ceiling)) + ".");
             if (-g.loudness - limiterMove > 2.0f)
                 report.line ("It did not add the full " + formatSignedDb (-g.loudness)
                              + " in one move because that would risk clipping, pumping or distortion.");
@@ -195,20 +199,20 @@ namespace
             report.line ("Loudness: already close, so limiter movement was kept small.");
         }
 
-        report.line ("Limiter timing: Lookahead " + formatNumber (after ("limiterLookahead"), 3) + " ms, Attack "
-                     + formatNumber (after ("limiterAttack"), 0) + " ms, Release " + formatNumber (after ("limiterRelease"), 0) + " ms.");
+        report.line ("Limiter timing: Lookahead " + formatNumber (after (params::limiterLookahead), 3) + " ms, Attack "
+                     + formatNumber (after (params::limiterAttack), 0) + " ms, Release " + formatNumber (after (params::limiterRelease), 0) + " ms.");
 
-        if (after ("compIn") > 0.5f && after ("compMix") > 0.5f)
+        if (after (params::compIn) > 0.5f && after (params::compMix) > 0.5f)
             report.line ("Compression: light glue only " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94")) + " Range "
-                         + formatNumber (after ("compRange"), 1) + " dB, Mix " + formatNumber (after ("compMix"), 0) + "%.");
+                         + formatNumber (after (params::compRange), 1) + " dB, Mix " + formatNumber (after (params::compMix), 0) + "%.");
         else
             report.line ("Compression: left mostly out because the analysed section did not need more squeeze.");
 
-        report.line ("Saturation: Bass " + formatNumber (after ("satB1Drive"), 1) + "%, Mid " + formatNumber (after ("satB2Drive"), 1)
-                     + "%, High " + formatNumber (after ("satB3Drive"), 1) + "%, Output " + formatSignedDb (after ("satOutput")) + ".");
-        report.line ("Imaging: width bands set to " + formatNumber (after ("imageB1Width"), 1) + " / " + formatNumber (after ("imageB2Width"), 1)
-                     + " / " + formatNumber (after ("imageB3Width"), 1) + " / " + formatNumber (after ("imageB4Width"), 1) + ", Stereoize "
-                     + formatNumber (after ("imageStereoize"), 1) + "%.");
+        report.line ("Saturation: Bass " + formatNumber (afterBand (params::satBand::drive, 1), 1) + "%, Mid " + formatNumber (afterBand (params::satBand::drive, 2), 1)
+                     + "%, High " + formatNumber (afterBand (params::satBand::drive, 3), 1) + "%, Output " + formatSignedDb (after (params::satOutput)) + ".");
+        report.line ("Imaging: width bands set to " + formatNumber (afterBand (params::imageBand::width, 1), 1) + " / " + formatNumber (afterBand (params::imageBand::width, 2), 1)
+                     + " / " + formatNumber (afterBand (params::imageBand::width, 3), 1) + " / " + formatNumber (afterBand (params::imageBand::width, 4), 1) + ", Stereoize "
+                     + formatNumber (after (params::imageStereoize), 1) + "%.");
         report.line ({});
     }
 } // namespace

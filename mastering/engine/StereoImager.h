@@ -42,7 +42,7 @@ public:
     // The parameters' values for a block.
     struct Parameters
     {
-        float trim = 0.0f; // "imageTrim", dB
+        float trim = 0.0f; // the trim, dB
         float stereoize = 0.0f;
         std::array<float, 3> crossovers { 0.0f, 0.0f, 0.0f };
         std::array<float, 4> widths { 0.0f, 0.0f, 0.0f, 0.0f };
