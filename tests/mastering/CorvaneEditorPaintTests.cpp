@@ -1,3 +1,4 @@
+#include "AccumulatedScreen.h"
 #include "CorvaneEditorTestSupport.h"
 #include "CorvaneParameters.h"
 #include "CorvaneTestSupport.h"
@@ -8,6 +9,7 @@
 
 using corvane::test::EditorFixture;
 using corvane::test::expectColour;
+using veldra::test::differingPixels;
 
 using CorvaneEditorPaint = EditorFixture;
 
@@ -16,17 +18,6 @@ namespace
 int brightness (juce::Colour c)
 {
     return c.getRed() + c.getGreen() + c.getBlue();
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return a.getWidth() * a.getHeight() + b.getWidth() * b.getHeight();
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
 }
 
 void expectNear (juce::Colour actual, juce::Colour expected, int tolerance, const juce::String& where)
@@ -66,6 +57,7 @@ TEST_F (CorvaneEditorPaint, InputMetersShowTheProcessorLevels)
     processor.processBlock (audio, midi);
     ASSERT_GT (processor.getInputLeftPeakDb(), -1.0f);
 
+    editor->timerCallback();
     const auto image = snapshot ("corvane-meters");
     // Bars start at x 80 and run 434 px for 0 dB; the peak line is rows 745-747.
     expectColour (image.getPixelAt (300, 746), 0xffc4d3dc, "left peak line");
