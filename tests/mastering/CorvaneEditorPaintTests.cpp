@@ -386,3 +386,41 @@ TEST_F (CorvaneEditorPaint, EveryMenuIsDrawnInTheEditorsStyleAndScalesWithIt)
             juce::PopupMenu::dismissAllActiveMenus();
         }
 }
+
+// The band menu's Shape sub-menu, shown as the menu shows it (no minimum
+// width), gives every name its full width between the insets that the item
+// drawing leaves, at every GUI scale.
+TEST_F (CorvaneEditorPaint, ShapeNamesStandAtFullWidthAtEveryScale)
+{
+    veldra::test::DesktopWindow window (*editor, editor->getDesignSurface());
+    auto& surface = editor->getDesignSurface();
+    auto& lnf = editor->getCorvaneLookAndFeel();
+
+    const auto bandMenu = editor->getModuleDisplay().buildBandMenu (0);
+    juce::PopupMenu shape;
+    for (juce::PopupMenu::MenuItemIterator items (bandMenu); items.next();)
+        if (items.getItem().text == "Shape")
+            shape = *items.getItem().subMenu;
+    ASSERT_EQ (shape.getNumItems(), 10);
+    shape.setLookAndFeel (&lnf);
+
+    for (const auto scale : { 0.75f, 1.0f, 1.25f, 1.5f })
+    {
+        editor->setUiScale (scale);
+        const auto at = surface.localPointToGlobal (juce::Point<int> (300, 300));
+        shape.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&surface).withTargetScreenArea ({ at.x, at.y, 1, 1 }));
+        auto* menu = openMenuWindow (*editor);
+        ASSERT_NE (menu, nullptr) << scale;
+        ASSERT_EQ (menu->getNumChildComponents(), 10) << scale;
+        for (int i = 0; i < 10; ++i)
+        {
+            const auto name = CorvaneAudioProcessor::getEqTypeName (i);
+            juce::GlyphArrangement line;
+            line.addLineOfText (lnf.getPopupMenuFont(), name, 0.0f, 0.0f);
+            const auto textWidth = line.getBoundingBox (0, -1, false).getWidth();
+            const auto room = menu->getChildComponent (i)->getWidth() - 2 * CorvaneLookAndFeel::popupMenuTextInset;
+            EXPECT_GE ((float) room, textWidth) << name << " at " << scale;
+        }
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
+}
