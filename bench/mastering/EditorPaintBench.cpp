@@ -79,12 +79,13 @@ struct PaintedEditor
 
 // One timer tick of an editor playing music: the processor runs the audio
 // of one 60 FPS tick (untimed), then the tick itself (spectrum pull, control
-// refresh, frame) and the paint of the areas it asked for, clipped to them,
-// as the window paints them.
+// refresh, frame; timed unless paintOnly) and the paint of the areas it
+// asked for, clipped to them, as the window paints them.
 void editorTick (benchmark::State& state)
 {
     const auto page = (int) state.range (0);
     const auto scale = (float) state.range (1) / 100.0f;
+    const auto paintOnly = state.range (2) != 0;
     PaintedEditor painted (page);
     painted.editor->setUiScale (scale);
     veldra::test::AccumulatedScreen screen (*painted.editor);
@@ -92,9 +93,12 @@ void editorTick (benchmark::State& state)
     {
         state.PauseTiming();
         painted.play (800);
+        if (paintOnly)
+            painted.editor->timerCallback();
         state.ResumeTiming();
 
-        painted.editor->timerCallback();
+        if (! paintOnly)
+            painted.editor->timerCallback();
         screen.drawRequested (false);
         benchmark::ClobberMemory();
     }
@@ -173,7 +177,7 @@ int writeSnapshots (const juce::File& folder)
 } // namespace
 
 BENCHMARK (editorRepaint)->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 100, 150 } })->ArgNames ({ "page", "scale" })->Unit (benchmark::kMillisecond);
-BENCHMARK (editorTick)->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 100, 150 } })->ArgNames ({ "page", "scale" })->Unit (benchmark::kMillisecond);
+BENCHMARK (editorTick)->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 100, 150 }, { 0, 1 } })->ArgNames ({ "page", "scale", "paintOnly" })->Unit (benchmark::kMillisecond);
 
 // "--png FOLDER" writes the snapshots instead of timing.
 int main (int argc, char** argv)
