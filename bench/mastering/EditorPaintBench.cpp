@@ -1,3 +1,4 @@
+#include "AccumulatedScreen.h"
 #include "CorvaneEditor.h"
 #include "CorvaneHeavySetting.h"
 #include "CorvaneParameters.h"
@@ -19,12 +20,17 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+const char* const pageNames[] = { "eq", "compressor", "saturation", "imaging", "limiter" };
 
 struct PaintedEditor
 {
     juce::ScopedJuceInitialiser_GUI gui;
     CorvaneAudioProcessor processor;
     std::unique_ptr<CorvaneAudioProcessorEditor> editor;
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::MidiBuffer midi;
+    juce::Random random { 99 };
+    juce::int64 played = 0;
 
     explicit PaintedEditor (int page)
     {
@@ -32,25 +38,29 @@ struct PaintedEditor
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
 
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random (99);
-        for (int offset = 0; offset < (int) sampleRate; offset += blockSize)
+        play ((int) sampleRate);
+        processor.computeSpectrum();
+
+        editor = std::make_unique<CorvaneAudioProcessorEditor> (processor);
+        editor->showPage (page);
+    }
+
+    // Runs about this many samples of a wide stereo signal through the processor.
+    void play (int samples)
+    {
+        for (int done = 0; done < samples; done += blockSize)
         {
             for (int n = 0; n < blockSize; ++n)
             {
-                const auto t = (double) (offset + n) / sampleRate;
+                const auto t = (double) (played + n) / sampleRate;
                 const auto mid = 0.35f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t);
                 const auto side = 0.15f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1730.0 * t) + 0.08f * (random.nextFloat() - 0.5f);
                 buffer.setSample (0, n, mid + side);
                 buffer.setSample (1, n, mid - side);
             }
             processor.processBlock (buffer, midi);
+            played += blockSize;
         }
-        processor.computeSpectrum();
-
-        editor = std::make_unique<CorvaneAudioProcessorEditor> (processor);
-        editor->showPage (page);
     }
 
     // Paints the editor into an image of its size times the scale.
@@ -67,6 +77,34 @@ struct PaintedEditor
     }
 };
 
+// One timer tick of an editor playing music: the processor runs the audio
+// of one 60 FPS tick (untimed), then the tick itself (spectrum pull, control
+// refresh, frame; timed unless paintOnly) and the paint of the areas it
+// asked for, clipped to them, as the window paints them.
+void editorTick (benchmark::State& state)
+{
+    const auto page = (int) state.range (0);
+    const auto scale = (float) state.range (1) / 100.0f;
+    const auto paintOnly = state.range (2) != 0;
+    PaintedEditor painted (page);
+    painted.editor->setUiScale (scale);
+    veldra::test::AccumulatedScreen screen (*painted.editor);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        painted.play (800);
+        if (paintOnly)
+            painted.editor->timerCallback();
+        state.ResumeTiming();
+
+        if (! paintOnly)
+            painted.editor->timerCallback();
+        screen.drawRequested (false);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel (pageNames[page]);
+}
+
 void editorRepaint (benchmark::State& state)
 {
     const auto page = (int) state.range (0);
@@ -78,11 +116,10 @@ void editorRepaint (benchmark::State& state)
         painted.paintInto (image, scale);
         benchmark::ClobberMemory();
     }
-    static const char* const pageNames[] = { "eq", "compressor", "saturation", "imaging", "limiter" };
-    state.SetLabel (juce::String (pageNames[page]).toStdString());
+    state.SetLabel (pageNames[page]);
 }
 
-// Writes one PNG per page and scale into a folder (the third paint of a
+// Writes one PNG per page and scale into a folder (the third frame of a
 // fresh editor, so that the gliding analyser trace and scope zoom settle the
 // same way in every build), for before-and-after comparisons: each page as
 // set up above, each page with its module switched off, the imaging page with
@@ -125,7 +162,8 @@ int writeSnapshots (const juce::File& folder)
                 variant.setUp (painted);
             auto image = painted.makeImage (scale);
             for (int i = 0; i < 3; ++i)
-                painted.paintInto (image, scale);
+                painted.editor->advanceFrame();
+            painted.paintInto (image, scale);
             const auto file = folder.getChildFile (variant.name + "-" + juce::String (juce::roundToInt (scale * 100.0f)) + ".png");
             file.deleteFile();
             juce::FileOutputStream out (file);
@@ -139,6 +177,7 @@ int writeSnapshots (const juce::File& folder)
 } // namespace
 
 BENCHMARK (editorRepaint)->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 100, 150 } })->ArgNames ({ "page", "scale" })->Unit (benchmark::kMillisecond);
+BENCHMARK (editorTick)->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 100, 150 }, { 0, 1 } })->ArgNames ({ "page", "scale", "paintOnly" })->Unit (benchmark::kMillisecond);
 
 // "--png FOLDER" writes the snapshots instead of timing.
 int main (int argc, char** argv)

@@ -207,22 +207,71 @@ void CorvaneAudioProcessorEditor::setAnalyserFps (int fps)
 void CorvaneAudioProcessorEditor::timerCallback()
 {
     auto& state = moduleDisplay.getState();
-    if (isPageModuleEnabled (state.currentPage))
+    const auto enabled = isPageModuleEnabled (state.currentPage);
+    if (enabled)
     {
         const auto every = (std::uint32_t) juce::jmax (1, juce::jmin (analyserFps, 72) / 24);
         const auto tick = spectrumTickCounter++;
         if (tick % every == 0)
             audioProcessor.computeSpectrum();
     }
-    else
+
+    syncControlsFromParameters();
+    advanceFrame();
+
+    // A switched-off page shows neither analyser nor scope; their levels
+    // start afresh when it is switched on again.
+    if (! enabled)
     {
         state.analyserLevel = 0.0f;
         if (state.currentPage == Page::imaging)
             state.heatMapScale = 1.0f;
     }
+}
 
-    syncControlsFromParameters();
-    repaint();
+// A change of any parameter (or of the sample rate, which shapes the EQ
+// curve) can change anything the module page, the knob panel and the footer
+// draw; the meters and the displays' moving parts are compared one by one.
+// Labels, buttons and knobs repaint themselves when their text or state changes.
+void CorvaneAudioProcessorEditor::advanceFrame()
+{
+    if (settingsShown)
+        return;
+
+    auto changed = moduleDisplay.advanceFrame (moduleAreaBounds.toFloat());
+
+    const auto page = getCurrentPage();
+    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    const InputMeterReadings levels { audioProcessor.getInputLeftPeakDb(), audioProcessor.getInputLeftRmsDb(), audioProcessor.getInputRightPeakDb(), audioProcessor.getInputRightRmsDb() };
+    if (rowPage && isPageModuleEnabled (page) && ! (levels == inputMeters))
+        changed.add (inputMeterBounds (footerBounds, 0).getUnion (inputMeterBounds (footerBounds, 1)).getSmallestIntegerContainer().expanded (2));
+    inputMeters = levels;
+
+    if (parametersMoved())
+    {
+        auto module = moduleAreaBounds;
+        if (rowPage)
+            module = module.getUnion (knobPanelBounds()).getUnion (footerBounds);
+        changed.add (module.expanded (2));
+    }
+
+    for (const auto& area : changed)
+        surface.repaint (area);
+}
+
+bool CorvaneAudioProcessorEditor::parametersMoved()
+{
+    const auto& parameters = audioProcessor.getParameters();
+    bool moved = shownParameterValues.size() != (size_t) parameters.size() || shownSampleRate != audioProcessor.getSampleRate();
+    shownParameterValues.resize ((size_t) parameters.size());
+    shownSampleRate = audioProcessor.getSampleRate();
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto value = parameters.getUnchecked (i)->getValue();
+        moved = moved || shownParameterValues[(size_t) i] != value;
+        shownParameterValues[(size_t) i] = value;
+    }
+    return moved;
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The window of one CORVANE instance: the header with the series, bypass, reset
 // and settings buttons, the target and reference area, five module pages with
@@ -43,7 +44,12 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
+    // Every tick pulls the spectrum, brings the controls up to date and advances the frame.
     void timerCallback() override;
+    // One frame: the meters and the displays read afresh, and only the areas
+    // whose pixels they moved asked to be drawn again. Paints between two
+    // frames draw the same pixels.
+    void advanceFrame();
 
     //==============================================================================
     // Window and refresh settings; neither outlives the editor.
@@ -211,10 +217,22 @@ private:
 
     juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, displayBounds, footerBounds;
 
-    // The frame under the module page (background gradient, frame line,
-    // header, reference panel and tab strip, or the settings panel), kept as
-    // an image at the physical size and pixel scale it was last shown at and
-    // drawn again only when one of them or what the frame shows changes.
+    bool parametersMoved();
+    static juce::Rectangle<float> inputMeterBounds (juce::Rectangle<int> footer, int channel);
+    static juce::Rectangle<int> knobPanelBounds() noexcept { return { 30, 618, designWidth - 60, 104 }; }
+    struct InputMeterReadings
+    {
+        float leftPeak = -100.0f, leftRms = -100.0f, rightPeak = -100.0f, rightRms = -100.0f;
+        bool operator== (const InputMeterReadings&) const = default;
+    };
+    InputMeterReadings inputMeters; // as the last tick read them; the footer draws these
+    std::vector<float> shownParameterValues; // every parameter's value when the frame was last drawn whole
+    double shownSampleRate = 0.0;
+
+    // The editor's still frame (background, panels, the module page's frame,
+    // or the settings panel), kept as an image at the physical size and pixel
+    // scale it was last shown at and drawn again only when one of them, the
+    // page or what the frame shows changes.
     void paintBackground (juce::Graphics& g);
     void paintFrameLayer (juce::Graphics& g);
     struct FrameLayerKey
@@ -222,7 +240,8 @@ private:
         int width = 0, height = 0;
         float scale = 0.0f;
         bool settingsShown = false, dropHighlight = false;
-        juce::Rectangle<int> referencePanel;
+        int page = -1;
+        juce::Rectangle<int> referencePanel, moduleArea, footer;
         bool operator== (const FrameLayerKey&) const = default;
     };
     juce::Image frameLayer;

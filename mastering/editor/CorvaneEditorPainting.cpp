@@ -36,52 +36,27 @@ juce::Rectangle<int> unionSkippingEmpty (juce::Rectangle<int> a, juce::Rectangle
 void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.addTransform (surface.getTransform());
-    const auto width = designWidth;
-    const auto page = getCurrentPage();
-    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
-    const juce::Rectangle<int> knobPanel { 30, 618, width - 60, 104 };
-
-    {
-        // The module page, and on row pages the knob panel and footer, cover
-        // their middles with opaque fills: the frame need not be copied there.
-        juce::Graphics::ScopedSaveState saved (g);
-        if (! settingsShown)
-        {
-            g.excludeClipRegion (corvane::display::coveredInterior (moduleAreaBounds.toFloat(), 14.0f));
-            if (rowPage)
-            {
-                g.excludeClipRegion (corvane::display::coveredInterior (knobPanel.toFloat(), 14.0f));
-                g.excludeClipRegion (corvane::display::coveredInterior (footerBounds.toFloat(), 14.0f));
-            }
-        }
-        paintBackground (g);
-    }
+    paintBackground (g);
     if (settingsShown)
         return;
 
-    paintModulePage (g, moduleAreaBounds.toFloat());
+    moduleDisplay.paintModuleContent (g, moduleAreaBounds.toFloat());
 
+    const auto page = getCurrentPage();
+    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
     const bool enabled = isPageModuleEnabled (page);
     if (rowPage)
     {
-        panelWithOutline (g, knobPanel.toFloat(), background, outline, 14.0f, 1.0f);
-
-        panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
-        const auto inner = footerBounds.reduced (22, 8).toFloat();
-        const auto top = inner.getY() + inner.getHeight() / 2.0f - 14.0f;
-        const auto leftPeak = enabled ? audioProcessor.getInputLeftPeakDb() : -100.0f;
-        const auto leftRms = enabled ? audioProcessor.getInputLeftRmsDb() : -100.0f;
-        const auto rightPeak = enabled ? audioProcessor.getInputRightPeakDb() : -100.0f;
-        const auto rightRms = enabled ? audioProcessor.getInputRightRmsDb() : -100.0f;
-        drawLevelMeter (g, { inner.getX(), top, 470.0f, 13.0f }, "L", leftPeak, leftRms);
-        drawLevelMeter (g, { inner.getX(), top + 15.0f, 470.0f, 13.0f }, "R", rightPeak, rightRms);
+        const auto& levels = enabled ? inputMeters : InputMeterReadings {};
+        drawLevelMeter (g, inputMeterBounds (footerBounds, 0), "L", levels.leftPeak, levels.leftRms);
+        drawLevelMeter (g, inputMeterBounds (footerBounds, 1), "R", levels.rightPeak, levels.rightRms);
     }
 
     if (! enabled)
     {
         auto veil = moduleAreaBounds;
         if (rowPage)
-            veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanel), footerBounds);
+            veil = unionSkippingEmpty (unionSkippingEmpty (veil, knobPanelBounds()), footerBounds);
         g.setColour (juce::Colour (corvane::paletteArgb::veil).withAlpha ((juce::uint8) 143));
         g.fillRoundedRectangle (veil.toFloat(), 16.0f);
         g.setColour (outline.withAlpha ((juce::uint8) 179));
@@ -89,10 +64,13 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
     }
 }
 
-// Everything under the module page that changes only with the size, the
-// page shown (module view or settings), the drop highlight and the
-// reference panel: background gradient, frame line, the settings panel and
-// headings or the header panel, reference panel and tab strip.
+// Everything that changes only with the size, the page shown, the drop
+// highlight and the reference panel: background gradient, frame line, the
+// settings panel and headings, or the header panel, reference panel and tab
+// strip, the module page's frame and the knob panel and footer under the
+// controls and meters. A partial repaint copies these pixels as they are;
+// the panels' rounded fills are not drawn again where a repainted area ends
+// inside them, which the software renderer would draw a shade short there.
 void CorvaneAudioProcessorEditor::paintFrameLayer (juce::Graphics& g)
 {
     const auto width = designWidth;
@@ -136,6 +114,14 @@ void CorvaneAudioProcessorEditor::paintFrameLayer (juce::Graphics& g)
     }
 
     panelWithOutline (g, { 30.0f, 204.0f, (float) (width - 60), 30.0f }, tabStrip, outline, 12.0f, 1.0f);
+
+    moduleDisplay.paintModuleFrame (g, moduleAreaBounds.toFloat());
+    const auto page = getCurrentPage();
+    if (page == Page::eq || page == Page::saturation || page == Page::limiter)
+    {
+        panelWithOutline (g, knobPanelBounds().toFloat(), background, outline, 14.0f, 1.0f);
+        panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
+    }
 }
 
 void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
@@ -143,7 +129,7 @@ void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     // The cache holds one opaque image pixel per physical pixel, so that it
     // lands on the screen as a plain copy.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const FrameLayerKey key { designWidth, designHeight, scale, settingsShown, dropHighlight, referencePanelBounds };
+    const FrameLayerKey key { designWidth, designHeight, scale, settingsShown, dropHighlight, getCurrentPage(), referencePanelBounds, moduleAreaBounds, footerBounds };
     if (! frameLayer.isValid() || ! (key == frameLayerKey))
     {
         frameLayer = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt ((float) key.width * scale)), juce::jmax (1, juce::roundToInt ((float) key.height * scale)), false, juce::SoftwareImageType());
@@ -159,6 +145,14 @@ void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
 void CorvaneAudioProcessorEditor::paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea)
 {
     moduleDisplay.paintModulePage (g, pageArea);
+}
+
+// The left (0) and right (1) input meter in the footer.
+juce::Rectangle<float> CorvaneAudioProcessorEditor::inputMeterBounds (juce::Rectangle<int> footer, int channel)
+{
+    const auto inner = footer.reduced (22, 8).toFloat();
+    const auto top = inner.getY() + inner.getHeight() / 2.0f - 14.0f;
+    return { inner.getX(), top + (channel == 0 ? 0.0f : 15.0f), 470.0f, 13.0f };
 }
 
 void CorvaneAudioProcessorEditor::drawLevelMeter (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& letter, float peakDb, float rmsDb)

@@ -125,7 +125,7 @@ void CorvaneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     const auto inactive = corvane::palette::dimText.withAlpha ((juce::uint8) 140);
     g.setColour (isActive ? corvane::palette::text : inactive);
     g.setFont (getPopupMenuFont());
-    g.drawFittedText (text, area.getX() + 28, area.getY(), juce::jmax (area.getWidth() - 56, 0), area.getHeight(), juce::Justification::centredLeft, 1);
+    g.drawFittedText (text, area.getX() + popupMenuTextInset, area.getY(), juce::jmax (area.getWidth() - 2 * popupMenuTextInset, 0), area.getHeight(), juce::Justification::centredLeft, 1);
 
     if (isTicked)
     {
@@ -147,6 +147,15 @@ void CorvaneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
 juce::Font CorvaneLookAndFeel::getPopupMenuFont()
 {
     return juce::Font (14.0f, juce::Font::plain);
+}
+
+// An item is as wide as its text at the menu font plus the insets the item
+// drawing leaves on both sides, so that no name is squeezed to fit.
+void CorvaneLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+{
+    juce::LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    if (! isSeparator)
+        idealWidth = juce::jmax (idealWidth, (int) std::ceil (getPopupMenuFont().getStringWidthFloat (text)) + 2 * popupMenuTextInset);
 }
 
 void CorvaneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox&)

@@ -77,6 +77,13 @@ inline juce::Rectangle<int> coveredInterior (juce::Rectangle<float> r, float cor
     return { left, top, std::max (0, right - left), std::max (0, bottom - top) };
 }
 
+// The whole pixels that a part drawn inside area can touch, with its
+// outline's half width and a pixel to spare.
+inline juce::Rectangle<int> touchedPixels (juce::Rectangle<float> area)
+{
+    return area.getSmallestIntegerContainer().expanded (2);
+}
+
 // Fills a rounded rectangle but for areas that opaque fills drawn after it
 // cover whole, which it would only be painted over in.
 inline void fillRoundedRectangleUnder (juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, std::initializer_list<juce::Rectangle<int>> coveredAfter)

@@ -9,11 +9,17 @@ namespace params = corvane::params;
 
 using namespace corvane::display;
 
-void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<float> bounds, bool enabled)
+// The gain-reduction strip under the compressor page's title row.
+juce::Rectangle<float> ModuleDisplay::compressorStripBounds (juce::Rectangle<float> bounds)
 {
     auto strip = bounds.reduced (28.0f, 20.0f);
     strip.removeFromTop (36.0f);
-    strip = strip.removeFromTop (82.0f).reduced (0.0f, 6.0f);
+    return strip.removeFromTop (82.0f).reduced (0.0f, 6.0f);
+}
+
+void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<float> bounds, bool enabled)
+{
+    const auto strip = compressorStripBounds (bounds);
 
     g.setColour (juce::Colour (palette::compressorStrip));
     g.fillRoundedRectangle (strip, 7.0f);
@@ -36,7 +42,7 @@ void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<floa
         drawText (g, juce::String (v), juce::Rectangle<int> ((int) x - 14, (int) base - 36, 28, 14), juce::Justification::centred);
     }
 
-    const auto reduction = enabled ? juce::jlimit (0.0f, 20.0f, std::abs (processor.getCompGainReductionDb())) : 0.0f;
+    const auto reduction = enabled ? juce::jlimit (0.0f, 20.0f, std::abs (state.meters.compGainReductionDb)) : 0.0f;
     const auto x = left + (right - left) * reduction / 20.0f;
     if (x > left + 1.0f)
     {
@@ -112,6 +118,15 @@ juce::Rectangle<float> satBandLaneBounds (juce::Rectangle<float> lane, int count
 }
 } // namespace
 
+// The lane of the saturation bands, between the style chips and the read-outs.
+juce::Rectangle<float> ModuleDisplay::satLaneBounds (juce::Rectangle<float> plot)
+{
+    auto inner = plot.reduced (16.0f, 12.0f);
+    inner.removeFromTop (32.0f);
+    inner.removeFromTop (6.0f);
+    return inner.withTrimmedBottom (58.0f);
+}
+
 void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
 {
     const auto count = juce::jlimit (1, 3, processor.getSatBandCount());
@@ -125,7 +140,7 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
     auto chipRow = inner.removeFromTop (32.0f);
     inner.removeFromTop (6.0f);
     auto readoutRow = inner.withTrimmedTop (inner.getHeight() - 50.0f);
-    auto lane = inner.withTrimmedBottom (58.0f);
+    const auto lane = satLaneBounds (plot);
 
     paintSatStyleChips (g, chipRow, sel);
 

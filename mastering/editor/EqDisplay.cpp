@@ -84,8 +84,8 @@ void ModuleDisplay::paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> p
 }
 
 // The output spectrum behind the curve; its brightness follows the output
-// level and the trace glides between paints.
-void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+// level and the trace glides towards the spectrum by a share on every tick.
+void ModuleDisplay::advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled)
 {
     float target = 0.0f;
     if (enabled)
@@ -100,41 +100,58 @@ void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> p
     const auto difference = target - state.analyserLevel;
     state.analyserLevel += difference * (target > state.analyserLevel ? 0.7f : 0.26f);
 
-    const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
-    if (enabled && state.analyserLevel > 0.01f && n > 3)
-    {
-        std::array<float, 192> v {}, s {};
-        float peak = -120.0f;
-        for (int i = 0; i < n; ++i)
-        {
-            const auto f = normToFrequency ((float) i / (float) (n - 1));
-            const auto bin = processor.getSpectrumBinDb (i);
-            v[(size_t) i] = (std::isfinite (bin) ? bin : -120.0f) + 3.0f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f));
-            peak = std::max (peak, v[(size_t) i]);
-        }
-        s[0] = v[0];
-        s[(size_t) n - 1] = v[(size_t) n - 1];
-        for (int i = 1; i < n - 1; ++i)
-            s[(size_t) i] = 0.22f * v[(size_t) i - 1] + 0.56f * v[(size_t) i] + 0.22f * v[(size_t) i + 1];
+    if (! isEqAnalyserShown (enabled))
+        return;
 
-        juce::Path trace;
-        for (int i = 0; i < n; ++i)
-        {
-            const auto x = plot.getX() + plot.getWidth() * (float) i / (float) (n - 1);
-            const auto d = juce::jlimit (-62.0f, 0.0f, s[(size_t) i] - peak);
-            auto y = plot.getY() + plot.getHeight() * (0.86f + (d + 62.0f) / 62.0f * (0.24f - 0.86f));
-            auto& stored = state.analyserTrace[(size_t) i];
-            if (stored != 0.0f && std::isfinite (stored))
-                y = stored + (y - stored) * 0.72f;
-            stored = y;
-            if (i == 0)
-                trace.startNewSubPath (x, y);
-            else
-                trace.lineTo (x, y);
-        }
-        g.setColour (colourAt (palette::white, 0.22f * state.analyserLevel));
-        g.strokePath (trace, roundStroke (1.15f));
+    const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
+    std::array<float, 192> v {}, s {};
+    float peak = -120.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto f = normToFrequency ((float) i / (float) (n - 1));
+        const auto bin = processor.getSpectrumBinDb (i);
+        v[(size_t) i] = (std::isfinite (bin) ? bin : -120.0f) + 3.0f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f));
+        peak = std::max (peak, v[(size_t) i]);
     }
+    s[0] = v[0];
+    s[(size_t) n - 1] = v[(size_t) n - 1];
+    for (int i = 1; i < n - 1; ++i)
+        s[(size_t) i] = 0.22f * v[(size_t) i - 1] + 0.56f * v[(size_t) i] + 0.22f * v[(size_t) i + 1];
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto d = juce::jlimit (-62.0f, 0.0f, s[(size_t) i] - peak);
+        auto y = plot.getY() + plot.getHeight() * (0.86f + (d + 62.0f) / 62.0f * (0.24f - 0.86f));
+        auto& stored = state.analyserTrace[(size_t) i];
+        if (stored != 0.0f && std::isfinite (stored))
+            y = stored + (y - stored) * 0.72f;
+        stored = y;
+    }
+}
+
+bool ModuleDisplay::isEqAnalyserShown (bool enabled) const
+{
+    return enabled && framePage == Page::eq && state.analyserLevel > 0.01f && juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size()) > 3;
+}
+
+void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+{
+    if (! isEqAnalyserShown (enabled))
+        return;
+
+    const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
+    juce::Path trace;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto x = plot.getX() + plot.getWidth() * (float) i / (float) (n - 1);
+        const auto y = state.analyserTrace[(size_t) i];
+        if (i == 0)
+            trace.startNewSubPath (x, y);
+        else
+            trace.lineTo (x, y);
+    }
+    g.setColour (colourAt (palette::white, 0.22f * state.analyserLevel));
+    g.strokePath (trace, roundStroke (1.15f));
 }
 
 // Summed response of the enabled bands.

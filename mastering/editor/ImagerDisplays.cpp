@@ -3,6 +3,7 @@
 #include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace params = corvane::params;
@@ -62,11 +63,14 @@ inline int floorToInt (float x) noexcept
 class DotWriter
 {
 public:
-    // The layer starts on a whole physical pixel at or before the area's corner.
-    DotWriter (juce::Image& layer, juce::Rectangle<int> area, float scale)
+    // The layer starts on a whole physical pixel at or before the area's corner;
+    // a fresh layer is cleared for new dots, another is only placed again.
+    DotWriter (juce::Image& layer, juce::Rectangle<int> area, float scale, bool fresh)
         : origin (std::floor ((float) area.getX() * scale) / scale, std::floor ((float) area.getY() * scale) / scale)
         , pixelScale (scale)
     {
+        if (! fresh)
+            return;
         const auto w = juce::jmax (1, (int) std::ceil (((float) area.getRight() - origin.x) * scale));
         const auto h = juce::jmax (1, (int) std::ceil (((float) area.getBottom() - origin.y) * scale));
         if (! layer.isValid() || layer.getWidth() != w || layer.getHeight() != h)
@@ -157,15 +161,32 @@ struct ModuleDisplay::ScopeFrame
     }
 };
 
-void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
+ModuleDisplay::ImagerReadings ModuleDisplay::readImager (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
-    ImagerReadings readings { { param (params::imageCross1.id), param (params::imageCross2.id), param (params::imageCross3.id) }, {}, param (params::imageSoloOn.id) > 0.5f, juce::jlimit (0, 3, (int) std::lround (param (params::imageSoloBand.id))), enabled ? juce::jlimit (0.0f, 200.0f, processor.getStereoWidthPercent()) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, processor.getCorrelation()) : 0.0f, param (params::imageStereoize.id) };
+    ImagerReadings readings { { param (params::imageCross1.id), param (params::imageCross2.id), param (params::imageCross3.id) }, {}, param (params::imageSoloOn.id) > 0.5f, juce::jlimit (0, 3, (int) std::lround (param (params::imageSoloBand.id))), enabled ? juce::jlimit (0.0f, 200.0f, meters.widthPercent) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, meters.correlation) : 0.0f, param (params::imageStereoize.id) };
     for (int k = 0; k < 4; ++k)
         readings.widths[k] = juce::jlimit (-100.0f, 100.0f, param (corvane::bandParameterId (params::imageBand::width, k + 1)));
+    return readings;
+}
+
+// The vectorscope panel moves with the scope's samples and the width and
+// correlation read-out.
+void ModuleDisplay::advanceImagingFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed)
+{
+    const auto readings = readImager (state.meters, enabled);
+    const auto previous = readImager (before, enabled);
+    const auto scopeMoved = readScope (readings, enabled);
+    if (scopeMoved || readings.width != previous.width || readings.corr != previous.corr)
+        changed.add (touchedPixels (vectorscopeBounds()));
+}
+
+void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
+{
+    const auto readings = readImager (state.meters, enabled);
 
     paintImagerBandStrip (g, readings);
     paintImagerWidthPanel (g, readings);
-    paintVectorscope (g, readings, enabled);
+    paintVectorscope (g, readings);
 }
 
 bool ModuleDisplay::isImagerBandHot (int band) const noexcept
@@ -426,12 +447,10 @@ void ModuleDisplay::paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float>
 }
 
 //==============================================================================
-void ModuleDisplay::paintVectorscope (juce::Graphics& g, const ImagerReadings& readings, bool enabled)
+void ModuleDisplay::paintVectorscope (juce::Graphics& g, const ImagerReadings& readings)
 {
     const auto panel = vectorscopeBounds();
-    auto q = panel.reduced (10.0f, 28.0f);
-    q.removeFromBottom (8.0f);
-    q.removeFromRight (42.0f);
+    const auto q = scopePlotBounds (panel);
 
     // The scope's backdrop is an opaque copy over the plot.
     g.setColour (juce::Colour (palette::displayPanel));
@@ -447,7 +466,7 @@ void ModuleDisplay::paintVectorscope (juce::Graphics& g, const ImagerReadings& r
     g.setFont (font (10.0f, true));
     drawText (g, "WIDTH " + juce::String ((int) (readings.width + 0.5f)) + "%  |  CORR " + fixedNumber (readings.corr, 2), titleRow.withTrimmedRight (48.0f), juce::Justification::centredRight);
 
-    const auto frame = readScope (q, readings, enabled);
+    const auto frame = scopeFrameFor (q);
 
     {
         juce::Graphics::ScopedSaveState saved (g);
@@ -459,7 +478,16 @@ void ModuleDisplay::paintVectorscope (juce::Graphics& g, const ImagerReadings& r
     paintCorrelationBar (g, frame, readings.corr);
 }
 
-ModuleDisplay::ScopeFrame ModuleDisplay::readScope (juce::Rectangle<float> q, const ImagerReadings& readings, bool enabled)
+juce::Rectangle<float> ModuleDisplay::scopePlotBounds (juce::Rectangle<float> panel)
+{
+    auto q = panel.reduced (10.0f, 28.0f);
+    q.removeFromBottom (8.0f);
+    q.removeFromRight (42.0f);
+    return q;
+}
+
+// The scope's half disc in the plot, with what the last frame made of its samples.
+ModuleDisplay::ScopeFrame ModuleDisplay::scopeFrameFor (juce::Rectangle<float> q) const
 {
     ScopeFrame frame {};
     frame.plot = q;
@@ -467,7 +495,22 @@ ModuleDisplay::ScopeFrame ModuleDisplay::readScope (juce::Rectangle<float> q, co
     frame.r = D / 2.0f;
     frame.cx = q.getCentreX();
     frame.cy = q.getBottom() - 15.0f;
+    // Until the first frame of the page the scope shows no samples.
+    const auto signal = framePage == Page::imaging ? scopeSignal : ScopeSignal {};
+    frame.n = signal.n;
+    frame.signal = signal.signal;
+    frame.mono = signal.mono;
+    frame.zoom = signal.zoom;
+    frame.k = signal.k;
+    frame.spread = signal.spread;
+    frame.threshold = signal.threshold;
+    return frame;
+}
 
+// Takes the newest samples and follows their level; true when the dots, the
+// mono line or the lock badge of the new frame differ from the last.
+bool ModuleDisplay::readScope (const ImagerReadings& readings, bool enabled)
+{
     // Level tracking: a change of solo restarts the zoom from a low reference.
     auto& memory = scopeSoloMemory();
     if (! memory.known || memory.soloOn != readings.soloOn || memory.soloBand != readings.soloBand)
@@ -477,10 +520,11 @@ ModuleDisplay::ScopeFrame ModuleDisplay::readScope (juce::Rectangle<float> q, co
     }
 
     constexpr int maxSamples = 8192;
+    std::swap (scopeLeft, previousScopeLeft);
+    std::swap (scopeRight, previousScopeRight);
     scopeLeft.resize ((size_t) maxSamples);
     scopeRight.resize ((size_t) maxSamples);
     const auto n = enabled ? juce::jlimit (0, maxSamples, processor.copyScopeHistory (scopeLeft.data(), scopeRight.data(), maxSamples)) : 0;
-    frame.n = n;
 
     float peakAbs = 0.0f, peakRadius = 0.0f;
     bool signal = false;
@@ -505,15 +549,35 @@ ModuleDisplay::ScopeFrame ModuleDisplay::readScope (juce::Rectangle<float> q, co
     if (! std::isfinite (state.heatMapScale))
         state.heatMapScale = 1.0f;
     state.heatMapScale = std::max (state.heatMapScale, 0.0001f);
-    frame.zoom = juce::jlimit (0.45f, 18.0f, 0.94f / state.heatMapScale);
 
+    const auto before = scopeSignal;
+    ScopeSignal now;
+    now.n = n;
+    now.zoom = juce::jlimit (0.45f, 18.0f, 0.94f / state.heatMapScale);
     const auto ratio = n > 0 ? (float) (std::sqrt (sidePower / n) / (std::sqrt (midPower / n) + 0.000001)) : 0.0f;
-    frame.k = juce::jlimit (0.0f, 1.0f, ratio * 7.0f);
-    frame.signal = signal;
-    frame.mono = signal && readings.corr > 0.995f && (ratio < 0.006f || readings.width < 1.25f);
-    frame.spread = frame.mono ? 1.0f : (1.0f - frame.k) * 1.35f + 1.05f;
-    frame.threshold = std::max ({ 0.00001f, rms * 0.018f, peakAbs * 0.0012f });
-    return frame;
+    now.k = juce::jlimit (0.0f, 1.0f, ratio * 7.0f);
+    now.signal = signal;
+    now.mono = signal && readings.corr > 0.995f && (ratio < 0.006f || readings.width < 1.25f);
+    now.spread = now.mono ? 1.0f : (1.0f - now.k) * 1.35f + 1.05f;
+    now.threshold = std::max ({ 0.00001f, rms * 0.018f, peakAbs * 0.0012f });
+    scopeSignal = now;
+
+    // Each kept sample's place, worked out once for all three passes of the dots.
+    const auto placing = scopeFrameFor ({});
+    scopePlaces.resize ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        if (! (std::max (std::abs (scopeLeft[(size_t) i]), std::abs (scopeRight[(size_t) i])) < now.threshold))
+            scopePlaces[(size_t) i] = placing.place (scopeLeft[(size_t) i], scopeRight[(size_t) i]);
+
+    // Without an audible sample the scope draws no dots, so silence that
+    // only lowers the zoom changes nothing on the screen.
+    const auto samplesMoved = before.n != n
+                              || ! std::equal (scopeLeft.begin(), scopeLeft.begin() + n, previousScopeLeft.begin())
+                              || ! std::equal (scopeRight.begin(), scopeRight.begin() + n, previousScopeRight.begin());
+    const auto changed = before.signal != now.signal || (now.signal && (samplesMoved || ! (before == now)));
+    if (changed)
+        ++scopeGeneration;
+    return changed;
 }
 
 // The scope's fill, glow, half disc, rings and spokes, which change only with
@@ -590,18 +654,14 @@ void ModuleDisplay::paintScopeDots (juce::Graphics& g, const ScopeFrame& frame)
         return;
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    juce::AffineTransform placement;
+    const auto area = frame.plot.toNearestInt();
+    const ScopeDotsKey key { scopeGeneration, area, scale };
+    DotWriter dots (scopeDots, area, scale, ! (key == scopeDotsKey));
+    if (! (key == scopeDotsKey))
     {
-        DotWriter dots (scopeDots, frame.plot.toNearestInt(), scale);
-        placement = dots.placement();
-
-        // Each kept sample's place, worked out once for all three passes.
-        scopePlaces.resize ((size_t) frame.n);
+        scopeDotsKey = key;
         const auto kept = [&] (int i)
         { return ! (std::max (std::abs (scopeLeft[(size_t) i]), std::abs (scopeRight[(size_t) i])) < frame.threshold); };
-        for (int i = 0; i < frame.n; ++i)
-            if (kept (i))
-                scopePlaces[(size_t) i] = frame.place (scopeLeft[(size_t) i], scopeRight[(size_t) i]);
 
         // Three passes over the samples, each drawing every stride-th kept one:
         // a wide faint haze, an elongated glow, then small bright cores.
@@ -635,7 +695,7 @@ void ModuleDisplay::paintScopeDots (juce::Graphics& g, const ScopeFrame& frame)
                       dots.dot (p, 0.76f * a, 0.76f * a, colourAt (palette::white, (e - 0.86f) * 0.22f)); });
     }
     g.setOpacity (1.0f);
-    g.drawImageTransformed (scopeDots, placement);
+    g.drawImageTransformed (scopeDots, dots.placement());
 }
 
 void ModuleDisplay::paintScopeLabels (juce::Graphics& g, const ScopeFrame& frame, const ImagerReadings& readings)

@@ -53,17 +53,35 @@ struct ModuleDisplay::LimiterReadings
     juce::String gainText, grText;
 };
 
-void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+ModuleDisplay::LimiterReadings ModuleDisplay::readLimiter (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
     LimiterReadings readings;
     readings.gain = juce::jlimit (0.0f, 30.0f, param (params::limiterGain.id));
     readings.ceiling = juce::jlimit (-12.0f, 0.0f, param (params::ceiling.id));
-    readings.gr = enabled ? std::abs (processor.getLimiterGainReductionDb()) : 0.0f;
-    readings.outPeak = enabled ? processor.getOutputPeakDb() : -100.0f;
-    readings.outRms = enabled ? processor.getOutputRmsDb() : -100.0f;
-    readings.lufs = enabled ? processor.getLoudnessLufs() : -100.0f;
+    readings.gr = enabled ? std::abs (meters.limiterGainReductionDb) : 0.0f;
+    readings.outPeak = enabled ? meters.outputPeakDb : -100.0f;
+    readings.outRms = enabled ? meters.outputRmsDb : -100.0f;
+    readings.lufs = enabled ? meters.loudnessLufs : -100.0f;
     readings.gainText = (readings.gain > 0.0f ? "+" : "") + fixedNumber (readings.gain, 1);
     readings.grText = readings.gr <= 0.05f ? juce::String ("0.0") : "-" + fixedNumber (readings.gr, 1);
+    return readings;
+}
+
+// The output panel moves with the output meters, the loudness and the
+// reduction; the ceiling panel with its reduction read-out's text.
+void ModuleDisplay::advanceLimiterFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed)
+{
+    const auto now = readLimiter (state.meters, enabled);
+    const auto then = readLimiter (before, enabled);
+    if (now.gr != then.gr || now.outPeak != then.outPeak || now.outRms != then.outRms || now.lufs != then.lufs)
+        changed.add (touchedPixels (limiterOutputBounds()));
+    if (now.grText != then.grText)
+        changed.add (touchedPixels (limiterCeilingBounds()));
+}
+
+void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+{
+    const auto readings = readLimiter (state.meters, enabled);
 
     // Header.
     {

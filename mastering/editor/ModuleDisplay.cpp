@@ -89,26 +89,41 @@ juce::String ModuleDisplay::moduleHelp (int page)
 }
 
 //==============================================================================
-void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> bounds)
+// The display rectangle of a page and the strip of frequency labels under it.
+ModuleDisplay::PageRects ModuleDisplay::pageRects (juce::Rectangle<float> bounds, int page)
 {
-    const auto page = state.currentPage;
-
-    juce::Rectangle<float> plot, labelStrip;
+    PageRects rects;
     if (page == Page::limiter)
     {
-        plot = bounds.reduced (10.0f, 8.0f);
+        rects.plot = bounds.reduced (10.0f, 8.0f);
     }
     else
     {
-        plot = bounds.reduced (28.0f, 20.0f);
-        plot.removeFromTop (36.0f);
-        labelStrip = plot.removeFromBottom (30.0f);
-        labelStrip.removeFromTop (4.0f);
+        rects.plot = bounds.reduced (28.0f, 20.0f);
+        rects.plot.removeFromTop (36.0f);
+        rects.labelStrip = rects.plot.removeFromBottom (30.0f);
+        rects.labelStrip.removeFromTop (4.0f);
     }
+    return rects;
+}
+
+void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    paintModuleFrame (g, bounds);
+    paintModuleContent (g, bounds);
+}
+
+// What changes only with the page and its area: the page's fill and outline,
+// its title and help line, and the plot's fill and outline.
+void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    const auto page = state.currentPage;
+    const auto plot = pageRects (bounds, page).plot;
+    const auto onPlot = page == Page::eq || page == Page::saturation || page == Page::imaging;
 
     // The plot's opaque fill covers the middle of the pages drawn on one.
     g.setColour (juce::Colour (palette::background));
-    if (page == Page::eq || page == Page::saturation || page == Page::imaging)
+    if (onPlot)
         fillRoundedRectangleUnder (g, bounds, 14.0f, { coveredInterior (plot, 10.0f) });
     else
         g.fillRoundedRectangle (bounds, 14.0f);
@@ -133,6 +148,25 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
         drawText (g, moduleHelp (page), helpBox, juce::Justification::centredRight);
     }
 
+    if (! onPlot)
+        return;
+
+    // The imaging page's three panels are opaque.
+    state.displayBounds = plot.toNearestInt();
+    g.setColour (juce::Colour (palette::plotFill));
+    if (page == Page::imaging)
+        fillRoundedRectangleUnder (g, plot, 10.0f, { coveredInterior (imagerBandStripBounds(), 4.0f), coveredInterior (imagerWidthPanelBounds(), 4.0f), coveredInterior (vectorscopeBounds(), 4.0f) });
+    else
+        g.fillRoundedRectangle (plot, 10.0f);
+    g.setColour (juce::Colour (palette::outline));
+    g.drawRoundedRectangle (plot, 10.0f, 1.0f);
+}
+
+// Everything of the page that its parameters, the pointer or the frame move.
+void ModuleDisplay::paintModuleContent (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    const auto page = state.currentPage;
+    const auto [plot, labelStrip] = pageRects (bounds, page);
     const auto enabled = isPageModuleEnabled (page);
 
     if (page == Page::compressor)
@@ -148,15 +182,6 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
         paintLimiterPage (g, plot, enabled);
         return;
     }
-
-    // The imaging page's three panels are opaque.
-    g.setColour (juce::Colour (palette::plotFill));
-    if (page == Page::imaging)
-        fillRoundedRectangleUnder (g, plot, 10.0f, { coveredInterior (imagerBandStripBounds(), 4.0f), coveredInterior (imagerWidthPanelBounds(), 4.0f), coveredInterior (vectorscopeBounds(), 4.0f) });
-    else
-        g.fillRoundedRectangle (plot, 10.0f);
-    g.setColour (juce::Colour (palette::outline));
-    g.drawRoundedRectangle (plot, 10.0f, 1.0f);
 
     if (page == Page::eq)
         paintEqPage (g, plot, labelStrip, enabled);

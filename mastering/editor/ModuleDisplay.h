@@ -35,8 +35,20 @@ public:
     ModuleDisplayState& getState() noexcept { return state; }
     const ModuleDisplayState& getState() const noexcept { return state; }
 
-    // Draws the display of the current page into the page area (editor coordinates).
+    // Moves the display on by one timer tick: reads the processor's meters,
+    // glides the EQ analyser, takes the vectorscope's newest samples and
+    // follows their level. Returns the areas (editor coordinates) whose pixels
+    // the new frame changes on the current page; none when nothing moved.
+    juce::RectangleList<int> advanceFrame (juce::Rectangle<float> pageArea);
+
+    // Draws the display of the current page into the page area (editor
+    // coordinates), as the last advanceFrame left it; a paint changes nothing
+    // that the next paint would draw differently.
     void paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea);
+    // The two layers of paintModulePage: what changes only with the page and
+    // its area (fill, outline, title, plot), and what is drawn over it.
+    void paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> pageArea);
+    void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
 
     // Pointer events in editor coordinates, passed on by the editor while the module page shows.
     void mouseMove (const juce::MouseEvent& e);
@@ -113,6 +125,16 @@ private:
     void cancelDrags() noexcept;
     static bool typeHasGain (int type) noexcept;
 
+    struct PageRects
+    {
+        juce::Rectangle<float> plot, labelStrip;
+    };
+    static PageRects pageRects (juce::Rectangle<float> pageArea, int page);
+    static juce::Rectangle<float> compressorStripBounds (juce::Rectangle<float> pageArea);
+    static juce::Rectangle<float> satLaneBounds (juce::Rectangle<float> plot);
+
+    void advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled);
+    bool isEqAnalyserShown (bool enabled) const;
     void paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled);
     void drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> plot);
@@ -145,6 +167,8 @@ private:
     // The imaging page's parts: band strip, width cards, vectorscope.
     struct ImagerReadings;
     struct ScopeFrame;
+    ImagerReadings readImager (const ModuleDisplayState::MeterReadings& meters, bool enabled) const;
+    void advanceImagingFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed);
     bool isImagerBandHot (int band) const noexcept;
     void paintImagerBandStrip (juce::Graphics& g, const ImagerReadings& readings);
     void paintImagerBandBadges (juce::Graphics& g, int band, float x, float y, bool soloed);
@@ -154,8 +178,10 @@ private:
     void paintImagerWidthCard (juce::Graphics& g, int band, juce::Rectangle<float> column, float width);
     void drawImagerWidthPanel (juce::Graphics& g, juce::Rectangle<float> panel, const ImagerReadings& readings);
     void paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row, float stereoize);
-    void paintVectorscope (juce::Graphics& g, const ImagerReadings& readings, bool enabled);
-    ScopeFrame readScope (juce::Rectangle<float> plot, const ImagerReadings& readings, bool enabled);
+    void paintVectorscope (juce::Graphics& g, const ImagerReadings& readings);
+    static juce::Rectangle<float> scopePlotBounds (juce::Rectangle<float> panel);
+    bool readScope (const ImagerReadings& readings, bool enabled);
+    ScopeFrame scopeFrameFor (juce::Rectangle<float> plot) const;
     void paintScopeBackground (juce::Graphics& g, const ScopeFrame& frame);
     static void drawScopeBackdrop (juce::Graphics& g, const ScopeFrame& frame);
     void paintScopeDots (juce::Graphics& g, const ScopeFrame& frame);
@@ -165,6 +191,8 @@ private:
 
     // The limiter page's parts: gain fader, ceiling panel, output meters.
     struct LimiterReadings;
+    LimiterReadings readLimiter (const ModuleDisplayState::MeterReadings& meters, bool enabled) const;
+    void advanceLimiterFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed);
     void paintLimiterGainFader (juce::Graphics& g, const LimiterReadings& readings);
     void paintLimiterCeilingPanel (juce::Graphics& g, const LimiterReadings& readings);
     void paintLimiterOutputPanel (juce::Graphics& g, const LimiterReadings& readings);
@@ -185,9 +213,35 @@ private:
     EditorServices services;
     ModuleDisplayState state;
     juce::MouseCursor::StandardCursorType lastCursor = juce::MouseCursor::NormalCursor;
-    std::vector<float> scopeLeft, scopeRight;
+    // What the vectorscope's samples give the frame: how many, whether any
+    // is audible, mono or not, the zoom and the spread and floor of the dots.
+    struct ScopeSignal
+    {
+        int n = 0;
+        bool signal = false, mono = false;
+        float zoom = 1.0f, k = 0.0f, spread = 1.0f, threshold = 0.0f;
+        bool operator== (const ScopeSignal&) const = default;
+    };
+    ScopeSignal scopeSignal;
+    std::vector<float> scopeLeft, scopeRight, previousScopeLeft, previousScopeRight;
     std::vector<juce::Point<float>> scopePlaces; // each kept scope sample's (side, mid)
-    juce::Image scopeDots; // the vectorscope's dot layer, kept between paints
+    int scopeGeneration = 0; // counts the frames whose dots differ from the frame before
+
+    // The vectorscope's dot layer, kept until the frame, its place or the pixel scale changes.
+    struct ScopeDotsKey
+    {
+        int generation = -1;
+        juce::Rectangle<int> area;
+        float scale = 0.0f;
+        bool operator== (const ScopeDotsKey&) const = default;
+    };
+    juce::Image scopeDots;
+    ScopeDotsKey scopeDotsKey;
+
+    // What the last frame showed of the parts that move on their own.
+    int framePage = -1;
+    juce::Rectangle<float> frameArea;
+    std::vector<float> shownSatSpectrum;
 
     // What the imaging page's width panel shows.
     struct WidthPanelKey

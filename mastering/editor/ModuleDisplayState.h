@@ -51,6 +51,17 @@ struct ModuleDisplayState
     // The vectorscope's running level.
     float heatMapScale = 1.0f;
 
+    // The processor's meters as the last timer tick read them; the pages draw
+    // these, so that every paint between two ticks shows the same frame.
+    struct MeterReadings
+    {
+        float compGainReductionDb = 0.0f;
+        float limiterGainReductionDb = 0.0f;
+        float outputPeakDb = -100.0f, outputRmsDb = -100.0f, loudnessLufs = -100.0f;
+        float widthPercent = 0.0f, correlation = 0.0f;
+    };
+    MeterReadings meters;
+
     // The display rectangle of the current page, written by every paint.
     juce::Rectangle<int> displayBounds;
 };

@@ -1,3 +1,4 @@
+#include "AccumulatedScreen.h"
 #include "CorvaneEditorTestSupport.h"
 #include "CorvaneParameters.h"
 #include "CorvaneTestSupport.h"
@@ -8,6 +9,7 @@
 
 using corvane::test::EditorFixture;
 using corvane::test::expectColour;
+using veldra::test::differingPixels;
 
 using CorvaneEditorPaint = EditorFixture;
 
@@ -16,17 +18,6 @@ namespace
 int brightness (juce::Colour c)
 {
     return c.getRed() + c.getGreen() + c.getBlue();
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return a.getWidth() * a.getHeight() + b.getWidth() * b.getHeight();
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
 }
 
 void expectNear (juce::Colour actual, juce::Colour expected, int tolerance, const juce::String& where)
@@ -66,6 +57,7 @@ TEST_F (CorvaneEditorPaint, InputMetersShowTheProcessorLevels)
     processor.processBlock (audio, midi);
     ASSERT_GT (processor.getInputLeftPeakDb(), -1.0f);
 
+    editor->timerCallback();
     const auto image = snapshot ("corvane-meters");
     // Bars start at x 80 and run 434 px for 0 dB; the peak line is rows 745-747.
     expectColour (image.getPixelAt (300, 746), 0xffc4d3dc, "left peak line");
@@ -393,4 +385,42 @@ TEST_F (CorvaneEditorPaint, EveryMenuIsDrawnInTheEditorsStyleAndScalesWithIt)
             }
             juce::PopupMenu::dismissAllActiveMenus();
         }
+}
+
+// The band menu's Shape sub-menu, shown as the menu shows it (no minimum
+// width), gives every name its full width between the insets that the item
+// drawing leaves, at every GUI scale.
+TEST_F (CorvaneEditorPaint, ShapeNamesStandAtFullWidthAtEveryScale)
+{
+    veldra::test::DesktopWindow window (*editor, editor->getDesignSurface());
+    auto& surface = editor->getDesignSurface();
+    auto& lnf = editor->getCorvaneLookAndFeel();
+
+    const auto bandMenu = editor->getModuleDisplay().buildBandMenu (0);
+    juce::PopupMenu shape;
+    for (juce::PopupMenu::MenuItemIterator items (bandMenu); items.next();)
+        if (items.getItem().text == "Shape")
+            shape = *items.getItem().subMenu;
+    ASSERT_EQ (shape.getNumItems(), 10);
+    shape.setLookAndFeel (&lnf);
+
+    for (const auto scale : { 0.75f, 1.0f, 1.25f, 1.5f })
+    {
+        editor->setUiScale (scale);
+        const auto at = surface.localPointToGlobal (juce::Point<int> (300, 300));
+        shape.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&surface).withTargetScreenArea ({ at.x, at.y, 1, 1 }));
+        auto* menu = openMenuWindow (*editor);
+        ASSERT_NE (menu, nullptr) << scale;
+        ASSERT_EQ (menu->getNumChildComponents(), 10) << scale;
+        for (int i = 0; i < 10; ++i)
+        {
+            const auto name = CorvaneAudioProcessor::getEqTypeName (i);
+            juce::GlyphArrangement line;
+            line.addLineOfText (lnf.getPopupMenuFont(), name, 0.0f, 0.0f);
+            const auto textWidth = line.getBoundingBox (0, -1, false).getWidth();
+            const auto room = menu->getChildComponent (i)->getWidth() - 2 * CorvaneLookAndFeel::popupMenuTextInset;
+            EXPECT_GE ((float) room, textWidth) << name << " at " << scale;
+        }
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
 }

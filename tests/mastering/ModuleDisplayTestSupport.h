@@ -64,9 +64,11 @@ protected:
         set (prefix + "On", on ? 1.0f : 0.0f);
     }
 
+    // One timer tick's frame of the page, painted.
     juce::Image paint (int page, juce::Rectangle<float> area, const juce::String& snapshotName = {})
     {
         display.getState().currentPage = page;
+        display.advanceFrame (area);
         juce::Image image (juce::Image::ARGB, 1080, (int) area.getBottom() + 20, true);
         {
             juce::Graphics g (image);
