@@ -1,5 +1,6 @@
 #include "BuiltPlugins.h"
 #include "InstallationRegistry.h"
+#include "MessageLoop.h"
 #include "TestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -261,12 +262,6 @@ TEST_P (HostTest, RegistryRowIsWrittenIntoTheUsersDataFolder)
     EXPECT_EQ (row.lastSeen, veldra::todayString());
 }
 
-namespace juce
-{
-// The message loop's own step, as the framework's dispatch loop runs it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 // A plug-in reports a new latency from its own message thread; the host hears
@@ -274,13 +269,9 @@ namespace
 // expected latency (or 2 s have passed) and returns what it shows.
 int settledLatency (juce::AudioPluginInstance& p, int expected)
 {
-    for (int i = 0; i < 400 && p.getLatencySamples() != expected; ++i)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-        juce::Thread::sleep (5);
-    }
+    veldra::test::runMessageLoopUntil ([&]
+                                       { return p.getLatencySamples() == expected; },
+                                       2000);
     return p.getLatencySamples();
 }
 
