@@ -346,7 +346,9 @@ TEST (BrevantScanAssessment, ScoresAndCountsBeforeAnyTextIsWritten)
         EXPECT_EQ (scan.fixFirstItems.size(), c.fixFirst) << c.name;
         EXPECT_EQ (scan.loudest.has_value(), c.loudest != nullptr) << c.name;
         if (scan.loudest && c.loudest != nullptr)
+        {
             EXPECT_EQ (scan.loudest->displayName, c.loudest) << c.name;
+        }
 
         // The renderer carries the assessment's numbers over unchanged.
         const auto report = renderScanReport (scan, c.target);

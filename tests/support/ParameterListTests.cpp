@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace parameterlist = veldra::test::parameterlist;
 
 TEST (ParameterList, EveryParameterIsTheOneHostsKnow)
@@ -18,7 +16,9 @@ TEST (ParameterList, EveryParameterIsTheOneHostsKnow)
     const juce::String product (veldra::thisProduct.name);
 
     if (juce::SystemStats::getEnvironmentVariable ("VELDRA_WRITE_PARAMETER_LISTS", {}).isNotEmpty())
+    {
         ASSERT_TRUE (parameterlist::writeFixture (product, lines));
+    }
 
     const auto expected = parameterlist::readFixture (product);
     ASSERT_FALSE (expected.isEmpty()) << parameterlist::fixtureFile (product).getFullPathName();

@@ -2,6 +2,7 @@
 
 #include "AtomicWrite.h"
 #include "EditorFrame.h"
+#include "PresetNameDialog.h"
 #include "StateChunk.h"
 
 #include <cmath>
@@ -521,10 +522,7 @@ void SorrelAudioProcessorEditor::showSavePresetDialog()
 {
     // The dialog deletes itself when dismissed; its callback finds out whether
     // this editor is still there.
-    auto* dialog = new juce::AlertWindow ("Save SORREL Preset", "Enter a name for this preset.", juce::MessageBoxIconType::NoIcon, nullptr);
-    dialog->addTextEditor ("presetName", "My Preset", "Preset name:", false);
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* dialog = new PresetNameDialog();
     savePresetDialog = dialog;
 
     juce::Component::SafePointer<SorrelAudioProcessorEditor> editor (this);
@@ -543,7 +541,7 @@ void SorrelAudioProcessorEditor::savePresetDialogFinished (int result)
 
     juce::String name;
     if (savePresetDialog != nullptr)
-        if (auto* field = savePresetDialog->getTextEditor ("presetName"))
+        if (auto* field = savePresetDialog->getTextEditor (PresetNameDialog::fieldName))
             name = field->getText();
     saveUserPreset (name);
 }
