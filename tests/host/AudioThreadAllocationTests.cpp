@@ -192,8 +192,10 @@ TEST_P (AudioThreadAllocationTest, NoAllocatorCallWhileProcessing)
         auto p = load();
         ASSERT_NE (p, nullptr) << GetParam().bundle;
         if (GetParam().name == "CORVANE")
+        {
             ASSERT_TRUE (std::any_of (p->getParameters().begin(), p->getParameters().end(), [] (auto* q)
                                       { return q->getName (100) == "Limiter Lookahead"; }));
+        }
         juce::AudioPluginInstance::BusesLayout layout;
         layout.inputBuses.add (set);
         layout.outputBuses.add (set);

@@ -355,7 +355,7 @@ TEST_F (CorvaneEditorPaint, EveryMenuIsDrawnInTheEditorsStyleAndScalesWithIt)
 
             // The menu is drawn at the editor's scale.
             const auto onScreen = editor->getLocalArea (menu, menu->getLocalBounds());
-            EXPECT_NEAR (onScreen.getWidth(), menu->getWidth() * scale, 1.0) << where;
+            EXPECT_NEAR (onScreen.getWidth(), (float) menu->getWidth() * scale, 1.0) << where;
 
             const auto image = snapshot().getClippedImage (onScreen);
             veldra::test::writeRender (image, "CORVANE-menu-" + juce::String (menuCase.name) + "-" + juce::String (juce::roundToInt (scale * 100)));
