@@ -19,6 +19,14 @@ struct Float
     const char* id;
     const char* name;
     float minimum, maximum, step, skew, defaultValue;
+    Texts stepTexts {}; // the text of each whole-number step, for a float that selects from a table
+};
+
+struct Int
+{
+    const char* id;
+    const char* name;
+    int minimum, maximum, defaultValue;
 };
 
 struct Bool

@@ -70,14 +70,6 @@ juce::String bandParameterId (const char* prefix, int bandNumber, const char* fi
     return juce::String (prefix) + juce::String (bandNumber) + field;
 }
 
-juce::StringArray textsOf (Texts texts)
-{
-    juce::StringArray result;
-    for (const auto* text : texts)
-        result.add (text);
-    return result;
-}
-
 juce::String clampedText (Texts texts, int index)
 {
     return texts[(size_t) juce::jlimit (0, (int) texts.size() - 1, index)];

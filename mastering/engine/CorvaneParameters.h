@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterDeclarations.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -14,37 +16,13 @@
 // by them.
 namespace corvane::params
 {
-using Texts = std::span<const char* const>;
-
-struct Float
-{
-    const char* id;
-    const char* name;
-    float minimum, maximum, step, skew, defaultValue;
-    Texts stepTexts {}; // the text of each whole-number step, for a float that selects from a table
-};
-
-struct Int
-{
-    const char* id;
-    const char* name;
-    int minimum, maximum, defaultValue;
-};
-
-struct Bool
-{
-    const char* id;
-    const char* name;
-    bool defaultValue;
-};
-
-struct Choice
-{
-    const char* id;
-    const char* name;
-    Texts texts;
-    int defaultIndex;
-};
+// The declaration types the suite's products share.
+using veldra::param::Bool;
+using veldra::param::Choice;
+using veldra::param::Float;
+using veldra::param::Int;
+using veldra::param::Texts;
+using veldra::param::textsOf;
 
 // A family of banded parameters: the id is the prefix, the band number in
 // decimal and the field's suffix; the display name is the name prefix, the
@@ -83,8 +61,6 @@ void forEach (const Group& group, Visit&& visit)
                 { (visit (*declarations), ...); },
                 group);
 }
-
-juce::StringArray textsOf (Texts texts);
 
 // The plain value a parameter starts at: 0 or 1 for a switch, the index for a choice.
 constexpr float defaultPlainValue (const Float& p)
