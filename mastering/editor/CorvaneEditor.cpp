@@ -92,6 +92,8 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, message, "OK", this);
     };
 
+    // The kept frame covers every pixel, so the host's window is not filled under it.
+    setOpaque (true);
     surface.setScale (1.0f, designWidth, designHeight);
 
     showPage (Page::eq);
@@ -243,8 +245,20 @@ void CorvaneAudioProcessorEditor::advanceFrame()
     const auto page = getCurrentPage();
     const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
     const InputMeterReadings levels { audioProcessor.getInputLeftPeakDb(), audioProcessor.getInputLeftRmsDb(), audioProcessor.getInputRightPeakDb(), audioProcessor.getInputRightRmsDb() };
-    if (rowPage && isPageModuleEnabled (page) && ! (levels == inputMeters))
-        changed.add (inputMeterBounds (footerBounds, 0).getUnion (inputMeterBounds (footerBounds, 1)).getSmallestIntegerContainer().expanded (2));
+    if (rowPage && isPageModuleEnabled (page))
+    {
+        // Each bar whose length changed repaints as far as the longer of its two lengths.
+        const auto addMovedBars = [&changed] (juce::Rectangle<float> meter, float peakBefore, float rmsBefore, float peakNow, float rmsNow)
+        {
+            const auto before = levelMeterBars (meter, peakBefore, rmsBefore), now = levelMeterBars (meter, peakNow, rmsNow);
+            if (before.rms != now.rms)
+                changed.add (movedBarArea (before.rms, now.rms).getSmallestIntegerContainer().expanded (2));
+            if (before.peak != now.peak)
+                changed.add (movedBarArea (before.peak, now.peak).getSmallestIntegerContainer().expanded (2));
+        };
+        addMovedBars (inputMeterBounds (footerBounds, 0), inputMeters.leftPeak, inputMeters.leftRms, levels.leftPeak, levels.leftRms);
+        addMovedBars (inputMeterBounds (footerBounds, 1), inputMeters.rightPeak, inputMeters.rightRms, levels.rightPeak, levels.rightRms);
+    }
     inputMeters = levels;
 
     if (parametersMoved())
@@ -254,6 +268,13 @@ void CorvaneAudioProcessorEditor::advanceFrame()
             module = module.getUnion (knobPanelBounds()).getUnion (footerBounds);
         changed.add (module.expanded (2));
     }
+
+    // The renderer draws the last column of a shape that runs past the right
+    // edge of the area being repainted 1/256 short, so every repaint's area
+    // reaches the window's right edge, as a whole repaint's does, with a
+    // pixel on which only the kept frame lies.
+    if (! changed.isEmpty())
+        changed.add ({ designWidth - 1, juce::jmax (0, changed.getBounds().getY()), 1, 1 });
 
     for (const auto& area : changed)
         surface.repaint (area);

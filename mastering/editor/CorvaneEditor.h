@@ -117,7 +117,10 @@ public:
     static int roundedIndex (float value, int maximum);
     static float meterFraction (float db);
 
+    // An input meter whole: its well and letter, then its bars.
     void drawLevelMeter (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& letter, float peakDb, float rmsDb);
+    static void drawLevelMeterFrame (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& letter);
+    static void drawLevelMeterBars (juce::Graphics& g, juce::Rectangle<float> r, float peakDb, float rmsDb);
 
     //==============================================================================
     // Controls and layout, for the tests and the module display.
@@ -226,6 +229,12 @@ private:
         bool operator== (const InputMeterReadings&) const = default;
     };
     InputMeterReadings inputMeters; // as the last tick read them; the footer draws these
+    struct LevelMeterBars
+    {
+        juce::Rectangle<float> letter, rms, peak;
+    };
+    static LevelMeterBars levelMeterBars (juce::Rectangle<float> r, float peakDb, float rmsDb);
+    static juce::Rectangle<float> movedBarArea (juce::Rectangle<float> before, juce::Rectangle<float> after);
     std::vector<float> shownParameterValues; // every parameter's value when the frame was last drawn whole
     double shownSampleRate = 0.0;
 

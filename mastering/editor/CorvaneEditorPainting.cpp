@@ -48,8 +48,8 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
     if (rowPage)
     {
         const auto& levels = enabled ? inputMeters : InputMeterReadings {};
-        drawLevelMeter (g, inputMeterBounds (footerBounds, 0), "L", levels.leftPeak, levels.leftRms);
-        drawLevelMeter (g, inputMeterBounds (footerBounds, 1), "R", levels.rightPeak, levels.rightRms);
+        drawLevelMeterBars (g, inputMeterBounds (footerBounds, 0), levels.leftPeak, levels.leftRms);
+        drawLevelMeterBars (g, inputMeterBounds (footerBounds, 1), levels.rightPeak, levels.rightRms);
     }
 
     if (! enabled)
@@ -121,6 +121,8 @@ void CorvaneAudioProcessorEditor::paintFrameLayer (juce::Graphics& g)
     {
         panelWithOutline (g, knobPanelBounds().toFloat(), background, outline, 14.0f, 1.0f);
         panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);
+        drawLevelMeterFrame (g, inputMeterBounds (footerBounds, 0), "L");
+        drawLevelMeterFrame (g, inputMeterBounds (footerBounds, 1), "R");
     }
 }
 
@@ -157,23 +159,48 @@ juce::Rectangle<float> CorvaneAudioProcessorEditor::inputMeterBounds (juce::Rect
 
 void CorvaneAudioProcessorEditor::drawLevelMeter (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& letter, float peakDb, float rmsDb)
 {
-    panelWithOutline (g, r, background, outline, 4.0f, 1.0f);
+    drawLevelMeterFrame (g, r, letter);
+    drawLevelMeterBars (g, r, peakDb, rmsDb);
+}
 
-    const auto inside = juce::jmax (0.0f, r.getWidth() - 16.0f);
-    const auto letterWidth = juce::jmin (inside, 20.0f);
-    const auto barWidth = inside - letterWidth;
-    const auto x0 = r.getX() + 8.0f;
-    const auto y0 = r.getY() + 2.5f;
-    const auto h0 = juce::jmax (0.0f, r.getHeight() - 5.0f);
-    const auto barX = x0 + letterWidth;
+// The meter's well and letter, which lie in the kept frame.
+void CorvaneAudioProcessorEditor::drawLevelMeterFrame (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& letter)
+{
+    panelWithOutline (g, r, background, outline, 4.0f, 1.0f);
 
     g.setColour (corvane::palette::dimText);
     g.setFont (juce::Font (10.5f, juce::Font::bold));
-    g.drawFittedText (letter, juce::Rectangle<float> { x0, y0, letterWidth, h0 }.toNearestInt(), juce::Justification::centredLeft, 1);
+    g.drawFittedText (letter, levelMeterBars (r, -100.0f, -100.0f).letter.toNearestInt(), juce::Justification::centredLeft, 1);
+}
 
+// The letter's box, and the RMS bar with the peak line through its middle,
+// each from the left end of the bar area.
+CorvaneAudioProcessorEditor::LevelMeterBars CorvaneAudioProcessorEditor::levelMeterBars (juce::Rectangle<float> r, float peakDb, float rmsDb)
+{
+    const auto inside = juce::jmax (0.0f, r.getWidth() - 16.0f);
+    const auto letterWidth = juce::jmin (inside, 20.0f);
+    const auto barWidth = inside - letterWidth;
+    const auto y0 = r.getY() + 2.5f;
+    const auto h0 = juce::jmax (0.0f, r.getHeight() - 5.0f);
+    const auto barX = r.getX() + 8.0f + letterWidth;
+    return { { r.getX() + 8.0f, y0, letterWidth, h0 },
+             { barX, y0, juce::jmax (0.0f, barWidth * meterFraction (rmsDb)), h0 },
+             { barX, y0 + h0 / 2.0f - 1.5f, juce::jmax (0.0f, barWidth * meterFraction (peakDb)), 3.0f } };
+}
+
+void CorvaneAudioProcessorEditor::drawLevelMeterBars (juce::Graphics& g, juce::Rectangle<float> r, float peakDb, float rmsDb)
+{
+    const auto bars = levelMeterBars (r, peakDb, rmsDb);
     g.setColour (rmsBar);
-    g.fillRoundedRectangle (barX, y0, juce::jmax (0.0f, barWidth * meterFraction (rmsDb)), h0, 3.0f);
-
+    g.fillRoundedRectangle (bars.rms, 3.0f);
     g.setColour (corvane::palette::accent);
-    g.fillRoundedRectangle (barX, y0 + h0 / 2.0f - 1.5f, juce::jmax (0.0f, barWidth * meterFraction (peakDb)), 3.0f, 1.5f);
+    g.fillRoundedRectangle (bars.peak, 1.5f);
+}
+
+// Where a bar that grew or shrank from one length to the other looks
+// different, from its left end on: an area whose left edge cut through the
+// bar's soft top and bottom rows would draw its first column a shade apart.
+juce::Rectangle<float> CorvaneAudioProcessorEditor::movedBarArea (juce::Rectangle<float> before, juce::Rectangle<float> after)
+{
+    return after.withWidth (juce::jmax (before.getWidth(), after.getWidth()));
 }

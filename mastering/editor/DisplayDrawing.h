@@ -84,6 +84,31 @@ inline juce::Rectangle<int> touchedPixels (juce::Rectangle<float> area)
     return area.getSmallestIntegerContainer().expanded (2);
 }
 
+// Whether a part drawn inside area has a pixel in what is being drawn: a
+// partial repaint lays out and rasterises none of the parts it does not reach.
+inline bool reaches (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    return g.clipRegionIntersects (touchedPixels (area));
+}
+
+// Narrows the clip to the pixels a small shape drawn inside area can touch,
+// for as long as it lives. The renderer builds the scan lines of every shape
+// over the whole height of the clip; narrowed, they span the shape alone.
+// The narrowed clip still reaches past every edge of the shape, so its
+// pixels are the same.
+class ShapeClip
+{
+public:
+    ShapeClip (juce::Graphics& graphics, juce::Rectangle<float> area)
+        : saved (graphics)
+    {
+        graphics.reduceClipRegion (touchedPixels (area));
+    }
+
+private:
+    juce::Graphics::ScopedSaveState saved;
+};
+
 // Fills a rounded rectangle but for areas that opaque fills drawn after it
 // cover whole, which it would only be painted over in.
 inline void fillRoundedRectangleUnder (juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, std::initializer_list<juce::Rectangle<int>> coveredAfter)

@@ -2,10 +2,27 @@
 
 #include "DisplayDrawing.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The timer tick's frame of the module display: the meters it reads, the
 // parts that move on their own, and the areas whose pixels moved with them.
 
 using corvane::display::touchedPixels;
+
+namespace
+{
+// The rows that a trace of 1.15 px through these heights touches.
+juce::Range<float> traceRows (const float* heights, int count)
+{
+    if (count <= 0)
+        return {};
+    const auto [low, high] = std::minmax_element (heights, heights + count);
+    if (! (std::isfinite (*low) && std::isfinite (*high)))
+        return { -1.0e6f, 1.0e6f };
+    return { *low - 1.0f, *high + 1.0f };
+}
+} // namespace
 
 juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pageArea)
 {
@@ -41,8 +58,15 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
             const auto wasShown = isEqAnalyserShown (enabled);
             advanceEqAnalyser (plot, enabled);
             const auto shown = isEqAnalyserShown (enabled);
-            if (wasShown != shown || (shown && (state.analyserLevel != before.analyserLevel || state.analyserTrace != before.analyserTrace)))
-                changed.add (touchedPixels (plot));
+            if (wasShown != shown || (shown && (eqAnalyserColour (state.analyserLevel) != eqAnalyserColour (before.analyserLevel) || state.analyserTrace != before.analyserTrace)))
+            {
+                // The rows the trace ran through in either frame, across the whole plot.
+                const auto count = eqAnalyserPointCount();
+                auto rows = wasShown ? traceRows (before.analyserTrace.data(), count) : juce::Range<float>();
+                if (shown)
+                    rows = rows.isEmpty() ? traceRows (state.analyserTrace.data(), count) : rows.getUnionWith (traceRows (state.analyserTrace.data(), count));
+                changed.add (touchedPixels (plot.withY (rows.getStart()).withHeight (rows.getLength()).getIntersection (plot)));
+            }
             break;
         }
         case Page::compressor:
@@ -55,18 +79,36 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
         }
         case Page::saturation:
         {
-            // The lane shows the spectrum while the module is on.
+            // The lane shows the spectrum while the module is on; its fill
+            // differs between two frames only in the rows the two lines span.
+            const auto lane = satLaneBounds (plot);
             const auto bins = enabled ? processor.getNumSpectrumBins() : 0;
-            bool moved = (int) shownSatSpectrum.size() != bins;
+            const auto shownBins = (int) shownSatSpectrum.size();
+            bool moved = bins != shownBins;
+            for (int i = 0; i < bins && ! moved; ++i)
+                moved = ! (shownSatSpectrum[(size_t) i] == processor.getSpectrumBinDb (i));
+            if (moved)
+            {
+                auto top = lane.getBottom(), bottom = lane.getY();
+                const auto addRows = [&] (int n, auto&& binDb)
+                {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const auto y = satSpectrumPoint (lane, i, n, binDb (i)).y;
+                        top = std::min (top, y);
+                        bottom = std::max (bottom, y);
+                    }
+                };
+                addRows (shownBins, [this] (int i)
+                         { return shownSatSpectrum[(size_t) i]; });
+                addRows (bins, [this] (int i)
+                         { return processor.getSpectrumBinDb (i); });
+                const auto finite = std::isfinite (top) && std::isfinite (bottom);
+                changed.add (touchedPixels (finite ? lane.withY (top - 1.0f).withBottom (bottom + 1.0f).getIntersection (lane) : lane));
+            }
             shownSatSpectrum.resize ((size_t) bins);
             for (int i = 0; i < bins; ++i)
-            {
-                const auto db = processor.getSpectrumBinDb (i);
-                moved = moved || ! (shownSatSpectrum[(size_t) i] == db);
-                shownSatSpectrum[(size_t) i] = db;
-            }
-            if (moved)
-                changed.add (touchedPixels (satLaneBounds (plot)));
+                shownSatSpectrum[(size_t) i] = processor.getSpectrumBinDb (i);
             break;
         }
         case Page::imaging:

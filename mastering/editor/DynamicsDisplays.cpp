@@ -142,7 +142,8 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
     auto readoutRow = inner.withTrimmedTop (inner.getHeight() - 50.0f);
     const auto lane = satLaneBounds (plot);
 
-    paintSatStyleChips (g, chipRow, sel);
+    if (reaches (g, chipRow))
+        paintSatStyleChips (g, chipRow, sel);
 
     // The lane with its bands.
     g.setColour (juce::Colour (palette::laneFill));
@@ -174,7 +175,8 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
         paintSatLevelHandle (g, lane, satBandLaneBounds (lane, count, d1, d2, i), i);
 
     paintSatBandCountButtons (g, lane, count);
-    paintSatReadouts (g, readoutRow, sel);
+    if (reaches (g, readoutRow))
+        paintSatReadouts (g, readoutRow, sel);
 }
 
 // Style chips of the selected band and the slope box.
@@ -201,6 +203,14 @@ void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float
 }
 
 // The level lines, the output spectrum and the frequency grid inside the lane.
+// Where the lane's spectrum line passes bin i of n at its level.
+juce::Point<float> ModuleDisplay::satSpectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb)
+{
+    const auto f = 20.0f * std::pow (1000.0f, n > 1 ? (float) i / (float) (n - 1) : 0.0f);
+    const auto v = juce::jlimit (-80.0f, 0.0f, binDb + 2.2f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f)));
+    return { frequencyToX (lane, f), lane.getBottom() + (v + 80.0f) / 80.0f * (lane.getY() + 0.12f * lane.getHeight() - lane.getBottom()) };
+}
+
 void ModuleDisplay::paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float> lane, bool enabled)
 {
     g.setFont (font (8.5f, true));
@@ -219,14 +229,11 @@ void ModuleDisplay::paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float
         juce::Path open;
         for (int i = 0; i < n; ++i)
         {
-            const auto f = 20.0f * std::pow (1000.0f, n > 1 ? (float) i / (float) (n - 1) : 0.0f);
-            const auto v = juce::jlimit (-80.0f, 0.0f, processor.getSpectrumBinDb (i) + 2.2f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f)));
-            const auto x = frequencyToX (lane, f);
-            const auto y = lane.getBottom() + (v + 80.0f) / 80.0f * (lane.getY() + 0.12f * lane.getHeight() - lane.getBottom());
+            const auto p = satSpectrumPoint (lane, i, n, processor.getSpectrumBinDb (i));
             if (i == 0)
-                open.startNewSubPath (x, y);
+                open.startNewSubPath (p);
             else
-                open.lineTo (x, y);
+                open.lineTo (p);
         }
         auto closed = open;
         closed.lineTo (lane.getRight(), lane.getBottom());

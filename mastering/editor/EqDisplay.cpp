@@ -129,9 +129,19 @@ void ModuleDisplay::advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled
     }
 }
 
+int ModuleDisplay::eqAnalyserPointCount() const
+{
+    return juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
+}
+
 bool ModuleDisplay::isEqAnalyserShown (bool enabled) const
 {
-    return enabled && framePage == Page::eq && state.analyserLevel > 0.01f && juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size()) > 3;
+    return enabled && framePage == Page::eq && state.analyserLevel > 0.01f && eqAnalyserPointCount() > 3;
+}
+
+juce::Colour ModuleDisplay::eqAnalyserColour (float level)
+{
+    return colourAt (palette::white, 0.22f * level);
 }
 
 void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
@@ -139,7 +149,7 @@ void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> p
     if (! isEqAnalyserShown (enabled))
         return;
 
-    const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
+    const auto n = eqAnalyserPointCount();
     juce::Path trace;
     for (int i = 0; i < n; ++i)
     {
@@ -150,7 +160,7 @@ void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> p
         else
             trace.lineTo (x, y);
     }
-    g.setColour (colourAt (palette::white, 0.22f * state.analyserLevel));
+    g.setColour (eqAnalyserColour (state.analyserLevel));
     g.strokePath (trace, roundStroke (1.15f));
 }
 

@@ -67,16 +67,199 @@ ModuleDisplay::LimiterReadings ModuleDisplay::readLimiter (const ModuleDisplaySt
     return readings;
 }
 
-// The output panel moves with the output meters, the loudness and the
-// reduction; the ceiling panel with its reduction read-out's text.
+// Where the output panel's meters, captions and read-outs lie.
+struct ModuleDisplay::LimiterOutputLayout
+{
+    static constexpr int segments = 64;
+
+    explicit LimiterOutputLayout (juce::Rectangle<float> panel)
+        : o (panel)
+    {
+        auto i = o.reduced (16.0f, 12.0f);
+        detail = i.removeFromBottom (14.0f);
+        loudnessRow = i.removeFromBottom (31.0f);
+        i.removeFromBottom (5.0f);
+        captionRow = i.removeFromTop (30.0f);
+        i.removeFromTop (4.0f);
+        column = i.removeFromRight (46.0f);
+        i.removeFromRight (4.0f);
+        L = { i.getCentreX() - 44.0f, i.getY(), 36.0f, i.getHeight() };
+        G = { L.getRight() + 16.0f, i.getY(), 36.0f, i.getHeight() };
+        segment = std::max (0.8f, (L.getHeight() - 78.75f) / 64.0f);
+    }
+
+    // Output level, -60 to +6 dB from the bottom.
+    float levelY (float db) const noexcept { return L.getY() + L.getHeight() * (6.0f - juce::jlimit (-60.0f, 6.0f, db)) / 66.0f; }
+    static float segmentLevel (int s) noexcept { return (float) s / 63.0f * 66.0f - 60.0f; }
+    juce::Rectangle<float> outputSegment (int s) const noexcept { return { L.getX(), L.getBottom() - (float) (s + 1) * segment - 1.25f * (float) s, L.getWidth(), segment }; }
+    juce::Rectangle<float> reductionSegment (int s) const noexcept { return { G.getX(), G.getY() + (float) s * (segment + 1.25f), G.getWidth(), segment }; }
+    juce::Rectangle<float> rmsLine (float rmsDb) const noexcept { return { L.getX(), (float) juce::roundToInt (levelY (rmsDb)), L.getWidth(), 1.0f }; }
+    juce::Rectangle<float> captionValue (juce::Rectangle<float> meter) const noexcept
+    {
+        return { (float) juce::roundToInt (meter.getX() - 8.0f), (float) juce::roundToInt (captionRow.getY() + 14.0f), (float) juce::roundToInt (meter.getWidth() + 16.0f), (float) juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f)) };
+    }
+    juce::Rectangle<float> loudnessNumber() const noexcept { return loudnessRow.withTrimmedRight (loudnessRow.getWidth() * 0.38f); }
+
+    // The segments lit from the bottom by the output peak, and from the top by the reduction.
+    static int litOutputSegments (float peakDb) noexcept
+    {
+        int lit = 0;
+        while (lit < segments && peakDb >= segmentLevel (lit))
+            ++lit;
+        return lit;
+    }
+    static int litReductionSegments (float reductionDb) noexcept { return (int) std::ceil (juce::jlimit (0.0f, 1.0f, reductionDb / 18.0f) * 64.0f); }
+
+    // The over lamp over the top of the reduction meter; empty while the output stays under the ceiling.
+    juce::Rectangle<float> overLamp (const LimiterReadings& readings) const noexcept
+    {
+        const auto over = readings.outPeak - readings.ceiling;
+        if (! (over > 0.05f))
+            return {};
+        const auto h = juce::jlimit (4.0f, 22.0f, over * 10.0f + 4.0f);
+        return { G.getX(), G.getY(), G.getWidth(), std::min (G.getHeight(), h) };
+    }
+
+    juce::String detailText (const LimiterReadings& readings) const
+    {
+        return "OUT " + formatDb (readings.outPeak) + "   GR -" + fixedNumber (readings.gr, 1) + " dB   RMS " + formatDb (readings.outRms);
+    }
+
+    juce::Rectangle<float> o, detail, loudnessRow, captionRow, column, L, G;
+    float segment = 0.8f;
+};
+
+namespace
+{
+// The rows of the ceiling panel's scale and the boxes of its three read-outs.
+struct CeilingLayout
+{
+    explicit CeilingLayout (juce::Rectangle<float> panel)
+        : c (panel)
+        , m (panel.reduced (12.0f, 10.0f))
+    {
+        auto a = m;
+        a.removeFromTop (22.0f);
+        a.removeFromBottom (30.0f);
+        a = a.reduced (46.0f, 0.0f);
+        boxWidth = (a.getWidth() - 28.0f) / 3.0f;
+        boxesX = a.getX();
+        boxesY = a.getCentreY() - 32.0f;
+    }
+
+    juce::Rectangle<float> box (int index) const noexcept { return { boxesX + (float) index * (boxWidth + 14.0f), boxesY, boxWidth, 64.0f }; }
+
+    juce::Rectangle<float> c, m;
+    float boxWidth = 0.0f, boxesX = 0.0f, boxesY = 0.0f;
+};
+
+// Adds the part's pixels to the changed areas when what it shows differs between two frames.
+template <typename Shown>
+void addIfChanged (juce::RectangleList<int>& changed, juce::Rectangle<float> part, const Shown& now, const Shown& then)
+{
+    if (! (now == then))
+        changed.add (touchedPixels (part));
+}
+
+// The segments from first up to but not including last, in either order, as one area.
+template <typename Segment>
+juce::Rectangle<float> segmentSpan (int first, int last, Segment&& segment)
+{
+    if (first > last)
+        std::swap (first, last);
+    return first == last ? juce::Rectangle<float>() : segment (first).getUnion (segment (last - 1));
+}
+} // namespace
+
+// Each part of the page moves only with what it shows: the output meter
+// with its lit segments and RMS line, the reduction meter with its lit
+// segments and over lamp, and every read-out with its text.
 void ModuleDisplay::advanceLimiterFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed)
 {
     const auto now = readLimiter (state.meters, enabled);
     const auto then = readLimiter (before, enabled);
-    if (now.gr != then.gr || now.outPeak != then.outPeak || now.outRms != then.outRms || now.lufs != then.lufs)
-        changed.add (touchedPixels (limiterOutputBounds()));
-    if (now.grText != then.grText)
-        changed.add (touchedPixels (limiterCeilingBounds()));
+    const LimiterOutputLayout layout (limiterOutputBounds());
+
+    const auto litNow = LimiterOutputLayout::litOutputSegments (now.outPeak), litThen = LimiterOutputLayout::litOutputSegments (then.outPeak);
+    if (litNow != litThen)
+        changed.add (touchedPixels (segmentSpan (litNow, litThen, [&layout] (int s)
+                                                 { return layout.outputSegment (s); })));
+    const auto rmsNow = layout.rmsLine (now.outRms), rmsThen = layout.rmsLine (then.outRms);
+    if (rmsNow != rmsThen)
+    {
+        changed.add (touchedPixels (rmsNow));
+        changed.add (touchedPixels (rmsThen));
+    }
+
+    const auto reducedNow = LimiterOutputLayout::litReductionSegments (now.gr), reducedThen = LimiterOutputLayout::litReductionSegments (then.gr);
+    if (reducedNow != reducedThen)
+        changed.add (touchedPixels (segmentSpan (reducedNow, reducedThen, [&layout] (int s)
+                                                 { return layout.reductionSegment (s); })));
+    const auto lampNow = layout.overLamp (now), lampThen = layout.overLamp (then);
+    if (lampNow != lampThen)
+        changed.add (touchedPixels (lampNow.getUnion (lampThen)));
+
+    addIfChanged (changed, layout.captionValue (layout.L), formatDb (now.outPeak), formatDb (then.outPeak));
+    addIfChanged (changed, layout.captionValue (layout.G), now.grText, then.grText);
+    addIfChanged (changed, layout.loudnessNumber(), formatLevelNumber (now.lufs), formatLevelNumber (then.lufs));
+    addIfChanged (changed, layout.detail, layout.detailText (now), layout.detailText (then));
+
+    // The reduction read-out's area runs on to the ceiling panel's edge, past the ceiling tag.
+    const CeilingLayout ceiling (limiterCeilingBounds());
+    const auto box = ceiling.box (2);
+    addIfChanged (changed, box.withRight (ceiling.c.getRight()), now.grText, then.grText);
+}
+
+// What changes only with the page's area: the panels, the meters' wells and
+// the scales of the ceiling panel and the output meters.
+void ModuleDisplay::paintLimiterFrame (juce::Graphics& g)
+{
+    const auto gb = limiterGainBounds();
+    g.setColour (juce::Colour (palette::limiterPanel));
+    g.fillRoundedRectangle (gb, 8.0f);
+    g.setColour (colourAt (palette::outline, 0.76f));
+    g.drawRoundedRectangle (gb, 8.0f, 1.0f);
+
+    const CeilingLayout ceiling (limiterCeilingBounds());
+    fillPanel (g, ceiling.c);
+    {
+        const auto m = ceiling.m;
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (ceiling.c.toNearestInt());
+
+        g.setFont (font (9.0f, true));
+        for (const auto v : { 0, -3, -6, -9, -12, -18 })
+        {
+            const auto y = m.getY() + m.getHeight() * (float) -v / 18.0f;
+            g.setColour (juce::Colour (palette::white).withAlpha ((juce::uint8) (v == 0 ? 34 : 15)));
+            g.fillRect (juce::Rectangle<float> (m.getX() + 30.0f, (float) juce::roundToInt (y), m.getWidth() - 30.0f, 1.0f));
+            g.setColour (colourAt (palette::dimText, 0.48f));
+            drawText (g, juce::String (-v), juce::Rectangle<float> (m.getX(), y - 7.0f, 25.0f, 14.0f), juce::Justification::centredRight);
+        }
+
+        for (int j = 1; j <= 21; ++j)
+        {
+            g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) (j % 4 == 0 ? 18 : 10)));
+            const auto x = (float) juce::roundToInt (m.getX() + m.getWidth() * (float) j / 22.0f);
+            g.fillRect (juce::Rectangle<float> (x, m.getY(), 1.0f, m.getHeight()));
+        }
+    }
+
+    const LimiterOutputLayout layout (limiterOutputBounds());
+    fillPanel (g, layout.o);
+    g.setColour (juce::Colour (palette::meterWell));
+    g.fillRoundedRectangle (layout.L, 4.0f);
+    g.setColour (juce::Colour (palette::reductionWell));
+    g.fillRoundedRectangle (layout.G, 4.0f);
+
+    g.setFont (font (9.0f, true));
+    for (const auto v : { 0, -6, -14, -23, -32, -60 })
+    {
+        const auto y = layout.levelY ((float) v);
+        g.setColour (colourAt (palette::dimText, v == 0 ? 0.72f : 0.54f));
+        g.drawLine (layout.G.getRight() + 6.0f, y, layout.column.getX() + 12.0f, y, 1.0f);
+        drawText (g, juce::String (v), juce::Rectangle<float> (layout.column.getX() + 15.0f, y - 6.0f, layout.column.getWidth() - 15.0f, 12.0f), juce::Justification::centredLeft);
+    }
 }
 
 void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
@@ -84,26 +267,33 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
     const auto readings = readLimiter (state.meters, enabled);
 
     // Header.
+    auto header = plot.reduced (12.0f, 10.0f).removeFromTop (28.0f);
+    if (reaches (g, header))
     {
-        auto row = plot.reduced (12.0f, 10.0f).removeFromTop (28.0f);
-        const auto nameBox = row.removeFromLeft (150.0f);
+        const auto nameBox = header.removeFromLeft (150.0f);
         g.setColour (juce::Colour (palette::text));
         g.setFont (font (17.0f, true));
         drawText (g, "STAVEN", nameBox, juce::Justification::centredLeft);
         g.setColour (colourAt (palette::dimText, 0.82f));
         g.setFont (font (10.0f, true));
-        drawText (g, "TRUE-PEAK STYLE LIMITING  |  LOOKAHEAD  |  PROGRAMME RELEASE  |  CHANNEL LINKING", row, juce::Justification::centredLeft);
+        drawText (g, "TRUE-PEAK STYLE LIMITING  |  LOOKAHEAD  |  PROGRAMME RELEASE  |  CHANNEL LINKING", header, juce::Justification::centredLeft);
     }
 
-    paintLimiterGainFader (g, readings);
-    paintLimiterCeilingPanel (g, readings);
-    paintLimiterOutputPanel (g, readings);
+    if (reaches (g, limiterGainBounds()))
+        paintLimiterGainFader (g, readings);
+    if (reaches (g, limiterCeilingBounds()))
+        paintLimiterCeilingPanel (g, readings);
+    if (reaches (g, limiterOutputBounds()))
+        paintLimiterOutputPanel (g, readings);
 
     // Style line.
     const auto row = plot.withTrimmedTop (plot.getHeight() - 22.0f).reduced (10.0f, 2.0f);
-    g.setColour (colourAt (palette::dimText, 0.78f));
-    g.setFont (font (10.2f, true));
-    drawText (g, limiterStyleLineText(), row, juce::Justification::centredRight);
+    if (reaches (g, row))
+    {
+        g.setColour (colourAt (palette::dimText, 0.78f));
+        g.setFont (font (10.2f, true));
+        drawText (g, limiterStyleLineText(), row, juce::Justification::centredRight);
+    }
 }
 
 void ModuleDisplay::paintLimiterGainFader (juce::Graphics& g, const LimiterReadings& readings)
@@ -111,11 +301,6 @@ void ModuleDisplay::paintLimiterGainFader (juce::Graphics& g, const LimiterReadi
     const auto gb = limiterGainBounds();
     const auto f = gb.reduced (18.0f);
     const auto cx = f.getCentreX();
-
-    g.setColour (juce::Colour (palette::limiterPanel));
-    g.fillRoundedRectangle (gb, 8.0f);
-    g.setColour (colourAt (palette::outline, 0.76f));
-    g.drawRoundedRectangle (gb, 8.0f, 1.0f);
 
     const juce::Rectangle<float> track (cx - 13.0f, f.getY(), 26.0f, f.getHeight());
     g.setColour (juce::Colour (palette::faderTrack));
@@ -155,45 +340,26 @@ void ModuleDisplay::paintLimiterGainFader (juce::Graphics& g, const LimiterReadi
 
 void ModuleDisplay::paintLimiterCeilingPanel (juce::Graphics& g, const LimiterReadings& readings)
 {
-    const auto c = limiterCeilingBounds();
-    const auto m = c.reduced (12.0f, 10.0f);
-    fillPanel (g, c);
+    const CeilingLayout layout (limiterCeilingBounds());
+    const auto m = layout.m;
 
     juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (c.toNearestInt());
+    g.reduceClipRegion (layout.c.toNearestInt());
 
-    g.setFont (font (9.0f, true));
-    for (const auto v : { 0, -3, -6, -9, -12, -18 })
-    {
-        const auto y = m.getY() + m.getHeight() * (float) -v / 18.0f;
-        g.setColour (juce::Colour (palette::white).withAlpha ((juce::uint8) (v == 0 ? 34 : 15)));
-        g.fillRect (juce::Rectangle<float> (m.getX() + 30.0f, (float) juce::roundToInt (y), m.getWidth() - 30.0f, 1.0f));
-        g.setColour (colourAt (palette::dimText, 0.48f));
-        drawText (g, juce::String (-v), juce::Rectangle<float> (m.getX(), y - 7.0f, 25.0f, 14.0f), juce::Justification::centredRight);
-    }
-
-    for (int j = 1; j <= 21; ++j)
-    {
-        g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) (j % 4 == 0 ? 18 : 10)));
-        const auto x = (float) juce::roundToInt (m.getX() + m.getWidth() * (float) j / 22.0f);
-        g.fillRect (juce::Rectangle<float> (x, m.getY(), 1.0f, m.getHeight()));
-    }
-
-    auto a = m;
-    a.removeFromTop (22.0f);
-    a.removeFromBottom (30.0f);
-    a = a.reduced (46.0f, 0.0f);
-    const auto bw = (a.getWidth() - 28.0f) / 3.0f;
-    const auto by = a.getCentreY() - 32.0f;
-    drawReadoutBox (g, { a.getX(), by, bw, 64.0f }, "GAIN", readings.gainText + " dB", juce::Colour (palette::text));
-    drawReadoutBox (g, { a.getX() + bw + 14.0f, by, bw, 64.0f }, "CEILING", fixedNumber (readings.ceiling, 1) + " dB", juce::Colour (palette::ceilingText));
-    drawReadoutBox (g, { a.getX() + 2.0f * (bw + 14.0f), by, bw, 64.0f }, "GR", readings.grText + " dB", juce::Colour (palette::reductionText));
+    const juce::String texts[] = { readings.gainText + " dB", fixedNumber (readings.ceiling, 1) + " dB", readings.grText + " dB" };
+    const char* const labels[] = { "GAIN", "CEILING", "GR" };
+    const juce::uint32 colours[] = { palette::text, palette::ceilingText, palette::reductionText };
+    for (int box = 0; box < 3; ++box)
+        if (reaches (g, layout.box (box)))
+            drawReadoutBox (g, layout.box (box), labels[box], texts[box], juce::Colour (colours[box]));
 
     const auto y = m.getY() + m.getHeight() * (-readings.ceiling / 12.0f);
     g.setColour (juce::Colour (palette::ceilingLine));
     g.fillRect (juce::Rectangle<float> (m.getX(), (float) juce::roundToInt (y), m.getWidth(), 1.0f));
 
     const juce::Rectangle<float> tag (m.getRight() - 84.0f, y - 11.0f, 72.0f, 22.0f);
+    if (! reaches (g, tag))
+        return;
     g.setColour (colourAt (palette::ceilingTag, 0.94f));
     g.fillRoundedRectangle (tag, 5.0f);
     const auto tagHot = state.hoveredBand == 1 || state.draggedBand == 1;
@@ -204,87 +370,82 @@ void ModuleDisplay::paintLimiterCeilingPanel (juce::Graphics& g, const LimiterRe
     drawText (g, fixedNumber (readings.ceiling, 1) + " dB", tag, juce::Justification::centred);
 }
 
+// Each segment, line and read-out is drawn only where the repaint reaches
+// it, each shape with the clip narrowed to it.
 void ModuleDisplay::paintLimiterOutputPanel (juce::Graphics& g, const LimiterReadings& readings)
 {
-    const auto o = limiterOutputBounds();
-    fillPanel (g, o);
+    const LimiterOutputLayout layout (limiterOutputBounds());
+    const auto& L = layout.L;
 
-    auto i = o.reduced (16.0f, 12.0f);
-    const auto detail = i.removeFromBottom (14.0f);
-    const auto loudnessRow = i.removeFromBottom (31.0f);
-    i.removeFromBottom (5.0f);
-    const auto captionRow = i.removeFromTop (30.0f);
-    i.removeFromTop (4.0f);
-    const auto column = i.removeFromRight (46.0f);
-    i.removeFromRight (4.0f);
-
-    const juce::Rectangle<float> L (i.getCentreX() - 44.0f, i.getY(), 36.0f, i.getHeight());
-    const juce::Rectangle<float> G (L.getRight() + 16.0f, i.getY(), 36.0f, i.getHeight());
-    const auto levelY = [&L] (float db)
-    { return L.getY() + L.getHeight() * (6.0f - juce::jlimit (-60.0f, 6.0f, db)) / 66.0f; };
-    const auto segment = std::max (0.8f, (L.getHeight() - 78.75f) / 64.0f);
-
-    // Output level, -60 to +6 dB from the bottom.
-    g.setColour (juce::Colour (palette::meterWell));
-    g.fillRoundedRectangle (L, 4.0f);
-    for (int s = 0; s < 64; ++s)
+    if (reaches (g, L.expanded (5.0f, 0.0f)))
     {
-        const auto level = (float) s / 63.0f * 66.0f - 60.0f;
-        const auto lit = readings.outPeak >= level;
-        g.setColour (lit ? (level > -8.0f ? juce::Colour (palette::segmentHot) : juce::Colour (palette::accent).withAlpha ((juce::uint8) 0xED)) : juce::Colour (palette::segmentOff));
-        g.fillRoundedRectangle ({ L.getX(), L.getBottom() - (float) (s + 1) * segment - 1.25f * (float) s, L.getWidth(), segment }, 1.2f);
-    }
-    g.setColour (juce::Colour (palette::dimText).withAlpha ((juce::uint8) 0xC7));
-    g.fillRect (juce::Rectangle<float> (L.getX(), (float) juce::roundToInt (levelY (readings.outRms)), L.getWidth(), 1.0f));
-    g.setColour (juce::Colour (palette::ceilingLine).withAlpha ((juce::uint8) 0xDB));
-    g.fillRect (juce::Rectangle<float> (L.getX() - 5.0f, (float) juce::roundToInt (levelY (readings.ceiling)), L.getWidth() + 10.0f, 1.0f));
-
-    paintLimiterReductionMeter (g, G, segment, readings);
-
-    drawMeterCaption (g, captionRow, L, "OUT", formatDb (readings.outPeak), juce::Colour (palette::text));
-    drawMeterCaption (g, captionRow, G, "GR", readings.grText, juce::Colour (palette::reductionText));
-
-    g.setFont (font (9.0f, true));
-    for (const auto v : { 0, -6, -14, -23, -32, -60 })
-    {
-        const auto y = levelY ((float) v);
-        g.setColour (colourAt (palette::dimText, v == 0 ? 0.72f : 0.54f));
-        g.drawLine (G.getRight() + 6.0f, y, column.getX() + 12.0f, y, 1.0f);
-        drawText (g, juce::String (v), juce::Rectangle<float> (column.getX() + 15.0f, y - 6.0f, column.getWidth() - 15.0f, 12.0f), juce::Justification::centredLeft);
+        const auto lit = LimiterOutputLayout::litOutputSegments (readings.outPeak);
+        for (int s = 0; s < LimiterOutputLayout::segments; ++s)
+        {
+            const auto segment = layout.outputSegment (s);
+            if (! reaches (g, segment))
+                continue;
+            const auto level = LimiterOutputLayout::segmentLevel (s);
+            g.setColour (s < lit ? (level > -8.0f ? juce::Colour (palette::segmentHot) : juce::Colour (palette::accent).withAlpha ((juce::uint8) 0xED)) : juce::Colour (palette::segmentOff));
+            const ShapeClip clip (g, segment);
+            g.fillRoundedRectangle (segment, 1.2f);
+        }
+        g.setColour (juce::Colour (palette::dimText).withAlpha ((juce::uint8) 0xC7));
+        g.fillRect (layout.rmsLine (readings.outRms));
+        g.setColour (juce::Colour (palette::ceilingLine).withAlpha ((juce::uint8) 0xDB));
+        g.fillRect (juce::Rectangle<float> (L.getX() - 5.0f, (float) juce::roundToInt (layout.levelY (readings.ceiling)), L.getWidth() + 10.0f, 1.0f));
     }
 
-    g.setColour (juce::Colour (palette::text));
-    g.setFont (font (18.0f, true));
-    drawText (g, formatLevelNumber (readings.lufs), loudnessRow.withTrimmedRight (loudnessRow.getWidth() * 0.38f), juce::Justification::centredRight);
-    g.setColour (colourAt (palette::dimText, 0.88f));
-    g.setFont (font (9.2f, true));
-    drawText (g, "LUFS", loudnessRow.withTrimmedLeft (loudnessRow.getWidth() * 0.64f), juce::Justification::centredLeft);
+    if (reaches (g, layout.G))
+        paintLimiterReductionMeter (g, layout, readings);
 
-    g.setColour (colourAt (palette::dimText, 0.7f));
-    g.setFont (font (8.4f, true));
-    drawText (g, "OUT " + formatDb (readings.outPeak) + "   GR -" + fixedNumber (readings.gr, 1) + " dB   RMS " + formatDb (readings.outRms), detail, juce::Justification::centred);
+    if (reaches (g, layout.captionRow))
+    {
+        drawMeterCaption (g, layout.captionRow, L, "OUT", formatDb (readings.outPeak), juce::Colour (palette::text));
+        drawMeterCaption (g, layout.captionRow, layout.G, "GR", readings.grText, juce::Colour (palette::reductionText));
+    }
+
+    if (reaches (g, layout.loudnessRow))
+    {
+        const auto& loudnessRow = layout.loudnessRow;
+        g.setColour (juce::Colour (palette::text));
+        g.setFont (font (18.0f, true));
+        drawText (g, formatLevelNumber (readings.lufs), layout.loudnessNumber(), juce::Justification::centredRight);
+        g.setColour (colourAt (palette::dimText, 0.88f));
+        g.setFont (font (9.2f, true));
+        drawText (g, "LUFS", loudnessRow.withTrimmedLeft (loudnessRow.getWidth() * 0.64f), juce::Justification::centredLeft);
+    }
+
+    if (reaches (g, layout.detail))
+    {
+        g.setColour (colourAt (palette::dimText, 0.7f));
+        g.setFont (font (8.4f, true));
+        drawText (g, layout.detailText (readings), layout.detail, juce::Justification::centred);
+    }
 }
 
 // Gain reduction, 0 to 18 dB from the top, with the over indicator.
-void ModuleDisplay::paintLimiterReductionMeter (juce::Graphics& g, juce::Rectangle<float> G, float segment, const LimiterReadings& readings)
+void ModuleDisplay::paintLimiterReductionMeter (juce::Graphics& g, const LimiterOutputLayout& layout, const LimiterReadings& readings)
 {
-    g.setColour (juce::Colour (palette::reductionWell));
-    g.fillRoundedRectangle (G, 4.0f);
-    const auto litSegments = (int) std::ceil (juce::jlimit (0.0f, 1.0f, readings.gr / 18.0f) * 64.0f);
-    for (int s = 0; s < 64; ++s)
+    const auto litSegments = LimiterOutputLayout::litReductionSegments (readings.gr);
+    for (int s = 0; s < LimiterOutputLayout::segments; ++s)
     {
+        const auto segment = layout.reductionSegment (s);
+        if (! reaches (g, segment))
+            continue;
         if (s < litSegments)
             g.setColour (juce::Colour (palette::ceilingLine).withAlpha ((juce::uint8) juce::jlimit (0, 255, juce::roundToInt (((1.0f - (float) s / 63.0f) * 0.25f + 0.72f) * 255.0f))));
         else
             g.setColour (juce::Colour (palette::reductionOff));
-        g.fillRoundedRectangle ({ G.getX(), G.getY() + (float) s * (segment + 1.25f), G.getWidth(), segment }, 1.2f);
+        const ShapeClip clip (g, segment);
+        g.fillRoundedRectangle (segment, 1.2f);
     }
-    const auto over = readings.outPeak - readings.ceiling;
-    if (over > 0.05f)
+    const auto lamp = layout.overLamp (readings);
+    if (! lamp.isEmpty())
     {
-        const auto h = juce::jlimit (4.0f, 22.0f, over * 10.0f + 4.0f);
         g.setColour (juce::Colour (palette::overLamp));
-        g.fillRoundedRectangle ({ G.getX(), G.getY(), G.getWidth(), std::min (G.getHeight(), h) }, 4.0f);
+        const ShapeClip clip (g, lamp);
+        g.fillRoundedRectangle (lamp, 4.0f);
     }
 }
 

@@ -148,6 +148,12 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
         drawText (g, moduleHelp (page), helpBox, juce::Justification::centredRight);
     }
 
+    if (page == Page::limiter)
+    {
+        state.displayBounds = plot.toNearestInt();
+        paintLimiterFrame (g);
+    }
+
     if (! onPlot)
         return;
 

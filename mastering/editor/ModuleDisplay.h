@@ -132,9 +132,12 @@ private:
     static PageRects pageRects (juce::Rectangle<float> pageArea, int page);
     static juce::Rectangle<float> compressorStripBounds (juce::Rectangle<float> pageArea);
     static juce::Rectangle<float> satLaneBounds (juce::Rectangle<float> plot);
+    static juce::Point<float> satSpectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb);
 
     void advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled);
     bool isEqAnalyserShown (bool enabled) const;
+    int eqAnalyserPointCount() const;
+    static juce::Colour eqAnalyserColour (float level);
     void paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled);
     void drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> plot);
@@ -196,7 +199,9 @@ private:
     void paintLimiterGainFader (juce::Graphics& g, const LimiterReadings& readings);
     void paintLimiterCeilingPanel (juce::Graphics& g, const LimiterReadings& readings);
     void paintLimiterOutputPanel (juce::Graphics& g, const LimiterReadings& readings);
-    void paintLimiterReductionMeter (juce::Graphics& g, juce::Rectangle<float> meter, float segment, const LimiterReadings& readings);
+    struct LimiterOutputLayout;
+    void paintLimiterReductionMeter (juce::Graphics& g, const LimiterOutputLayout& layout, const LimiterReadings& readings);
+    void paintLimiterFrame (juce::Graphics& g);
 
     bool pressOnEqPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);

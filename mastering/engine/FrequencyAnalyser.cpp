@@ -142,9 +142,10 @@ void FrequencyAnalyser::computeSpectrum (double sampleRate) noexcept
         return;
     }
 
-    // Goertzel in double precision (the low bins need it), eight bins at a
-    // time so the recurrences run side by side.
-    constexpr int lanes = 8;
+    // Goertzel in double precision (the low bins need it), 24 bins at a
+    // time: each recurrence waits on its last step, so enough of them run
+    // side by side to keep the multipliers busy.
+    constexpr int lanes = 24;
     static_assert (numBins % lanes == 0);
     const double norm = 2.0 / (double) length;
 
