@@ -140,6 +140,10 @@ void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
         layer.addTransform (juce::AffineTransform::scale (scale));
         paintFrameLayer (layer);
     }
+    // Not where the page draws an opaque copy of its own over it.
+    juce::Graphics::ScopedSaveState saved (g);
+    if (! settingsShown)
+        g.excludeClipRegion (moduleDisplay.opaquelyCoveredArea());
     g.setOpacity (1.0f);
     g.drawImageTransformed (frameLayer, juce::AffineTransform::scale (1.0f / scale));
 }

@@ -31,12 +31,26 @@ juce::Colour bandColour (int band)
     return juce::Colour (palette::imagerBands[(size_t) band]);
 }
 
-juce::Colour rgbaColour (float red, float green, float blue, float alpha)
+// A colour's byte of a share from 0 to 1, as juce::Colour rounds it.
+inline juce::uint8 colourByte (float share) noexcept
 {
-    const auto byte = [] (float x)
-    { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (x * 255.0f)); };
-    return juce::Colour (byte (red), byte (green), byte (blue), byte (alpha));
+    return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (share * 255.0f));
 }
+
+// A dot's colour as the bytes of a juce::Colour, without making one for each
+// of the thousands of dots a frame draws.
+struct DotColour
+{
+    DotColour (float red, float green, float blue, float alpha) noexcept
+        : r (colourByte (red))
+        , g (colourByte (green))
+        , b (colourByte (blue))
+        , a (colourByte (alpha))
+    {
+    }
+
+    juce::uint8 r, g, b, a;
+};
 
 // The upper half of a circle around (cx, cy), left to right, in 96 steps.
 template <typename AddPoint>
@@ -84,7 +98,7 @@ public:
     juce::AffineTransform placement() const noexcept { return juce::AffineTransform::scale (1.0f / pixelScale).translated (origin); }
 
     // An ellipse of the given full width and height centred on p (logical coordinates).
-    void dot (juce::Point<float> p, float width, float height, juce::Colour colour) noexcept
+    void dot (juce::Point<float> p, float width, float height, DotColour colour) noexcept
     {
         // A box of the same area as the ellipse: half sides of sqrt (pi) / 4 times the diameters.
         constexpr float boxHalf = 0.44311346f;
@@ -96,8 +110,8 @@ public:
             return;
         const auto firstColumn = juce::jmax (0, floorToInt (x0)), lastColumn = juce::jmin (pixels->width - 1, floorToInt (x1));
         const auto firstRow = juce::jmax (0, floorToInt (y0)), lastRow = juce::jmin (pixels->height - 1, floorToInt (y1));
-        const auto peakLevel = 255.0f * colour.getFloatAlpha();
-        const auto red = colour.getRed(), green = colour.getGreen(), blue = colour.getBlue();
+        const auto peakLevel = 255.0f * ((float) colour.a / 255.0f);
+        const auto red = colour.r, green = colour.g, blue = colour.b;
 
         for (int row = firstRow; row <= lastRow; ++row)
         {
@@ -169,24 +183,66 @@ ModuleDisplay::ImagerReadings ModuleDisplay::readImager (const ModuleDisplayStat
     return readings;
 }
 
-// The vectorscope panel moves with the scope's samples and the width and
-// correlation read-out.
+namespace
+{
+juce::Rectangle<float> scopeTitleRow (juce::Rectangle<float> panel)
+{
+    return panel.reduced (12.0f, 8.0f).removeFromTop (18.0f);
+}
+
+juce::String scopeReadoutText (float width, float corr)
+{
+    return "WIDTH " + juce::String ((int) (width + 0.5f)) + "%  |  CORR " + fixedNumber (corr, 2);
+}
+} // namespace
+
+// The vectorscope's plot moves with its samples, its title row with the
+// width and correlation read-out's text, and the bar beside it with the
+// correlation.
 void ModuleDisplay::advanceImagingFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed)
 {
     const auto readings = readImager (state.meters, enabled);
     const auto previous = readImager (before, enabled);
-    const auto scopeMoved = readScope (readings, enabled);
-    if (scopeMoved || readings.width != previous.width || readings.corr != previous.corr)
-        changed.add (touchedPixels (vectorscopeBounds()));
+    const auto panel = vectorscopeBounds();
+    if (readScope (readings, enabled))
+        changed.add (touchedPixels (scopePlotBounds (panel)));
+    if (scopeReadoutText (readings.width, readings.corr) != scopeReadoutText (previous.width, previous.corr))
+        changed.add (touchedPixels (scopeTitleRow (panel)));
+    if (readings.corr != previous.corr)
+    {
+        const auto frame = scopeFrameFor (scopePlotBounds (panel));
+        changed.add (touchedPixels (correlationBarBounds (frame)));
+    }
 }
 
 void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
 {
     const auto readings = readImager (state.meters, enabled);
 
-    paintImagerBandStrip (g, readings);
-    paintImagerWidthPanel (g, readings);
-    paintVectorscope (g, readings);
+    if (reaches (g, imagerBandStripBounds()))
+        paintImagerBandStrip (g, readings);
+    if (reaches (g, imagerWidthPanelBounds()))
+        paintImagerWidthPanel (g, readings);
+    if (reaches (g, vectorscopeBounds()))
+        paintVectorscope (g, readings);
+}
+
+juce::Rectangle<int> ModuleDisplay::opaquelyCoveredArea() const
+{
+    if (state.currentPage != Page::imaging || framePage != Page::imaging)
+        return {};
+    return scopePlotBounds (vectorscopeBounds()).toNearestInt().reduced (1);
+}
+
+// The vectorscope's panel, whose plot the scope's backdrop covers; it lies in
+// the kept frame.
+void ModuleDisplay::paintVectorscopePanel (juce::Graphics& g)
+{
+    const auto panel = vectorscopeBounds();
+    g.setColour (juce::Colour (palette::displayPanel));
+    fillRoundedRectangleUnder (g, panel, 4.0f, { scopePlotBounds (panel).toNearestInt().reduced (1) });
+    g.setColour (juce::Colour (palette::outline).withAlpha ((juce::uint8) 0xB8));
+    g.drawRoundedRectangle (panel, 4.0f, 1.0f);
 }
 
 bool ModuleDisplay::isImagerBandHot (int band) const noexcept
@@ -452,30 +508,29 @@ void ModuleDisplay::paintVectorscope (juce::Graphics& g, const ImagerReadings& r
     const auto panel = vectorscopeBounds();
     const auto q = scopePlotBounds (panel);
 
-    // The scope's backdrop is an opaque copy over the plot.
-    g.setColour (juce::Colour (palette::displayPanel));
-    fillRoundedRectangleUnder (g, panel, 4.0f, { q.toNearestInt().reduced (1) });
-    g.setColour (juce::Colour (palette::outline).withAlpha ((juce::uint8) 0xB8));
-    g.drawRoundedRectangle (panel, 4.0f, 1.0f);
-
-    const auto titleRow = panel.reduced (12.0f, 8.0f).removeFromTop (18.0f);
-    g.setColour (colourAt (palette::dimText, 0.48f));
-    g.setFont (font (11.0f, false));
-    drawText (g, "Vectorscope", titleRow, juce::Justification::centredLeft);
-    g.setColour (colourAt (palette::text, 0.8f));
-    g.setFont (font (10.0f, true));
-    drawText (g, "WIDTH " + juce::String ((int) (readings.width + 0.5f)) + "%  |  CORR " + fixedNumber (readings.corr, 2), titleRow.withTrimmedRight (48.0f), juce::Justification::centredRight);
+    const auto titleRow = scopeTitleRow (panel);
+    if (reaches (g, titleRow))
+    {
+        g.setColour (colourAt (palette::dimText, 0.48f));
+        g.setFont (font (11.0f, false));
+        drawText (g, "Vectorscope", titleRow, juce::Justification::centredLeft);
+        g.setColour (colourAt (palette::text, 0.8f));
+        g.setFont (font (10.0f, true));
+        drawText (g, scopeReadoutText (readings.width, readings.corr), titleRow.withTrimmedRight (48.0f), juce::Justification::centredRight);
+    }
 
     const auto frame = scopeFrameFor (q);
-
+    if (reaches (g, q))
     {
+        // The scope's backdrop is an opaque copy over the plot.
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (q.toNearestInt());
         paintScopeBackground (g, frame);
         paintScopeDots (g, frame);
         paintScopeLabels (g, frame, readings);
     }
-    paintCorrelationBar (g, frame, readings.corr);
+    if (reaches (g, correlationBarBounds (frame).withTrimmedRight (-30.0f)))
+        paintCorrelationBar (g, frame, readings.corr);
 }
 
 juce::Rectangle<float> ModuleDisplay::scopePlotBounds (juce::Rectangle<float> panel)
@@ -678,21 +733,21 @@ void ModuleDisplay::paintScopeDots (juce::Graphics& g, const ScopeFrame& frame)
         pass (850, [&] (juce::Point<float>, juce::Point<float> p, float m)
               {
                   const auto d = m * 0.75f + 1.05f;
-                  dots.dot (p, d, d, rgbaColour (0.03f, 0.62f, 0.82f, m * 0.022f + 0.012f)); });
+                  dots.dot (p, d, d, DotColour (0.03f, 0.62f, 0.82f, m * 0.022f + 0.012f)); });
         pass (2200, [&] (juce::Point<float> sm, juce::Point<float> p, float m)
               {
                   const auto e = std::pow (m, 0.56f);
                   const auto s = juce::jlimit (0.0f, 1.0f, std::abs (sm.x) * 2.4f);
                   const auto ew = frame.mono ? e * 1.1f + 1.9f : (1.0f - s) * ((1.0f - frame.k) * 0.55f + 0.75f) + 0.55f + e * 0.28f;
                   const auto eh = frame.mono ? e * 0.46f + 0.52f : e * 0.4f + 0.42f;
-                  dots.dot (p, ew, eh, rgbaColour (0.06f, 0.62f, 0.82f, e * 0.026f + 0.014f)); });
+                  dots.dot (p, ew, eh, DotColour (0.06f, 0.62f, 0.82f, e * 0.026f + 0.014f)); });
         pass (5200, [&] (juce::Point<float>, juce::Point<float> p, float m)
               {
                   const auto e = std::pow (m, 0.58f);
                   const auto a = frame.mono ? e * 0.19f + 0.18f : e * 0.165f + 0.145f;
-                  dots.dot (p, 2.0f * a, 2.0f * a, rgbaColour (e * 0.35f + 0.11f, e * 0.22f + 0.7f, e * 0.11f + 0.87f, e * 0.26f + 0.15f));
+                  dots.dot (p, 2.0f * a, 2.0f * a, DotColour (e * 0.35f + 0.11f, e * 0.22f + 0.7f, e * 0.11f + 0.87f, e * 0.26f + 0.15f));
                   if (e > 0.86f)
-                      dots.dot (p, 0.76f * a, 0.76f * a, colourAt (palette::white, (e - 0.86f) * 0.22f)); });
+                      dots.dot (p, 0.76f * a, 0.76f * a, DotColour (1.0f, 1.0f, 1.0f, (e - 0.86f) * 0.22f)); });
     }
     g.setOpacity (1.0f);
     g.drawImageTransformed (scopeDots, dots.placement());
@@ -730,13 +785,18 @@ void ModuleDisplay::paintScopeLabels (juce::Graphics& g, const ScopeFrame& frame
     }
 }
 
+juce::Rectangle<float> ModuleDisplay::correlationBarBounds (const ScopeFrame& frame)
+{
+    return { frame.plot.getRight() + 12.0f, frame.cy - frame.r, 7.0f, frame.r };
+}
+
 // The correlation bar beside the scope.
 void ModuleDisplay::paintCorrelationBar (juce::Graphics& g, const ScopeFrame& frame, float corr)
 {
     const auto r = frame.r;
-    const auto barX = frame.plot.getRight() + 12.0f;
-    const auto barTop = frame.cy - r;
-    const juce::Rectangle<float> bar (barX, barTop, 7.0f, r);
+    const auto bar = correlationBarBounds (frame);
+    const auto barX = bar.getX();
+    const auto barTop = bar.getY();
     g.setColour (juce::Colour (palette::correlationTrack));
     g.fillRoundedRectangle (bar, 3.0f);
     g.setColour (juce::Colour (palette::outline).withAlpha ((juce::uint8) 115));

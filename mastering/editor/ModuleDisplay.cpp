@@ -166,6 +166,8 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
         g.fillRoundedRectangle (plot, 10.0f);
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (plot, 10.0f, 1.0f);
+    if (page == Page::imaging)
+        paintVectorscopePanel (g);
 }
 
 // Everything of the page that its parameters, the pointer or the frame move.

@@ -49,6 +49,10 @@ public:
     // its area (fill, outline, title, plot), and what is drawn over it.
     void paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> pageArea);
     void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
+    // Where the content covers the frame with opaque pixels of its own (the
+    // vectorscope's plot), less a unit at every side, so that the frame need
+    // not be drawn there first; empty on the other pages.
+    juce::Rectangle<int> opaquelyCoveredArea() const;
 
     // Pointer events in editor coordinates, passed on by the editor while the module page shows.
     void mouseMove (const juce::MouseEvent& e);
@@ -190,6 +194,8 @@ private:
     void paintScopeDots (juce::Graphics& g, const ScopeFrame& frame);
     void paintScopeLabels (juce::Graphics& g, const ScopeFrame& frame, const ImagerReadings& readings);
     void paintCorrelationBar (juce::Graphics& g, const ScopeFrame& frame, float corr);
+    static juce::Rectangle<float> correlationBarBounds (const ScopeFrame& frame);
+    void paintVectorscopePanel (juce::Graphics& g);
     void paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
 
     // The limiter page's parts: gain fader, ceiling panel, output meters.
