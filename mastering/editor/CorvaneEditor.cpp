@@ -234,6 +234,10 @@ void CorvaneAudioProcessorEditor::timerCallback()
 // A change of any parameter (or of the sample rate, which shapes the EQ
 // curve) can change anything the module page, the knob panel and the footer
 // draw; the meters and the displays' moving parts are compared one by one.
+// Every area asked for runs across the whole width of each shape it
+// touches: where an area's left edge cuts a shape's soft rows the renderer
+// draws that column a shade apart, and where the right edge of all that is
+// repainted cuts one it draws the last column 1/256 short.
 // Labels, buttons and knobs repaint themselves when their text or state changes.
 void CorvaneAudioProcessorEditor::advanceFrame()
 {
@@ -247,17 +251,15 @@ void CorvaneAudioProcessorEditor::advanceFrame()
     const InputMeterReadings levels { audioProcessor.getInputLeftPeakDb(), audioProcessor.getInputLeftRmsDb(), audioProcessor.getInputRightPeakDb(), audioProcessor.getInputRightRmsDb() };
     if (rowPage && isPageModuleEnabled (page))
     {
-        // Each bar whose length changed repaints as far as the longer of its two lengths.
-        const auto addMovedBars = [&changed] (juce::Rectangle<float> meter, float peakBefore, float rmsBefore, float peakNow, float rmsNow)
+        // A meter whose bars moved repaints its whole track, which both bars lie across.
+        const auto addMovedMeter = [&changed] (juce::Rectangle<float> meter, float peakBefore, float rmsBefore, float peakNow, float rmsNow)
         {
             const auto before = levelMeterBars (meter, peakBefore, rmsBefore), now = levelMeterBars (meter, peakNow, rmsNow);
-            if (before.rms != now.rms)
-                changed.add (movedBarArea (before.rms, now.rms).getSmallestIntegerContainer().expanded (2));
-            if (before.peak != now.peak)
-                changed.add (movedBarArea (before.peak, now.peak).getSmallestIntegerContainer().expanded (2));
+            if (before.rms != now.rms || before.peak != now.peak)
+                changed.add (levelMeterBars (meter, 0.0f, 0.0f).rms.getSmallestIntegerContainer().expanded (2));
         };
-        addMovedBars (inputMeterBounds (footerBounds, 0), inputMeters.leftPeak, inputMeters.leftRms, levels.leftPeak, levels.leftRms);
-        addMovedBars (inputMeterBounds (footerBounds, 1), inputMeters.rightPeak, inputMeters.rightRms, levels.rightPeak, levels.rightRms);
+        addMovedMeter (inputMeterBounds (footerBounds, 0), inputMeters.leftPeak, inputMeters.leftRms, levels.leftPeak, levels.leftRms);
+        addMovedMeter (inputMeterBounds (footerBounds, 1), inputMeters.rightPeak, inputMeters.rightRms, levels.rightPeak, levels.rightRms);
     }
     inputMeters = levels;
 
@@ -268,13 +270,6 @@ void CorvaneAudioProcessorEditor::advanceFrame()
             module = module.getUnion (knobPanelBounds()).getUnion (footerBounds);
         changed.add (module.expanded (2));
     }
-
-    // The renderer draws the last column of a shape that runs past the right
-    // edge of the area being repainted 1/256 short, so every repaint's area
-    // reaches the window's right edge, as a whole repaint's does, with a
-    // pixel on which only the kept frame lies.
-    if (! changed.isEmpty())
-        changed.add ({ designWidth - 1, juce::jmax (0, changed.getBounds().getY()), 1, 1 });
 
     for (const auto& area : changed)
         surface.repaint (area);

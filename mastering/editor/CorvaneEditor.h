@@ -234,7 +234,6 @@ private:
         juce::Rectangle<float> letter, rms, peak;
     };
     static LevelMeterBars levelMeterBars (juce::Rectangle<float> r, float peakDb, float rmsDb);
-    static juce::Rectangle<float> movedBarArea (juce::Rectangle<float> before, juce::Rectangle<float> after);
     std::vector<float> shownParameterValues; // every parameter's value when the frame was last drawn whole
     double shownSampleRate = 0.0;
 

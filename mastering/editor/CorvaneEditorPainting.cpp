@@ -144,8 +144,14 @@ void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     juce::Graphics::ScopedSaveState saved (g);
     if (! settingsShown)
         g.excludeClipRegion (moduleDisplay.opaquelyCoveredArea());
+
+    // Only the part of the frame that the repaint reaches: the renderer cuts
+    // the image it is given to the repainted area row by row.
+    const auto shown = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().expanded (1).getIntersection (frameLayer.getBounds());
+    if (shown.isEmpty())
+        return;
     g.setOpacity (1.0f);
-    g.drawImageTransformed (frameLayer, juce::AffineTransform::scale (1.0f / scale));
+    g.drawImageTransformed (frameLayer.getClippedImage (shown), juce::AffineTransform::translation (shown.getPosition().toFloat()).scaled (1.0f / scale));
 }
 
 void CorvaneAudioProcessorEditor::paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea)
@@ -199,12 +205,4 @@ void CorvaneAudioProcessorEditor::drawLevelMeterBars (juce::Graphics& g, juce::R
     g.fillRoundedRectangle (bars.rms, 3.0f);
     g.setColour (corvane::palette::accent);
     g.fillRoundedRectangle (bars.peak, 1.5f);
-}
-
-// Where a bar that grew or shrank from one length to the other looks
-// different, from its left end on: an area whose left edge cut through the
-// bar's soft top and bottom rows would draw its first column a shade apart.
-juce::Rectangle<float> CorvaneAudioProcessorEditor::movedBarArea (juce::Rectangle<float> before, juce::Rectangle<float> after)
-{
-    return after.withWidth (juce::jmax (before.getWidth(), after.getWidth()));
 }

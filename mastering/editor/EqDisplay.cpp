@@ -170,11 +170,19 @@ void ModuleDisplay::paintEqResponse (juce::Graphics& g, juce::Rectangle<float> p
     const auto cy = plot.getCentreY();
     const auto range = getEqDisplayRangeDb();
     juce::Path outline, fill;
-    constexpr int points = 420;
-    std::array<float, points> frequencies, responses;
-    for (int i = 0; i < points; ++i)
-        frequencies[(size_t) i] = normToFrequency ((float) i / (float) (points - 1));
-    processor.getEqResponseCurveDb (frequencies.data(), responses.data(), points);
+    constexpr auto points = EqCurve::points;
+    // The curve is worked out again only when a band or the sample rate changed.
+    const auto bands = processor.getEqBandSettings();
+    const auto sampleRate = processor.getCurrentSampleRate();
+    if (! eqCurve.valid || ! (eqCurve.bands == bands) || eqCurve.sampleRate != sampleRate)
+    {
+        std::array<float, points> frequencies;
+        for (int i = 0; i < points; ++i)
+            frequencies[(size_t) i] = normToFrequency ((float) i / (float) (points - 1));
+        corvane::Equaliser::responseCurveDb (bands, frequencies.data(), eqCurve.responsesDb.data(), points, sampleRate);
+        eqCurve = { true, bands, sampleRate, eqCurve.responsesDb };
+    }
+    const auto& responses = eqCurve.responsesDb;
     for (int i = 0; i < points; ++i)
     {
         const auto u = (float) i / (float) (points - 1);

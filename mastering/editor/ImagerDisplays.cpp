@@ -211,7 +211,7 @@ void ModuleDisplay::advanceImagingFrame (const ModuleDisplayState::MeterReadings
     if (readings.corr != previous.corr)
     {
         const auto frame = scopeFrameFor (scopePlotBounds (panel));
-        changed.add (touchedPixels (correlationBarBounds (frame)));
+        changed.add (touchedPixels (correlationBarBounds (frame).withTrimmedRight (-30.0f)));
     }
 }
 

@@ -26,15 +26,23 @@ void drawReadoutBox (juce::Graphics& g, juce::Rectangle<float> box, const juce::
     drawText (g, value, juce::Rectangle<float> (box.getX(), box.getY() + 31.0f, box.getWidth(), std::max (0.0f, box.getHeight() - 31.0f)), juce::Justification::centred);
 }
 
-// A meter's name and value in the caption row over it.
+// A meter's name and value in the caption row over it, each where the repaint reaches it.
 void drawMeterCaption (juce::Graphics& g, juce::Rectangle<float> captionRow, juce::Rectangle<float> meter, const juce::String& label, const juce::String& value, juce::Colour colour)
 {
-    g.setColour (juce::Colour (palette::dimText).withAlpha ((juce::uint8) 189));
-    g.setFont (font (8.6f, true));
-    drawText (g, label, juce::Rectangle<int> (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY()), juce::roundToInt (meter.getWidth() + 16.0f), 13), juce::Justification::centred);
-    g.setColour (colour);
-    g.setFont (font (9.8f, true));
-    drawText (g, value, juce::Rectangle<int> (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY() + 14.0f), juce::roundToInt (meter.getWidth() + 16.0f), juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f))), juce::Justification::centred);
+    const juce::Rectangle<int> labelBox (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY()), juce::roundToInt (meter.getWidth() + 16.0f), 13);
+    const juce::Rectangle<int> valueBox (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY() + 14.0f), juce::roundToInt (meter.getWidth() + 16.0f), juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f)));
+    if (reaches (g, labelBox.toFloat()))
+    {
+        g.setColour (juce::Colour (palette::dimText).withAlpha ((juce::uint8) 189));
+        g.setFont (font (8.6f, true));
+        drawText (g, label, labelBox, juce::Justification::centred);
+    }
+    if (reaches (g, valueBox.toFloat()))
+    {
+        g.setColour (colour);
+        g.setFont (font (9.8f, true));
+        drawText (g, value, valueBox, juce::Justification::centred);
+    }
 }
 
 void fillPanel (juce::Graphics& g, juce::Rectangle<float> panel)
@@ -405,15 +413,18 @@ void ModuleDisplay::paintLimiterOutputPanel (juce::Graphics& g, const LimiterRea
         drawMeterCaption (g, layout.captionRow, layout.G, "GR", readings.grText, juce::Colour (palette::reductionText));
     }
 
-    if (reaches (g, layout.loudnessRow))
+    if (reaches (g, layout.loudnessNumber()))
     {
-        const auto& loudnessRow = layout.loudnessRow;
         g.setColour (juce::Colour (palette::text));
         g.setFont (font (18.0f, true));
         drawText (g, formatLevelNumber (readings.lufs), layout.loudnessNumber(), juce::Justification::centredRight);
+    }
+    const auto loudnessUnit = layout.loudnessRow.withTrimmedLeft (layout.loudnessRow.getWidth() * 0.64f);
+    if (reaches (g, loudnessUnit))
+    {
         g.setColour (colourAt (palette::dimText, 0.88f));
         g.setFont (font (9.2f, true));
-        drawText (g, "LUFS", loudnessRow.withTrimmedLeft (loudnessRow.getWidth() * 0.64f), juce::Justification::centredLeft);
+        drawText (g, "LUFS", loudnessUnit, juce::Justification::centredLeft);
     }
 
     if (reaches (g, layout.detail))

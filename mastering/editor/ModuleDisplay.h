@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 // The large framed area in the middle of CORVANE's editor, in which each module
@@ -248,6 +249,17 @@ private:
     };
     juce::Image scopeDots;
     ScopeDotsKey scopeDotsKey;
+
+    // The EQ curve as it was last worked out, and for what.
+    struct EqCurve
+    {
+        static constexpr int points = 420;
+        bool valid = false;
+        corvane::EqBandArray bands {};
+        double sampleRate = 0.0;
+        std::array<float, points> responsesDb {};
+    };
+    EqCurve eqCurve;
 
     // What the last frame showed of the parts that move on their own.
     int framePage = -1;

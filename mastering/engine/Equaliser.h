@@ -18,6 +18,8 @@ struct EqBandSettings
     float frequencyHz = 1000.0f;
     float gainDb = 0.0f;
     float q = 1.0f;
+
+    bool operator== (const EqBandSettings&) const = default;
 };
 
 using EqBandArray = std::array<EqBandSettings, 12>;
