@@ -39,7 +39,13 @@ void CorvaneAudioProcessorEditor::syncControlsFromParameters()
     keepPageParametersLegal();
 
     for (auto& knob : pageKnobs)
+    {
+        const PageKnob::ShownValue shown { knob.slider.getValue(), knob.parameterId, knob.caption, knob.unitSuffix, knob.decimals, page };
+        if (shown == knob.shownValue)
+            continue;
+        knob.shownValue = shown;
         setTextIfChanged (knob.valueLabel, formatKnobValue (knob));
+    }
 
     const auto* target = audioProcessor.parameters.getRawParameterValue (params::target.id);
     setTextIfChanged (targetDescriptionLabel, corvane::targetDescription (target != nullptr ? roundIndex (target->load()) : 1));

@@ -17,4 +17,14 @@ struct PageKnob
     juce::String caption;
     juce::String unitSuffix;
     int decimals = 1;
+
+    // What the value text was last made from; the text is made again only when it changes.
+    struct ShownValue
+    {
+        double value = 0.0;
+        juce::String parameterId, caption, unitSuffix;
+        int decimals = 1, page = -1;
+        bool operator== (const ShownValue&) const = default;
+    };
+    ShownValue shownValue;
 };
