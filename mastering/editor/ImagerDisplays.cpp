@@ -231,7 +231,9 @@ juce::Rectangle<int> ModuleDisplay::opaquelyCoveredArea() const
 {
     if (state.currentPage != Page::imaging || framePage != Page::imaging)
         return {};
-    return scopePlotBounds (vectorscopeBounds()).toNearestInt().reduced (1);
+    // Inside the corners of the backdrop's rounded fill, so that the plot is
+    // covered even where the backdrop is drawn straight onto the screen.
+    return scopePlotBounds (vectorscopeBounds()).toNearestInt().reduced (4);
 }
 
 // The vectorscope's panel, whose plot the scope's backdrop covers; it lies in

@@ -51,8 +51,9 @@ public:
     void paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> pageArea);
     void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
     // Where the content covers the frame with opaque pixels of its own (the
-    // vectorscope's plot), less a unit at every side, so that the frame need
-    // not be drawn there first; empty on the other pages.
+    // vectorscope's plot, less its rounded corners and a unit at every side,
+    // so that the soft edge of the exclusion at other scales stays inside),
+    // so that the frame need not be drawn there first; empty on the other pages.
     juce::Rectangle<int> opaquelyCoveredArea() const;
 
     // Pointer events in editor coordinates, passed on by the editor while the module page shows.
