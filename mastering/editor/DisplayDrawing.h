@@ -95,7 +95,9 @@ inline bool reaches (juce::Graphics& g, juce::Rectangle<float> area)
 // for as long as it lives. The renderer builds the scan lines of every shape
 // over the whole height of the clip; narrowed, they span the shape alone.
 // The narrowed clip still reaches past every edge of the shape, so its
-// pixels are the same.
+// pixels are the same, as long as every repainted area that touches the
+// shape spans its whole width (the renderer draws the last column of a shape
+// cut by the clip's right edge 1/256 short).
 class ShapeClip
 {
 public:
