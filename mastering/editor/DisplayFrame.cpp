@@ -83,32 +83,26 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
             // differs between two frames only in the rows the two lines span.
             const auto lane = satLaneBounds (plot);
             const auto bins = enabled ? processor.getNumSpectrumBins() : 0;
-            const auto shownBins = (int) shownSatSpectrum.size();
-            bool moved = bins != shownBins;
-            for (int i = 0; i < bins && ! moved; ++i)
-                moved = ! (shownSatSpectrum[(size_t) i] == processor.getSpectrumBinDb (i));
-            if (moved)
+            satSpectrumNow.resize ((size_t) bins);
+            for (int i = 0; i < bins; ++i)
+                satSpectrumNow[(size_t) i] = processor.getSpectrumBinDb (i);
+            if (satSpectrumNow != shownSatSpectrum)
             {
                 auto top = lane.getBottom(), bottom = lane.getY();
-                const auto addRows = [&] (int n, auto&& binDb)
+                for (const auto* spectrum : { &shownSatSpectrum, &satSpectrumNow })
                 {
+                    const auto n = (int) spectrum->size();
                     for (int i = 0; i < n; ++i)
                     {
-                        const auto y = satSpectrumPoint (lane, i, n, binDb (i)).y;
+                        const auto y = satSpectrumPoint (lane, i, n, (*spectrum)[(size_t) i]).y;
                         top = std::min (top, y);
                         bottom = std::max (bottom, y);
                     }
-                };
-                addRows (shownBins, [this] (int i)
-                         { return shownSatSpectrum[(size_t) i]; });
-                addRows (bins, [this] (int i)
-                         { return processor.getSpectrumBinDb (i); });
+                }
                 const auto finite = std::isfinite (top) && std::isfinite (bottom);
                 changed.add (touchedPixels (finite ? lane.withY (top - 1.0f).withBottom (bottom + 1.0f).getIntersection (lane) : lane));
             }
-            shownSatSpectrum.resize ((size_t) bins);
-            for (int i = 0; i < bins; ++i)
-                shownSatSpectrum[(size_t) i] = processor.getSpectrumBinDb (i);
+            std::swap (shownSatSpectrum, satSpectrumNow);
             break;
         }
         case Page::imaging:

@@ -180,7 +180,9 @@ void ModuleDisplay::paintEqResponse (juce::Graphics& g, juce::Rectangle<float> p
         for (int i = 0; i < points; ++i)
             frequencies[(size_t) i] = normToFrequency ((float) i / (float) (points - 1));
         corvane::Equaliser::responseCurveDb (bands, frequencies.data(), eqCurve.responsesDb.data(), points, sampleRate);
-        eqCurve = { true, bands, sampleRate, eqCurve.responsesDb };
+        eqCurve.valid = true;
+        eqCurve.bands = bands;
+        eqCurve.sampleRate = sampleRate;
     }
     const auto& responses = eqCurve.responsesDb;
     for (int i = 0; i < points; ++i)

@@ -149,14 +149,12 @@ struct ModuleDisplay::ImagerReadings
     float stereoize;
 };
 
-// The vectorscope's circle, the samples it shows and how it maps them.
-struct ModuleDisplay::ScopeFrame
+// The vectorscope's circle, with what the last frame made of its samples
+// and how it maps them.
+struct ModuleDisplay::ScopeFrame : ScopeSignal
 {
     juce::Rectangle<float> plot;
-    float r, cx, cy;
-    int n;
-    bool signal, mono;
-    float zoom, k, spread, threshold;
+    float r = 0.0f, cx = 0.0f, cy = 0.0f;
 
     juce::Point<float> toPixel (float side, float mid) const noexcept { return { cx + r * side, cy - r * mid }; }
 
@@ -546,22 +544,9 @@ juce::Rectangle<float> ModuleDisplay::scopePlotBounds (juce::Rectangle<float> pa
 // The scope's half disc in the plot, with what the last frame made of its samples.
 ModuleDisplay::ScopeFrame ModuleDisplay::scopeFrameFor (juce::Rectangle<float> q) const
 {
-    ScopeFrame frame {};
-    frame.plot = q;
     const auto D = std::max (160.0f, std::min (q.getWidth() - 40.0f, 2.0f * std::max (70.0f, q.getHeight() - 25.0f)));
-    frame.r = D / 2.0f;
-    frame.cx = q.getCentreX();
-    frame.cy = q.getBottom() - 15.0f;
     // Until the first frame of the page the scope shows no samples.
-    const auto signal = framePage == Page::imaging ? scopeSignal : ScopeSignal {};
-    frame.n = signal.n;
-    frame.signal = signal.signal;
-    frame.mono = signal.mono;
-    frame.zoom = signal.zoom;
-    frame.k = signal.k;
-    frame.spread = signal.spread;
-    frame.threshold = signal.threshold;
-    return frame;
+    return { framePage == Page::imaging ? scopeSignal : ScopeSignal {}, q, D / 2.0f, q.getCentreX(), q.getBottom() - 15.0f };
 }
 
 // Takes the newest samples and follows their level; true when the dots, the

@@ -148,17 +148,15 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
         drawText (g, moduleHelp (page), helpBox, juce::Justification::centredRight);
     }
 
-    if (page == Page::limiter)
-    {
+    if (page != Page::compressor)
         state.displayBounds = plot.toNearestInt();
+    if (page == Page::limiter)
         paintLimiterFrame (g);
-    }
 
     if (! onPlot)
         return;
 
     // The imaging page's three panels are opaque.
-    state.displayBounds = plot.toNearestInt();
     g.setColour (juce::Colour (palette::plotFill));
     if (page == Page::imaging)
         fillRoundedRectangleUnder (g, plot, 10.0f, { coveredInterior (imagerBandStripBounds(), 4.0f), coveredInterior (imagerWidthPanelBounds(), 4.0f), coveredInterior (vectorscopeBounds(), 4.0f) });

@@ -265,7 +265,7 @@ private:
     // What the last frame showed of the parts that move on their own.
     int framePage = -1;
     juce::Rectangle<float> frameArea;
-    std::vector<float> shownSatSpectrum;
+    std::vector<float> shownSatSpectrum, satSpectrumNow; // the lane's spectrum as last shown, and as read this frame
 
     // What the imaging page's width panel shows.
     struct WidthPanelKey
