@@ -250,6 +250,7 @@ private:
         bool settingsShown = false, dropHighlight = false;
         int page = -1;
         juce::Rectangle<int> referencePanel, moduleArea, footer;
+        ModuleDisplay::FrameState module;
         bool operator== (const FrameLayerKey&) const = default;
     };
     juce::Image frameLayer;

@@ -131,7 +131,7 @@ void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     // The cache holds one opaque image pixel per physical pixel, so that it
     // lands on the screen as a plain copy.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const FrameLayerKey key { designWidth, designHeight, scale, settingsShown, dropHighlight, getCurrentPage(), referencePanelBounds, moduleAreaBounds, footerBounds };
+    const FrameLayerKey key { designWidth, designHeight, scale, settingsShown, dropHighlight, getCurrentPage(), referencePanelBounds, moduleAreaBounds, footerBounds, moduleDisplay.frameState (moduleAreaBounds.toFloat()) };
     if (! frameLayer.isValid() || ! (key == frameLayerKey))
     {
         frameLayer = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt ((float) key.width * scale)), juce::jmax (1, juce::roundToInt ((float) key.height * scale)), false, juce::SoftwareImageType());

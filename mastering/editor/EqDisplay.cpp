@@ -25,20 +25,23 @@ void ModuleDisplay::drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot)
     }
 }
 
-void ModuleDisplay::paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled)
+// The grid, the 0 dB line (lit while the pointer is over the plot) and the
+// decibel labels, all under the trace and the curve.
+void ModuleDisplay::paintEqScale (juce::Graphics& g, juce::Rectangle<float> plot, bool zeroLineLit)
 {
     const auto cy = plot.getCentreY();
-    const auto hoverInPlot = state.eqHoverInside && plot.contains (state.hoverPos);
-
     drawEqGrid (g, plot);
 
-    if (hoverInPlot)
+    if (zeroLineLit)
         g.setColour (colourAt (palette::accent, 0.92f));
     else
         g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 80));
-    g.drawLine (plot.getX(), cy, plot.getRight(), cy, hoverInPlot ? 2.0f : 1.4f);
+    g.drawLine (plot.getX(), cy, plot.getRight(), cy, zeroLineLit ? 2.0f : 1.4f);
     paintEqDbLabels (g, plot);
+}
 
+void ModuleDisplay::paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled)
+{
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plot.toNearestInt());
@@ -283,6 +286,9 @@ void ModuleDisplay::paintEqReadout (juce::Graphics& g, juce::Rectangle<float> pl
 // Frequency labels under the plot.
 void ModuleDisplay::paintEqFrequencyLabels (juce::Graphics& g, juce::Rectangle<float> labelStrip, juce::Rectangle<float> plot)
 {
+    // The outer labels stand half outside the strip.
+    if (! reaches (g, labelStrip.expanded (24.0f, 0.0f)))
+        return;
     g.setColour (colourAt (palette::dimText, 0.78f));
     g.setFont (font (10.5f, false));
     for (const auto f : { 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f })

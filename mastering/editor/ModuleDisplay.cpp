@@ -113,8 +113,9 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
     paintModuleContent (g, bounds);
 }
 
-// What changes only with the page and its area: the page's fill and outline,
-// its title and help line, and the plot's fill and outline.
+// What changes only with the page, its area and the frame state: the page's
+// fill and outline, its title and help line, the plot's fill and outline, and
+// on the EQ page the grid, the 0 dB line and the decibel scale under the trace.
 void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     const auto page = state.currentPage;
@@ -166,6 +167,15 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
     g.drawRoundedRectangle (plot, 10.0f, 1.0f);
     if (page == Page::imaging)
         paintVectorscopePanel (g);
+    if (page == Page::eq)
+        paintEqScale (g, plot, frameState (bounds).eqZeroLineLit);
+}
+
+ModuleDisplay::FrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds) const
+{
+    if (state.currentPage != Page::eq)
+        return {};
+    return { state.eqDisplayRangeDb, state.eqHoverInside && pageRects (bounds, Page::eq).plot.contains (state.hoverPos) };
 }
 
 // Everything of the page that its parameters, the pointer or the frame move.

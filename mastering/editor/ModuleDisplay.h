@@ -50,6 +50,15 @@ public:
     // its area (fill, outline, title, plot), and what is drawn over it.
     void paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> pageArea);
     void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
+    // What the frame shows besides the page and its area: on the EQ page, the
+    // display range of its scale and whether the pointer lights its 0 dB line.
+    struct FrameState
+    {
+        int eqDisplayRangeDb = 0;
+        bool eqZeroLineLit = false;
+        bool operator== (const FrameState&) const = default;
+    };
+    FrameState frameState (juce::Rectangle<float> pageArea) const;
     // Where the content covers the frame with opaque pixels of its own (the
     // vectorscope's plot, less its rounded corners and a unit at every side,
     // so that the soft edge of the exclusion at other scales stays inside),
@@ -146,6 +155,7 @@ private:
     static juce::Colour eqAnalyserColour (float level);
     void paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled);
     void drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintEqScale (juce::Graphics& g, juce::Rectangle<float> plot, bool zeroLineLit);
     void paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
     void paintEqResponse (juce::Graphics& g, juce::Rectangle<float> plot);

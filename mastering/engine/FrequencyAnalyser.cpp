@@ -10,6 +10,34 @@ namespace corvane
 namespace
 {
     constexpr double twoPi = 6.283185307179586476925;
+
+    // Goertzel in double precision (the low bins need it), lanes bins at a
+    // time: each recurrence waits on its last step, so enough of them run
+    // side by side to keep the multipliers busy. Where the processor has
+    // them, four doubles go in one register instead of two; each lane does
+    // the same plain additions and multiplications either way, so the
+    // results are the same to the bit.
+    constexpr int lanes = 24;
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __attribute__ ((target_clones ("avx2", "default")))
+#endif
+    void runGoertzel (const double* g, const float* windowed, int length, double* s1, double* s2) noexcept
+    {
+        double a[lanes] {}, b[lanes] {};
+        for (int i = 0; i < length; ++i)
+        {
+            const double x = windowed[i];
+            for (int k = 0; k < lanes; ++k)
+            {
+                const double s = x + g[k] * a[k] - b[k];
+                b[k] = a[k];
+                a[k] = s;
+            }
+        }
+        std::copy (a, a + lanes, s1);
+        std::copy (b, b + lanes, s2);
+    }
 }
 
 FrequencyAnalyser::FrequencyAnalyser() noexcept
@@ -142,29 +170,15 @@ void FrequencyAnalyser::computeSpectrum (double sampleRate) noexcept
         return;
     }
 
-    // Goertzel in double precision (the low bins need it), 24 bins at a
-    // time: each recurrence waits on its last step, so enough of them run
-    // side by side to keep the multipliers busy.
-    constexpr int lanes = 24;
     static_assert (numBins % lanes == 0);
     const double norm = 2.0 / (double) length;
 
     for (int first = 0; first < numBins; first += lanes)
     {
-        double g[lanes], s1[lanes] {}, s2[lanes] {};
+        double g[lanes], s1[lanes], s2[lanes];
         for (int k = 0; k < lanes; ++k)
             g[k] = goertzel[(size_t) (first + k)];
-
-        for (int i = 0; i < length; ++i)
-        {
-            const double x = windowed[(size_t) i];
-            for (int k = 0; k < lanes; ++k)
-            {
-                const double s = x + g[k] * s1[k] - s2[k];
-                s2[k] = s1[k];
-                s1[k] = s;
-            }
-        }
+        runGoertzel (g, windowed.data(), length, s1, s2);
 
         for (int k = 0; k < lanes; ++k)
         {
