@@ -142,3 +142,31 @@ TEST_F (CorvaneEditorRepaint, ATickThatChangesNothingDrawsNothing)
         }
     }
 }
+
+// The EQ page keeps its grid, 0 dB line and decibel scale with the frame:
+// lighting the line under the pointer or narrowing the display range must
+// show as it does in an editor that never drew its frame before.
+TEST_F (CorvaneEditorRepaint, TheKeptFrameFollowsTheEqScale)
+{
+    const auto render = [] (CorvaneAudioProcessorEditor& e)
+    { return e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f); };
+
+    editor->showPage (0);
+    const auto before = render (*editor);
+    const auto pointer = editor->getModuleDisplay().getState().displayBounds.getCentre().toFloat() + juce::Point<float> (60.0f, 40.0f);
+    const auto narrowAndPoint = [pointer] (CorvaneAudioProcessorEditor& e)
+    {
+        auto& state = e.getModuleDisplay().getState();
+        state.eqDisplayRangeDb = 3;
+        state.eqHoverInside = true;
+        state.hoverPos = pointer;
+    };
+    narrowAndPoint (*editor);
+    const auto after = render (*editor);
+
+    CorvaneAudioProcessorEditor fresh (processor);
+    fresh.showPage (0);
+    narrowAndPoint (fresh);
+    EXPECT_GT (differingPixels (before, after), 0);
+    EXPECT_EQ (differingPixels (after, render (fresh)), 0);
+}
