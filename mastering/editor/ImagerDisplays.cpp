@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace params = corvane::params;
 
@@ -78,8 +79,9 @@ class DotWriter
 {
 public:
     // The layer starts on a whole physical pixel at or before the area's corner;
-    // a fresh layer is cleared for new dots, another is only placed again.
-    DotWriter (juce::Image& layer, juce::Rectangle<int> area, float scale, bool fresh)
+    // a fresh layer is cleared where the last dots reached, for new dots;
+    // another is only placed again.
+    DotWriter (juce::Image& layer, juce::Rectangle<int> inked, juce::Rectangle<int> area, float scale, bool fresh)
         : origin (std::floor ((float) area.getX() * scale) / scale, std::floor ((float) area.getY() * scale) / scale)
         , pixelScale (scale)
     {
@@ -90,12 +92,25 @@ public:
         if (! layer.isValid() || layer.getWidth() != w || layer.getHeight() != h)
             layer = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
         else
-            layer.clear (layer.getBounds());
+            layer.clear (inked);
         pixels = std::make_unique<juce::Image::BitmapData> (layer, juce::Image::BitmapData::readWrite);
     }
 
     // Where the layer goes, in logical coordinates.
     juce::AffineTransform placement() const noexcept { return juce::AffineTransform::scale (1.0f / pixelScale).translated (origin); }
+
+    // The layer's pixels that the dots drawn so far reach.
+    juce::Rectangle<int> inkedPixels() const noexcept
+    {
+        return left <= right ? juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1) : juce::Rectangle<int>();
+    }
+
+    // Logical coordinates holding the given pixels of the layer, with a unit
+    // to spare at every side, so that a clip there cuts only clear pixels.
+    juce::Rectangle<int> logicalArea (juce::Rectangle<int> layerPixels) const noexcept
+    {
+        return (layerPixels.toFloat() / pixelScale + origin).getSmallestIntegerContainer().expanded (1);
+    }
 
     // An ellipse of the given full width and height centred on p (logical coordinates).
     void dot (juce::Point<float> p, float width, float height, DotColour colour) noexcept
@@ -110,6 +125,12 @@ public:
             return;
         const auto firstColumn = juce::jmax (0, floorToInt (x0)), lastColumn = juce::jmin (pixels->width - 1, floorToInt (x1));
         const auto firstRow = juce::jmax (0, floorToInt (y0)), lastRow = juce::jmin (pixels->height - 1, floorToInt (y1));
+        if (firstColumn > lastColumn || firstRow > lastRow)
+            return;
+        left = std::min (left, firstColumn);
+        right = std::max (right, lastColumn);
+        top = std::min (top, firstRow);
+        bottom = std::max (bottom, lastRow);
         const auto peakLevel = 255.0f * ((float) colour.a / 255.0f);
         const auto red = colour.r, green = colour.g, blue = colour.b;
 
@@ -135,6 +156,7 @@ private:
     juce::Point<float> origin;
     float pixelScale;
     std::unique_ptr<juce::Image::BitmapData> pixels;
+    int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max(), right = -1, bottom = -1;
 };
 } // namespace
 
@@ -698,7 +720,7 @@ void ModuleDisplay::paintScopeDots (juce::Graphics& g, const ScopeFrame& frame)
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto area = frame.plot.toNearestInt();
     const ScopeDotsKey key { scopeGeneration, area, scale };
-    DotWriter dots (scopeDots, area, scale, ! (key == scopeDotsKey));
+    DotWriter dots (scopeDots, scopeDotsInked, area, scale, ! (key == scopeDotsKey));
     if (! (key == scopeDotsKey))
     {
         scopeDotsKey = key;
@@ -735,7 +757,13 @@ void ModuleDisplay::paintScopeDots (juce::Graphics& g, const ScopeFrame& frame)
                   dots.dot (p, 2.0f * a, 2.0f * a, DotColour (e * 0.35f + 0.11f, e * 0.22f + 0.7f, e * 0.11f + 0.87f, e * 0.26f + 0.15f));
                   if (e > 0.86f)
                       dots.dot (p, 0.76f * a, 0.76f * a, DotColour (1.0f, 1.0f, 1.0f, (e - 0.86f) * 0.22f)); });
+        scopeDotsInked = dots.inkedPixels();
     }
+    if (scopeDotsInked.isEmpty())
+        return;
+    // Only where the dots reach: elsewhere the layer is clear.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (dots.logicalArea (scopeDotsInked));
     g.setOpacity (1.0f);
     g.drawImageTransformed (scopeDots, dots.placement());
 }

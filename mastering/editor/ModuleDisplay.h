@@ -259,6 +259,7 @@ private:
         bool operator== (const ScopeDotsKey&) const = default;
     };
     juce::Image scopeDots;
+    juce::Rectangle<int> scopeDotsInked; // the layer's pixels that the dots reach; the rest is clear
     ScopeDotsKey scopeDotsKey;
 
     // The EQ curve as it was last worked out, and for what.
