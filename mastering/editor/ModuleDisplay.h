@@ -46,8 +46,9 @@ public:
     // coordinates), as the last advanceFrame left it; a paint changes nothing
     // that the next paint would draw differently.
     void paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea);
-    // The two layers of paintModulePage: what changes only with the page and
-    // its area (fill, outline, title, plot), and what is drawn over it.
+    // The two layers of paintModulePage: what changes only with the page, its
+    // area and the frame state (fill, outline, title, plot, the EQ's scale),
+    // and what is drawn over it.
     void paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> pageArea);
     void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
     // What the frame shows besides the page and its area: on the EQ page, the
