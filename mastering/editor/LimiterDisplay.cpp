@@ -26,11 +26,22 @@ void drawReadoutBox (juce::Graphics& g, juce::Rectangle<float> box, const juce::
     drawText (g, value, juce::Rectangle<float> (box.getX(), box.getY() + 31.0f, box.getWidth(), std::max (0.0f, box.getHeight() - 31.0f)), juce::Justification::centred);
 }
 
+// The boxes of a meter's name and value in the caption row over it.
+juce::Rectangle<int> meterCaptionLabelBox (juce::Rectangle<float> captionRow, juce::Rectangle<float> meter)
+{
+    return { juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY()), juce::roundToInt (meter.getWidth() + 16.0f), 13 };
+}
+
+juce::Rectangle<int> meterCaptionValueBox (juce::Rectangle<float> captionRow, juce::Rectangle<float> meter)
+{
+    return { juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY() + 14.0f), juce::roundToInt (meter.getWidth() + 16.0f), juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f)) };
+}
+
 // A meter's name and value in the caption row over it, each where the repaint reaches it.
 void drawMeterCaption (juce::Graphics& g, juce::Rectangle<float> captionRow, juce::Rectangle<float> meter, const juce::String& label, const juce::String& value, juce::Colour colour)
 {
-    const juce::Rectangle<int> labelBox (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY()), juce::roundToInt (meter.getWidth() + 16.0f), 13);
-    const juce::Rectangle<int> valueBox (juce::roundToInt (meter.getX() - 8.0f), juce::roundToInt (captionRow.getY() + 14.0f), juce::roundToInt (meter.getWidth() + 16.0f), juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f)));
+    const auto labelBox = meterCaptionLabelBox (captionRow, meter);
+    const auto valueBox = meterCaptionValueBox (captionRow, meter);
     if (reaches (g, labelBox.toFloat()))
     {
         g.setColour (juce::Colour (palette::dimText).withAlpha ((juce::uint8) 189));
@@ -102,10 +113,7 @@ struct ModuleDisplay::LimiterOutputLayout
     juce::Rectangle<float> outputSegment (int s) const noexcept { return { L.getX(), L.getBottom() - (float) (s + 1) * segment - 1.25f * (float) s, L.getWidth(), segment }; }
     juce::Rectangle<float> reductionSegment (int s) const noexcept { return { G.getX(), G.getY() + (float) s * (segment + 1.25f), G.getWidth(), segment }; }
     juce::Rectangle<float> rmsLine (float rmsDb) const noexcept { return { L.getX(), (float) juce::roundToInt (levelY (rmsDb)), L.getWidth(), 1.0f }; }
-    juce::Rectangle<float> captionValue (juce::Rectangle<float> meter) const noexcept
-    {
-        return { (float) juce::roundToInt (meter.getX() - 8.0f), (float) juce::roundToInt (captionRow.getY() + 14.0f), (float) juce::roundToInt (meter.getWidth() + 16.0f), (float) juce::roundToInt (std::max (0.0f, captionRow.getHeight() - 14.0f)) };
-    }
+    juce::Rectangle<float> captionValue (juce::Rectangle<float> meter) const noexcept { return meterCaptionValueBox (captionRow, meter).toFloat(); }
     juce::Rectangle<float> loudnessNumber() const noexcept { return loudnessRow.withTrimmedRight (loudnessRow.getWidth() * 0.38f); }
 
     // The segments lit from the bottom by the output peak, and from the top by the reduction.
