@@ -1,7 +1,5 @@
 #include "ParameterDeclarations.h"
 
-#include <cmath>
-
 namespace veldra::param
 {
 juce::StringArray textsOf (Texts texts)
@@ -12,33 +10,58 @@ juce::StringArray textsOf (Texts texts)
     return result;
 }
 
-std::unique_ptr<juce::RangedAudioParameter> create (const Float& p, int versionHint)
+juce::String bandParameterId (const Band& band, size_t bandIndex, const char* field)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { p.id, versionHint }, p.name, juce::NormalisableRange<float> (p.minimum, p.maximum, p.step, p.skew), p.defaultValue);
+    return juce::String (band.idPrefix) + juce::String (bandNumber (bandIndex)) + field;
 }
 
-std::unique_ptr<juce::RangedAudioParameter> create (const Bool& p, int versionHint)
+juce::String bandParameterName (const Band& band, size_t bandIndex, const char* field)
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { p.id, versionHint }, p.name, p.defaultValue);
+    return juce::String (band.namePrefix) + juce::String (bandNumber (bandIndex)) + " " + field;
 }
 
-std::unique_ptr<juce::RangedAudioParameter> create (const Choice& p, int versionHint)
+std::unique_ptr<juce::RangedAudioParameter> create (const Float& p, const juce::String& id, const juce::String& name, int versionHint)
 {
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { p.id, versionHint }, p.name, textsOf (p.texts), p.defaultIndex);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name, juce::NormalisableRange<float> (p.minimum, p.maximum, p.step, p.skew), p.defaultValue);
 }
 
-void Handle::setPlain (float plainValue) const noexcept
+std::unique_ptr<juce::RangedAudioParameter> create (const Int& p, const juce::String& id, const juce::String& name, int versionHint)
 {
-    if (parameter != nullptr && std::isfinite (plainValue))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { id, versionHint }, name, p.minimum, p.maximum, p.defaultValue);
 }
 
-void Handle::setPlainAsGesture (float plainValue) const
+std::unique_ptr<juce::RangedAudioParameter> create (const Bool& p, const juce::String& id, const juce::String& name, int versionHint)
 {
-    if (parameter == nullptr || ! std::isfinite (plainValue))
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionHint }, name, p.defaultValue);
+}
+
+std::unique_ptr<juce::RangedAudioParameter> create (const Choice& p, const juce::String& id, const juce::String& name, int versionHint)
+{
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, versionHint }, name, textsOf (p.texts), p.defaultIndex);
+}
+
+//==============================================================================
+ParameterAccess::ParameterAccess (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+    : ranged (state.getParameter (id))
+    , raw (state.getRawParameterValue (id))
+{
+    // The handles are made from the list the layout was made from, so every
+    // lookup finds its parameter.
+    jassert (ranged != nullptr && raw != nullptr);
+}
+
+void ParameterAccess::setPlain (float plainValue) const noexcept
+{
+    if (std::isfinite (plainValue))
+        ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
+}
+
+void ParameterAccess::setPlainAsGesture (float plainValue) const
+{
+    if (! std::isfinite (plainValue))
         return;
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    parameter->endChangeGesture();
+    ranged->beginChangeGesture();
+    ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
+    ranged->endChangeGesture();
 }
 } // namespace veldra::param

@@ -2,14 +2,22 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <span>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 // The building blocks of a product's parameter declaration: each parameter is
 // declared once as a constant (id, display name, range, step, skew, default
-// and, for a choice, the texts of its steps), the layout is built from the
-// constants, and every other use reaches the parameter through the constant
-// or a handle made from it, so that an id is spelled in one place only.
+// and, for a choice, the texts of its steps). A product lists its
+// declarations once, in the order the host sees them; the layout and the
+// product's typed handles are both made from that list, so a declaration left
+// out of the list cannot be reached through a handle, and an id is spelled in
+// one place only.
 namespace veldra::param
 {
 using Texts = std::span<const char* const>;
@@ -20,6 +28,8 @@ struct Float
     const char* name;
     float minimum, maximum, step, skew, defaultValue;
     Texts stepTexts {}; // the text of each whole-number step, for a float that selects from a table
+
+    constexpr float clamp (float value) const noexcept { return std::clamp (value, minimum, maximum); }
 };
 
 struct Int
@@ -27,6 +37,9 @@ struct Int
     const char* id;
     const char* name;
     int minimum, maximum, defaultValue;
+
+    constexpr int clamp (int value) const noexcept { return std::clamp (value, minimum, maximum); }
+    constexpr int count() const noexcept { return maximum - minimum + 1; }
 };
 
 struct Bool
@@ -42,51 +55,115 @@ struct Choice
     const char* name;
     Texts texts;
     int defaultIndex;
+
+    constexpr int count() const noexcept { return (int) texts.size(); }
+    constexpr int clamp (int index) const noexcept { return std::clamp (index, 0, count() - 1); }
+    // The text of an index, clamped to the list.
+    constexpr const char* clampedText (int index) const noexcept { return texts[(size_t) clamp (index)]; }
+    // The text of an index, or of the default when the list has no such entry.
+    constexpr const char* textOrDefault (int index) const noexcept { return texts[(size_t) (index >= 0 && index < count() ? index : defaultIndex)]; }
 };
+
+// The plain value a parameter starts at: 0 or 1 for a switch, the index for a choice.
+constexpr float defaultPlainValue (const Float& p) noexcept { return p.defaultValue; }
+constexpr float defaultPlainValue (const Int& p) noexcept { return (float) p.defaultValue; }
+constexpr float defaultPlainValue (const Bool& p) noexcept { return p.defaultValue ? 1.0f : 0.0f; }
+constexpr float defaultPlainValue (const Choice& p) noexcept { return (float) p.defaultIndex; }
+
+// True when an enumeration whose last enumerator is `count` has one text per value.
+template <typename Enum>
+constexpr bool hasOneTextPerValue (Texts texts) noexcept
+{
+    return texts.size() == (size_t) Enum::count;
+}
 
 juce::StringArray textsOf (Texts texts);
 
+//==============================================================================
+// A family of banded parameters: the id is the prefix, the band number in
+// decimal and the field's suffix; the display name is the name prefix, the
+// band number, a blank and the field's display word. Bands are counted from
+// 0 everywhere in the code; the number users and ids see is made by bandNumber.
+struct Band
+{
+    const char* idPrefix;
+    const char* namePrefix;
+    int count;
+};
+
+constexpr int bandNumber (size_t bandIndex) noexcept { return (int) bandIndex + 1; }
+
+// One field of a band family; its declaration's id is the id suffix and its
+// name the display word. A field whose default differs per band lists them.
+template <typename Declaration>
+struct BandField
+{
+    using DeclarationType = Declaration;
+
+    const Band& band;
+    Declaration field;
+    std::span<const float> bandDefaults {};
+
+    // The field as one band declares it: the same, except for a default of its own.
+    constexpr Declaration ofBand (size_t bandIndex) const noexcept
+    {
+        auto declared = field;
+        if constexpr (std::is_same_v<Declaration, Float>)
+            if (! bandDefaults.empty())
+                declared.defaultValue = bandDefaults[bandIndex];
+        return declared;
+    }
+};
+
+// "eqB", band index 0 and "Gain" give "eqB1Gain".
+juce::String bandParameterId (const Band& band, size_t bandIndex, const char* field);
+juce::String bandParameterName (const Band& band, size_t bandIndex, const char* field);
+
+template <typename Declaration>
+juce::String bandParameterId (const BandField<Declaration>& f, size_t bandIndex)
+{
+    return bandParameterId (f.band, bandIndex, f.field.id);
+}
+
+// The fields of one band family, in the order each band lists them.
+template <typename... Declarations>
+struct Family
+{
+    const Band& band;
+    std::tuple<const BandField<Declarations>*...> fields;
+};
+
+//==============================================================================
 // The parameter of a declaration, with the version hint its product ships
 // with and the framework's default attributes (no unit label, no custom text
 // conversion, automatable).
-std::unique_ptr<juce::RangedAudioParameter> create (const Float& p, int versionHint);
-std::unique_ptr<juce::RangedAudioParameter> create (const Bool& p, int versionHint);
-std::unique_ptr<juce::RangedAudioParameter> create (const Choice& p, int versionHint);
+std::unique_ptr<juce::RangedAudioParameter> create (const Float& p, const juce::String& id, const juce::String& name, int versionHint);
+std::unique_ptr<juce::RangedAudioParameter> create (const Int& p, const juce::String& id, const juce::String& name, int versionHint);
+std::unique_ptr<juce::RangedAudioParameter> create (const Bool& p, const juce::String& id, const juce::String& name, int versionHint);
+std::unique_ptr<juce::RangedAudioParameter> create (const Choice& p, const juce::String& id, const juce::String& name, int versionHint);
 
-// A layout of the declared parameters, in the order given.
-template <typename... Declarations>
-juce::AudioProcessorValueTreeState::ParameterLayout layoutOf (int versionHint, const Declarations&... declarations)
+template <typename Declaration>
+std::unique_ptr<juce::RangedAudioParameter> create (const Declaration& p, int versionHint)
 {
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    (layout.add (create (declarations, versionHint)), ...);
-    return layout;
+    return create (p, p.id, p.name, versionHint);
 }
 
-// One parameter of a tree, looked up once by its declaration: its raw plain
-// value, read without a lock on any thread, and the parameter for writes.
-class Handle
+//==============================================================================
+// One parameter of a tree, looked up once: its raw plain value, read without
+// a lock or an allocation on any thread, and the parameter for writes and
+// attachments.
+class ParameterAccess
 {
 public:
-    Handle() = default;
+    ParameterAccess (juce::AudioProcessorValueTreeState& state, const juce::String& id);
 
-    template <typename Declaration>
-    Handle (juce::AudioProcessorValueTreeState& state, const Declaration& declaration)
-        : parameter (state.getParameter (declaration.id))
-        , raw (state.getRawParameterValue (declaration.id))
-    {
-        jassert (parameter != nullptr && raw != nullptr);
-    }
-
-    bool exists() const noexcept { return raw != nullptr; }
+    // The parameter itself, for an attachment or a host gesture.
+    juce::RangedAudioParameter& parameter() const noexcept { return *ranged; }
+    const juce::String& id() const noexcept { return ranged->paramID; }
     const std::atomic<float>* rawValue() const noexcept { return raw; }
-    juce::RangedAudioParameter* get() const noexcept { return parameter; }
 
-    // The plain value; 0 for a handle without a parameter.
-    float plain() const noexcept { return raw != nullptr ? raw->load (std::memory_order_relaxed) : 0.0f; }
-    bool isOn() const noexcept { return plain() > 0.5f; }
-    // The plain value the parameter starts at.
-    float defaultPlain() const noexcept { return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getDefaultValue()) : 0.0f; }
-
+    // The plain value as the tree holds it.
+    float plain() const noexcept { return raw->load (std::memory_order_relaxed); }
     // Sets a plain value (snapped to the parameter's step) and tells the host.
     // A value that is not finite does nothing. Allocates nothing.
     void setPlain (float plainValue) const noexcept;
@@ -94,7 +171,310 @@ public:
     void setPlainAsGesture (float plainValue) const;
 
 private:
-    juce::RangedAudioParameter* parameter = nullptr;
-    std::atomic<float>* raw = nullptr;
+    juce::RangedAudioParameter* ranged;
+    std::atomic<float>* raw;
 };
+
+// The typed handle of a declaration: a float reads a float, an int an int,
+// a switch a bool and a choice its index (or its enumeration). Each keeps the
+// declaration it was made from, so clamps and fallbacks read its range and
+// default.
+template <typename Declaration>
+class Handle;
+
+template <>
+class Handle<Float> : public ParameterAccess
+{
+public:
+    Handle (juce::AudioProcessorValueTreeState& state, const Float& declared, const juce::String& id)
+        : ParameterAccess (state, id), declaration (declared) {}
+
+    float get() const noexcept { return plain(); }
+    // The value, or the default when the tree holds one that is not finite.
+    float finiteOrDefault() const noexcept
+    {
+        const auto v = plain();
+        return std::isfinite (v) ? v : declaration.defaultValue;
+    }
+    void set (float value) const noexcept { setPlain (value); }
+    void setAsGesture (float value) const { setPlainAsGesture (value); }
+
+    const Float declaration;
+};
+
+template <>
+class Handle<Int> : public ParameterAccess
+{
+public:
+    Handle (juce::AudioProcessorValueTreeState& state, const Int& declared, const juce::String& id)
+        : ParameterAccess (state, id), declaration (declared) {}
+
+    int get() const noexcept { return declaration.clamp ((int) std::lround (plain())); }
+    void set (int value) const noexcept { setPlain ((float) value); }
+    void setAsGesture (int value) const { setPlainAsGesture ((float) value); }
+
+    const Int declaration;
+};
+
+template <>
+class Handle<Bool> : public ParameterAccess
+{
+public:
+    Handle (juce::AudioProcessorValueTreeState& state, const Bool& declared, const juce::String& id)
+        : ParameterAccess (state, id), declaration (declared) {}
+
+    bool get() const noexcept { return plain() > 0.5f; }
+    void set (bool on) const noexcept { setPlain (on ? 1.0f : 0.0f); }
+    void setAsGesture (bool on) const { setPlainAsGesture (on ? 1.0f : 0.0f); }
+
+    const Bool declaration;
+};
+
+template <>
+class Handle<Choice> : public ParameterAccess
+{
+public:
+    Handle (juce::AudioProcessorValueTreeState& state, const Choice& declared, const juce::String& id)
+        : ParameterAccess (state, id), declaration (declared) {}
+
+    // The index, within the list.
+    int get() const noexcept { return declaration.clamp ((int) std::lround (plain())); }
+    template <typename Enum>
+    Enum as() const noexcept { return static_cast<Enum> (get()); }
+    juce::String text() const { return declaration.texts[(size_t) get()]; }
+    void set (int index) const noexcept { setPlain ((float) index); }
+    void setAsGesture (int index) const { setPlainAsGesture ((float) index); }
+
+    const Choice declaration;
+};
+
+using FloatHandle = Handle<Float>;
+using IntHandle = Handle<Int>;
+using BoolHandle = Handle<Bool>;
+using ChoiceHandle = Handle<Choice>;
+
+//==============================================================================
+namespace detail
+{
+    template <typename Entry>
+    struct IsFamily : std::false_type
+    {
+    };
+    template <typename... Declarations>
+    struct IsFamily<Family<Declarations...>> : std::true_type
+    {
+    };
+
+    template <const auto& list, size_t index>
+    using EntryOf = std::remove_cvref_t<decltype (*std::get<index> (list))>;
+
+    // The handles of one band field, one per band.
+    template <typename Declaration, size_t count>
+    std::array<Handle<Declaration>, count> makeBandHandles (juce::AudioProcessorValueTreeState& state, const BandField<Declaration>& f)
+    {
+        return [&]<size_t... band> (std::index_sequence<band...>)
+        {
+            return std::array<Handle<Declaration>, count> { Handle<Declaration> (state, f.ofBand (band), bandParameterId (f, band))... };
+        }(std::make_index_sequence<count> {});
+    }
+
+    template <const auto& family, typename Fields>
+    struct FamilyHandles;
+    template <const auto& family, typename... Declarations>
+    struct FamilyHandles<family, std::tuple<const BandField<Declarations>*...>>
+    {
+        static constexpr auto count = (size_t) family.band.count;
+        using type = std::tuple<std::array<Handle<Declarations>, count>...>;
+
+        static type make (juce::AudioProcessorValueTreeState& state)
+        {
+            return std::apply ([&state] (const auto*... fields)
+                               { return type { makeBandHandles<typename std::remove_cvref_t<decltype (*fields)>::DeclarationType, count> (state, *fields)... }; },
+                               family.fields);
+        }
+    };
+
+    template <typename Entry>
+    constexpr auto parameterCount (const Entry& entry) noexcept
+    {
+        if constexpr (IsFamily<Entry>::value)
+            return (size_t) entry.band.count * std::tuple_size_v<decltype (entry.fields)>;
+        else
+            return (size_t) 1;
+    }
+
+    // Where a declaration lies in a list: its entry and, inside a family, its field.
+    struct Place
+    {
+        size_t entry = (size_t) -1, field = (size_t) -1;
+        constexpr bool found() const noexcept { return entry != (size_t) -1; }
+    };
+
+    template <const auto& list, const auto& declaration>
+    constexpr Place placeOf()
+    {
+        using Wanted = std::remove_cvref_t<decltype (declaration)>;
+        Place place;
+        [&]<size_t... entry> (std::index_sequence<entry...>)
+        {
+            const auto look = [&]<size_t e>()
+            {
+                const auto* pointer = std::get<e> (list);
+                using Entry = std::remove_cvref_t<decltype (*pointer)>;
+                if constexpr (std::is_same_v<Entry, Wanted>)
+                {
+                    if (pointer == &declaration)
+                        place = { e, (size_t) -1 };
+                }
+                else if constexpr (IsFamily<Entry>::value)
+                {
+                    [&]<size_t... field> (std::index_sequence<field...>)
+                    {
+                        const auto lookField = [&]<size_t f>()
+                        {
+                            const auto* fieldPointer = std::get<f> (pointer->fields);
+                            if constexpr (std::is_same_v<std::remove_cvref_t<decltype (*fieldPointer)>, Wanted>)
+                                if (fieldPointer == &declaration)
+                                    place = { e, f };
+                        };
+                        (lookField.template operator()<field>(), ...);
+                    }(std::make_index_sequence<std::tuple_size_v<decltype (pointer->fields)>> {});
+                }
+            };
+            (look.template operator()<entry>(), ...);
+        }(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype (list)>>> {});
+        return place;
+    }
+} // namespace detail
+
+//==============================================================================
+// The typed handles of every parameter of a list, looked up once from a tree
+// whose layout was made from the same list. `of<declaration>()` gives the
+// handle of a declaration, and for a band field the array of its handles,
+// one per band counted from 0; a declaration that is not in the list does not
+// compile.
+template <const auto& list>
+class Handles
+{
+    using List = std::remove_cvref_t<decltype (list)>;
+    static constexpr auto entryCount = std::tuple_size_v<List>;
+
+    template <size_t index, bool = detail::IsFamily<detail::EntryOf<list, index>>::value>
+    struct Storage
+    {
+        using type = Handle<detail::EntryOf<list, index>>;
+    };
+    template <size_t index>
+    struct Storage<index, true>
+    {
+        using type = typename detail::FamilyHandles<*std::get<index> (list), decltype (std::get<index> (list)->fields)>::type;
+    };
+    template <size_t index>
+    using StorageAt = typename Storage<index>::type;
+
+    template <size_t index>
+    static StorageAt<index> make (juce::AudioProcessorValueTreeState& state)
+    {
+        const auto& entry = *std::get<index> (list);
+        if constexpr (detail::IsFamily<detail::EntryOf<list, index>>::value)
+            return detail::FamilyHandles<*std::get<index> (list), decltype (entry.fields)>::make (state);
+        else
+            return StorageAt<index> (state, entry, entry.id);
+    }
+
+    template <size_t... index>
+    static auto makeAll (juce::AudioProcessorValueTreeState& state, std::index_sequence<index...>)
+    {
+        return std::tuple<StorageAt<index>...> { make<index> (state)... };
+    }
+
+public:
+    explicit Handles (juce::AudioProcessorValueTreeState& state)
+        : storage (makeAll (state, std::make_index_sequence<entryCount> {}))
+    {
+    }
+
+    template <const auto& declaration>
+    const auto& of() const noexcept
+    {
+        constexpr auto place = detail::placeOf<list, declaration>();
+        static_assert (place.found(), "the declaration is not in the product's list");
+        if constexpr (place.field == (size_t) -1)
+            return std::get<place.entry> (storage);
+        else
+            return std::get<place.field> (std::get<place.entry> (storage));
+    }
+
+    // Calls visit with every handle, in layout order: each band's fields
+    // before the next band's.
+    template <typename Visit>
+    void forEach (Visit&& visit) const
+    {
+        forEachEntry (visit, std::make_index_sequence<entryCount> {});
+    }
+
+    // The number of parameters in the list.
+    static constexpr size_t size() noexcept
+    {
+        return std::apply ([] (const auto*... entries)
+                           { return (detail::parameterCount (*entries) + ... + (size_t) 0); },
+                           list);
+    }
+
+private:
+    template <typename Visit, size_t... index>
+    void forEachEntry (Visit& visit, std::index_sequence<index...>) const
+    {
+        (visitEntry<index> (visit), ...);
+    }
+
+    template <size_t index, typename Visit>
+    void visitEntry (Visit& visit) const
+    {
+        const auto& stored = std::get<index> (storage);
+        if constexpr (detail::IsFamily<detail::EntryOf<list, index>>::value)
+        {
+            constexpr auto count = (size_t) std::get<index> (list)->band.count;
+            for (size_t band = 0; band < count; ++band)
+                std::apply ([&visit, band] (const auto&... fields)
+                            { (visit (fields[band]), ...); },
+                            stored);
+        }
+        else
+        {
+            visit (stored);
+        }
+    }
+
+    template <size_t... index>
+    static auto storageType (std::index_sequence<index...>) -> std::tuple<StorageAt<index>...>;
+
+    decltype (storageType (std::make_index_sequence<entryCount> {})) storage;
+};
+
+// The layout of a list, in its order: each band's fields before the next band's.
+template <const auto& list>
+juce::AudioProcessorValueTreeState::ParameterLayout layoutOf (int versionHint)
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    const auto add = [&layout, versionHint] (const auto& entry)
+    {
+        using Entry = std::remove_cvref_t<decltype (entry)>;
+        if constexpr (detail::IsFamily<Entry>::value)
+        {
+            for (size_t band = 0; band < (size_t) entry.band.count; ++band)
+                std::apply ([&] (const auto*... fields)
+                            { (layout.add (create (fields->ofBand (band), bandParameterId (*fields, band), bandParameterName (entry.band, band, fields->field.name), versionHint)), ...); },
+                            entry.fields);
+        }
+        else
+        {
+            layout.add (create (entry, versionHint));
+        }
+    };
+    std::apply ([&add] (const auto*... entries)
+                { (add (*entries), ...); },
+                list);
+    return layout;
+}
 } // namespace veldra::param

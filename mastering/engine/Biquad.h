@@ -46,7 +46,8 @@ enum EqShape
     bandPass,
     tiltShelf,
     flatTilt,
-    allPass
+    allPass,
+    numEqShapes
 };
 
 // Coefficients (normalised by a0) of one section; z1 = z2 = 0.

@@ -194,6 +194,8 @@ public:
     const corvane::MultibandSaturation& getSaturation() const noexcept { return saturation; }
 
     juce::AudioProcessorValueTreeState parameters;
+    // The typed handle of every parameter, looked up once.
+    const corvane::params::Handles handles { parameters };
 
 private:
     using Value = corvane::ParameterValues::Value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Biquad.h"
 #include "ParameterDeclarations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,42 +17,10 @@
 // by them.
 namespace corvane::params
 {
-// The declaration types the suite's products share.
-using veldra::param::Bool;
-using veldra::param::Choice;
-using veldra::param::Float;
-using veldra::param::Int;
-using veldra::param::Texts;
-using veldra::param::textsOf;
+// The declaration types and handles the suite's products share.
+using namespace veldra::param;
 
-// A family of banded parameters: the id is the prefix, the band number in
-// decimal and the field's suffix; the display name is the name prefix, the
-// band number, a blank and the field's display word.
-struct Band
-{
-    const char* idPrefix;
-    const char* namePrefix;
-    int count;
-};
-
-// One field of a band family; its declaration's id is the id suffix and its
-// name the display word. A field whose default differs per band lists them.
-template <typename Declaration>
-struct BandField
-{
-    const Band& band;
-    Declaration field;
-    std::span<const float> bandDefaults {};
-};
-
-// A banded id: prefix, band number in decimal, field ("eqB" 1 "Gain" gives "eqB1Gain").
-juce::String bandParameterId (const char* prefix, int bandNumber, const char* field);
-
-template <typename Declaration>
-juce::String bandParameterId (const BandField<Declaration>& field, int bandNumber)
-{
-    return bandParameterId (field.band.idPrefix, bandNumber, field.field.id);
-}
+inline constexpr int versionHint = 0;
 
 // Calls visit with each declaration of a group, in order.
 template <typename Group, typename Visit>
@@ -62,33 +31,25 @@ void forEach (const Group& group, Visit&& visit)
                 group);
 }
 
-// The plain value a parameter starts at: 0 or 1 for a switch, the index for a choice.
-constexpr float defaultPlainValue (const Float& p)
-{
-    return p.defaultValue;
-}
-constexpr float defaultPlainValue (const Int& p)
-{
-    return (float) p.defaultValue;
-}
-constexpr float defaultPlainValue (const Bool& p)
-{
-    return p.defaultValue ? 1.0f : 0.0f;
-}
-constexpr float defaultPlainValue (const Choice& p)
-{
-    return (float) p.defaultIndex;
-}
-
 // The text of an index, clamped to the list.
 juce::String clampedText (Texts texts, int index);
 
 // The text of an index, or of the fallback index when the list has no such entry.
 juce::String textOr (Texts texts, int index, int fallbackIndex);
 
+// A banded id from a band number counted from 1 ("eqB" 1 "Gain" gives "eqB1Gain").
+juce::String bandParameterId (const char* prefix, int bandNumber, const char* field);
+
+template <typename Declaration>
+juce::String bandParameterId (const BandField<Declaration>& field, int bandNumber)
+{
+    return bandParameterId (field.band.idPrefix, bandNumber, field.field.id);
+}
+
 //==============================================================================
 inline constexpr const char* targetTexts[] = { "Clean Master", "Streaming", "Club", "Loud DJ Master", "Radio" };
 inline constexpr const char* eqTypeTexts[] = { "Low Cut", "Low Shelf", "Bell", "High Shelf", "High Cut", "Notch", "Band Pass", "Tilt Shelf", "Flat Tilt", "All Pass" };
+static_assert (std::size (eqTypeTexts) == numEqShapes);
 inline constexpr const char* eqSlopeTexts[] = { "12 dB/oct", "18 dB/oct", "24 dB/oct", "30 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct", "96 dB/oct", "Brickwall" };
 inline constexpr const char* eqStereoTexts[] = { "Stereo", "Mid", "Side" };
 inline constexpr const char* satSlopeTexts[] = { "6 dB/oct", "12 dB/oct", "24 dB/oct", "48 dB/oct" };
@@ -131,6 +92,7 @@ namespace eqBand
     inline constexpr BandField<Float> dyn { eqBands, { "Dyn", "Dynamic", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f } };
     inline constexpr BandField<Float> range { eqBands, { "Range", "Range", 0.0f, 100.0f, 0.1f, 1.0f, 0.0f } };
     inline constexpr std::tuple fields { &on, &type, &slope, &stereo, &freq, &gain, &q, &dyn, &range };
+    inline constexpr Family family { eqBands, fields };
 } // namespace eqBand
 
 // The legacy equaliser: nothing reads it.
@@ -181,6 +143,7 @@ namespace satBand
     inline constexpr BandField<Float> treble { satBands, { "Treble", "Treble", -12.0f, 12.0f, 0.01f, 1.0f, 0.0f } };
     inline constexpr BandField<Float> presence { satBands, { "Presence", "Presence", -12.0f, 12.0f, 0.01f, 1.0f, 0.0f } };
     inline constexpr std::tuple fields { &style, &drive, &mix, &level, &feedback, &feedbackFreq, &dynamics, &bass, &mid, &treble, &presence };
+    inline constexpr Family family { satBands, fields };
 } // namespace satBand
 
 // The imager. "imageWidth", "imageLowMono" and "imageAir" are legacy controls that nothing reads.
@@ -200,6 +163,7 @@ namespace imageBand
 {
     inline constexpr BandField<Float> width { imageBands, { "Width", "Width", -100.0f, 100.0f, 0.1f, 1.0f, 0.0f } };
     inline constexpr std::tuple fields { &width };
+    inline constexpr Family family { imageBands, fields };
 } // namespace imageBand
 
 // "imageSoloBand" is a band index from 0.
@@ -224,6 +188,11 @@ inline constexpr std::tuple saturation { &satDrive, &satMix, &satColor, &satTone
 inline constexpr std::tuple imager { &imageWidth, &imageLowMono, &imageStereoize, &imageAir, &imageTrim, &imageCross1, &imageCross2, &imageCross3 };
 inline constexpr std::tuple imagerSolo { &imageSoloOn, &imageSoloBand };
 inline constexpr std::tuple limiter { &limiterGain, &limiterLookahead, &limiterAttack, &limiterRelease, &limiterLinkTransients, &limiterLinkRelease, &limiterStyle };
+
+// Every parameter, in the order the host sees them: the layout and the handles are made from this list.
+inline constexpr auto all = std::tuple_cat (general, std::tuple { &eqBand::family }, legacyEq, compressor, saturation, std::tuple { &satBand::family }, imager, std::tuple { &imageBand::family }, imagerSolo, limiter);
+
+using Handles = veldra::param::Handles<all>;
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 } // namespace corvane::params
