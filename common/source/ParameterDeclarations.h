@@ -65,10 +65,22 @@ struct Choice
 };
 
 // The plain value a parameter starts at: 0 or 1 for a switch, the index for a choice.
-constexpr float defaultPlainValue (const Float& p) noexcept { return p.defaultValue; }
-constexpr float defaultPlainValue (const Int& p) noexcept { return (float) p.defaultValue; }
-constexpr float defaultPlainValue (const Bool& p) noexcept { return p.defaultValue ? 1.0f : 0.0f; }
-constexpr float defaultPlainValue (const Choice& p) noexcept { return (float) p.defaultIndex; }
+constexpr float defaultPlainValue (const Float& p) noexcept
+{
+    return p.defaultValue;
+}
+constexpr float defaultPlainValue (const Int& p) noexcept
+{
+    return (float) p.defaultValue;
+}
+constexpr float defaultPlainValue (const Bool& p) noexcept
+{
+    return p.defaultValue ? 1.0f : 0.0f;
+}
+constexpr float defaultPlainValue (const Choice& p) noexcept
+{
+    return (float) p.defaultIndex;
+}
 
 // True when an enumeration whose last enumerator is `count` has one text per value.
 template <typename Enum>
@@ -91,7 +103,10 @@ struct Band
     int count;
 };
 
-constexpr int bandNumber (size_t bandIndex) noexcept { return (int) bandIndex + 1; }
+constexpr int bandNumber (size_t bandIndex) noexcept
+{
+    return (int) bandIndex + 1;
+}
 
 // One field of a band family; its declaration's id is the id suffix and its
 // name the display word. A field whose default differs per band lists them.
@@ -187,7 +202,8 @@ class Handle<Float> : public ParameterAccess
 {
 public:
     Handle (juce::AudioProcessorValueTreeState& state, const Float& declared, const juce::String& id)
-        : ParameterAccess (state, id), declaration (declared) {}
+        : ParameterAccess (state, id)
+        , declaration (declared) {}
 
     float get() const noexcept { return plain(); }
     // The value, or the default when the tree holds one that is not finite.
@@ -207,7 +223,8 @@ class Handle<Int> : public ParameterAccess
 {
 public:
     Handle (juce::AudioProcessorValueTreeState& state, const Int& declared, const juce::String& id)
-        : ParameterAccess (state, id), declaration (declared) {}
+        : ParameterAccess (state, id)
+        , declaration (declared) {}
 
     int get() const noexcept { return declaration.clamp ((int) std::lround (plain())); }
     void set (int value) const noexcept { setPlain ((float) value); }
@@ -221,7 +238,8 @@ class Handle<Bool> : public ParameterAccess
 {
 public:
     Handle (juce::AudioProcessorValueTreeState& state, const Bool& declared, const juce::String& id)
-        : ParameterAccess (state, id), declaration (declared) {}
+        : ParameterAccess (state, id)
+        , declaration (declared) {}
 
     bool get() const noexcept { return plain() > 0.5f; }
     void set (bool on) const noexcept { setPlain (on ? 1.0f : 0.0f); }
@@ -235,12 +253,16 @@ class Handle<Choice> : public ParameterAccess
 {
 public:
     Handle (juce::AudioProcessorValueTreeState& state, const Choice& declared, const juce::String& id)
-        : ParameterAccess (state, id), declaration (declared) {}
+        : ParameterAccess (state, id)
+        , declaration (declared) {}
 
     // The index, within the list.
     int get() const noexcept { return declaration.clamp ((int) std::lround (plain())); }
     template <typename Enum>
-    Enum as() const noexcept { return static_cast<Enum> (get()); }
+    Enum as() const noexcept
+    {
+        return static_cast<Enum> (get());
+    }
     juce::String text() const { return declaration.texts[(size_t) get()]; }
     void set (int index) const noexcept { setPlain ((float) index); }
     void setAsGesture (int index) const { setPlainAsGesture ((float) index); }
@@ -275,7 +297,8 @@ namespace detail
         return [&]<size_t... band> (std::index_sequence<band...>)
         {
             return std::array<Handle<Declaration>, count> { Handle<Declaration> (state, f.ofBand (band), bandParameterId (f, band))... };
-        }(std::make_index_sequence<count> {});
+        }
+        (std::make_index_sequence<count> {});
     }
 
     template <const auto& family, typename Fields>
@@ -338,11 +361,13 @@ namespace detail
                                     place = { e, f };
                         };
                         (lookField.template operator()<field>(), ...);
-                    }(std::make_index_sequence<std::tuple_size_v<decltype (pointer->fields)>> {});
+                    }
+                    (std::make_index_sequence<std::tuple_size_v<decltype (pointer->fields)>> {});
                 }
             };
             (look.template operator()<entry>(), ...);
-        }(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype (list)>>> {});
+        }
+        (std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype (list)>>> {});
         return place;
     }
 } // namespace detail
