@@ -7,14 +7,20 @@
 
 namespace sorrel::test
 {
-// Counts what the host would hear of parameter changes and gestures.
+// Counts what the host would hear of parameter changes and gestures, and
+// keeps the ids of the changed parameters in the order it heard them.
 struct HostNotifications : juce::AudioProcessorListener
 {
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorParameterChanged (juce::AudioProcessor* processor, int index, float) override
+    {
+        ++changes;
+        changedIds.add (dynamic_cast<juce::RangedAudioParameter*> (processor->getParameters()[index])->getParameterID());
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
     int changes = 0, begins = 0, ends = 0;
+    juce::StringArray changedIds;
 };
 
 // An editor built headless on a fresh processor, with the user preset folder

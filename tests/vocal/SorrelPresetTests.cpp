@@ -5,6 +5,8 @@ using namespace sorrel::test;
 
 namespace
 {
+namespace param = sorrel::param;
+
 // Every value a preset writes must be one the parameter holds exactly, or the
 // preset would load as something other than its table says.
 float snapped (SorrelAudioProcessor& processor, const juce::String& id, float plain)
@@ -52,22 +54,23 @@ TEST (SorrelFactoryPresets, TableHoldsTwentyPresetsInRangeAndInOrder)
 
     const auto& telephone = presets.getReference (18);
     EXPECT_EQ (telephone.name, "FX - Telephone Throw");
-    EXPECT_FLOAT_EQ (telephone.polish, 42.0f);
-    EXPECT_FLOAT_EQ (telephone.output, -2.0f);
-    EXPECT_EQ (telephone.delayTime, 5);
-    EXPECT_EQ (telephone.delayMode, 1);
-    EXPECT_TRUE (telephone.bandEnabled);
-    EXPECT_FLOAT_EQ (telephone.bandLow, 550.0f);
-    EXPECT_FLOAT_EQ (telephone.bandHigh, 3400.0f);
+    EXPECT_FLOAT_EQ (telephone.values.of<param::polish>(), 42.0f);
+    EXPECT_FLOAT_EQ (telephone.values.of<param::output>(), -2.0f);
+    EXPECT_EQ (telephone.values.of<param::delayTime>(), 5);
+    EXPECT_EQ (telephone.values.of<param::delayMode>(), 1);
+    EXPECT_TRUE (telephone.values.of<param::bandEnabled>());
+    EXPECT_FLOAT_EQ (telephone.values.of<param::bandLow>(), 550.0f);
+    EXPECT_FLOAT_EQ (telephone.values.of<param::bandHigh>(), 3400.0f);
 
     juce::StringArray names;
     for (const auto& p : presets)
     {
         names.addIfNotAlreadyThere (p.name);
-        const std::pair<const char*, float> values[] = { { "polish", p.polish }, { "air", p.air }, { "sat", p.sat }, { "width", p.width }, { "output", p.output }, { "delay", p.delay }, { "delayTime", (float) p.delayTime }, { "delayMode", (float) p.delayMode }, { "feedback", p.feedback }, { "reverb", p.reverb }, { "reverbSize", p.reverbSize }, { "bandLow", p.bandLow }, { "bandHigh", p.bandHigh } };
+        const auto& preset = p.values;
+        const std::pair<const char*, float> values[] = { { "polish", preset.of<param::polish>() }, { "air", preset.of<param::air>() }, { "sat", preset.of<param::sat>() }, { "width", preset.of<param::width>() }, { "output", preset.of<param::output>() }, { "delay", preset.of<param::delay>() }, { "delayTime", (float) preset.of<param::delayTime>() }, { "delayMode", (float) preset.of<param::delayMode>() }, { "feedback", preset.of<param::feedback>() }, { "reverb", preset.of<param::reverb>() }, { "reverbSize", preset.of<param::reverbSize>() }, { "bandLow", preset.of<param::bandLow>() }, { "bandHigh", preset.of<param::bandHigh>() } };
         for (auto [id, v] : values)
             EXPECT_FLOAT_EQ (snapped (processor, id, v), v) << p.name << " " << id;
-        EXPECT_GE (p.bandHigh - p.bandLow, 200.0f) << p.name;
+        EXPECT_GE (preset.of<param::bandHigh>() - preset.of<param::bandLow>(), 200.0f) << p.name;
     }
     EXPECT_EQ (names.size(), 20);
 }
@@ -207,6 +210,43 @@ TEST_F (SorrelUserPresets, SelectorListsFactoryThenUserPresets)
     }
     EXPECT_EQ (box.getText(), "FX - Telephone Throw");
     EXPECT_FALSE (editor->getFxBandToggle().getToggleState());
+}
+
+// The host hears a factory preset as bypass turned off and then the table's
+// columns in order, and RESET as every parameter in the host's order; each
+// write is a gesture of its own.
+TEST_F (SorrelUserPresets, PresetAndResetWriteInTheirOrderEachAsOneGesture)
+{
+    juce::StringArray hostOrder;
+    for (auto* parameter : processor.getParameters())
+        hostOrder.add (dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID());
+
+    struct WriteCase
+    {
+        const char* what;
+        std::function<void()> write;
+        juce::StringArray expectedIds;
+    };
+    const WriteCase cases[] = {
+        { "factory preset", [this]
+          { choose (editor->getPresetBox(), 16); },
+          { "bypass", "polish", "air", "sat", "width", "output", "delay", "delayTime", "delayMode", "feedback", "reverb", "reverbSize", "bandEnabled", "bandLow", "bandHigh" } },
+        { "reset", [this]
+          { editor->getResetButton().onClick(); },
+          hostOrder },
+    };
+    for (const auto& c : cases)
+    {
+        setParameter (processor, "bypass", 1.0f);
+        HostNotifications host;
+        processor.addListener (&host);
+        c.write();
+        processor.removeListener (&host);
+        EXPECT_EQ (host.changedIds, c.expectedIds) << c.what;
+        EXPECT_EQ (host.begins, c.expectedIds.size()) << c.what;
+        EXPECT_EQ (host.ends, c.expectedIds.size()) << c.what;
+        EXPECT_FLOAT_EQ (value ("bypass"), 0.0f) << c.what;
+    }
 }
 
 TEST_F (SorrelUserPresets, UnreadablePresetFilesChangeNothing)

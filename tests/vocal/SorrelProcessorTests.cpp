@@ -227,13 +227,13 @@ TEST (SorrelProcessor, FollowsHostTempoAndKeepsLastGoodOne)
 TEST (SorrelProcessor, HandleWritesSnapToTheParameterAndIgnoreValuesThatAreNotFinite)
 {
     SorrelAudioProcessor processor;
-    processor.handles.delay.setPlain (20.1234f);
+    processor.handles.of<sorrel::param::delay>().setPlain (20.1234f);
     EXPECT_NEAR (plainValue (processor, "delay"), 20.12f, 1.0e-4f);
-    processor.handles.delayMode.setPlain (2.0f);
+    processor.handles.of<sorrel::param::delayMode>().setPlain (2.0f);
     EXPECT_EQ (processor.parameters.getParameter ("delayMode")->getCurrentValueAsText(), "WIDE");
-    processor.handles.output.setPlain (30.0f);
+    processor.handles.of<sorrel::param::output>().setPlain (30.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "output"), 12.0f);
-    processor.handles.polish.setPlain (std::numeric_limits<float>::quiet_NaN());
+    processor.handles.of<sorrel::param::polish>().setPlain (std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ (plainValue (processor, "polish"), 0.0f);
 }
 

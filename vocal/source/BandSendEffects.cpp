@@ -135,12 +135,13 @@ void BandSendEffects::prepareSendBuffer (int numChannels, int numSamples)
 
 void BandSendEffects::updateBandEdges (float lowHz, float highHz) noexcept
 {
-    const float f = juce::jlimit (20.0f, 12000.0f, lowHz);
+    namespace param = sorrel::param;
+    const float f = param::bandLow.clamp (lowHz);
     float h = highHz;
-    if (h < f + 200.0f)
-        h = f + 200.0f;
-    else if (h > 20000.0f)
-        h = 20000.0f;
+    if (h < f + param::minimumBandWidth)
+        h = f + param::minimumBandWidth;
+    else if (h > param::bandHigh.maximum)
+        h = param::bandHigh.maximum;
 
     if (f != lowEdgeSeen)
     {

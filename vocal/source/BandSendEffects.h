@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SorrelParameters.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -23,8 +25,8 @@ public:
     {
         float amount = 0.0f; // 0 to 1
         float feedback = 0.0f; // 0 to 1
-        int timeIndex = 3;
-        int mode = centre;
+        int timeIndex = sorrel::param::delayTime.defaultIndex;
+        int mode = sorrel::param::delayMode.defaultIndex;
     };
 
     struct ReverbSettings
@@ -33,7 +35,7 @@ public:
         float size = 0.0f; // 0 to 1
     };
 
-    static constexpr int numNoteValues = 16;
+    static constexpr int numNoteValues = sorrel::param::delayTime.count();
 
     // Sizes the delay line (8 seconds) and the send buffer, clears both and every
     // band state, and resets the reverb at the new rate.

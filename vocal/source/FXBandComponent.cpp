@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace param = sorrel::param;
+
 FXBandComponent::FXBandComponent (SorrelAudioProcessor& processor)
     : audioProcessor (processor)
 {
@@ -33,26 +35,26 @@ float FXBandComponent::frequencyToX (float hz) const
 
 float FXBandComponent::getBandLow() const
 {
-    return audioProcessor.handles.bandLow.plain();
+    return audioProcessor.handles.of<param::bandLow>().get();
 }
 
 float FXBandComponent::getBandHigh() const
 {
-    return audioProcessor.handles.bandHigh.plain();
+    return audioProcessor.handles.of<param::bandHigh>().get();
 }
 
 void FXBandComponent::setBandLow (float hz)
 {
     const float value = hz < lowestFrequency ? lowestFrequency : std::min (hz, getBandHigh() - minimumDistance);
-    audioProcessor.handles.bandLow.setPlainAsGesture (value);
+    audioProcessor.handles.of<param::bandLow>().setAsGesture (value);
     repaint();
 }
 
 void FXBandComponent::setBandHigh (float hz)
 {
     const float low = getBandLow();
-    const float value = hz < low + minimumDistance ? low + minimumDistance : std::min (hz, sorrel::param::bandHigh.maximum);
-    audioProcessor.handles.bandHigh.setPlainAsGesture (value);
+    const float value = hz < low + minimumDistance ? low + minimumDistance : std::min (hz, param::bandHigh.maximum);
+    audioProcessor.handles.of<param::bandHigh>().setAsGesture (value);
     repaint();
 }
 
@@ -82,7 +84,7 @@ void FXBandComponent::mouseDrag (const juce::MouseEvent& e)
 
 void FXBandComponent::paint (juce::Graphics& g)
 {
-    const bool on = audioProcessor.handles.bandEnabled.isOn();
+    const bool on = audioProcessor.handles.of<param::bandEnabled>().get();
     const int width = getWidth();
 
     g.fillAll (juce::Colour (0x00000000));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SorrelParameters.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class SorrelAudioProcessor;
@@ -35,9 +37,10 @@ public:
     void paint (juce::Graphics& g) override;
 
     static constexpr float axisMargin = 38.0f;
-    static constexpr float lowestFrequency = 20.0f;
-    static constexpr float frequencyRatio = 1000.0f;
-    static constexpr float minimumDistance = 200.0f;
+    // The axis spans both edges' ranges.
+    static constexpr float lowestFrequency = sorrel::param::bandLow.minimum;
+    static constexpr float frequencyRatio = sorrel::param::bandHigh.maximum / lowestFrequency;
+    static constexpr float minimumDistance = sorrel::param::minimumBandWidth;
 
 private:
     float axisLength() const;

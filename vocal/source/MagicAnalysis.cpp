@@ -124,20 +124,20 @@ MagicAnalysis::Decision MagicAnalysis::decide() const noexcept
     const double lowShare = magicLowEnergy / energy;
     const double sideShare = magicSideEnergy / (magicCentreEnergy + magicSideEnergy + 0.000001);
 
+    namespace param = sorrel::param;
     Decision d;
-    d.polish = crest > 5.0f ? 53.0f : (crest < 2.6f ? 25.0f : 35.0f);
-    d.air = highShare < 0.11 ? 52.0f : (highShare > 0.24 ? 14.0f : 28.0f);
-    d.sat = lowShare > 0.34 ? 4.0f : 16.0f;
-    d.width = sideShare < 0.045 ? 46.0f : (sideShare > 0.14 ? 12.0f : 24.0f);
-    d.delay = 12.0f + juce::jlimit (0.0f, 10.0f, (0.09f - mean) * 90.0f);
-    d.feedback = 20.0f;
-    d.reverb = 16.0f + juce::jlimit (0.0f, 12.0f, (0.1f - mean) * 100.0f);
-    d.reverbSize = 52.0f;
-    d.bandLow = 20.0f;
-    d.bandHigh = 20000.0f;
-    d.output = mean < 0.035f ? 2.0f : (mean > 0.16f ? -1.5f : 0.0f);
-    d.delayTime = 10;
-    d.delayMode = 1;
+    d.of<param::polish>() = crest > 5.0f ? 53.0f : (crest < 2.6f ? 25.0f : 35.0f);
+    d.of<param::air>() = highShare < 0.11 ? 52.0f : (highShare > 0.24 ? 14.0f : 28.0f);
+    d.of<param::sat>() = lowShare > 0.34 ? 4.0f : 16.0f;
+    d.of<param::width>() = sideShare < 0.045 ? 46.0f : (sideShare > 0.14 ? 12.0f : 24.0f);
+    d.of<param::delay>() = 12.0f + juce::jlimit (0.0f, 10.0f, (0.09f - mean) * 90.0f);
+    d.of<param::feedback>() = 20.0f;
+    d.of<param::reverb>() = 16.0f + juce::jlimit (0.0f, 12.0f, (0.1f - mean) * 100.0f);
+    d.of<param::reverbSize>() = 52.0f;
+    d.of<param::output>() = mean < 0.035f ? 2.0f : (mean > 0.16f ? -1.5f : 0.0f);
+    d.of<param::delayTime>() = 10;
+    d.of<param::delayMode>() = 1;
+    // The band's edges keep their defaults, the whole range, and are written so.
     return d;
 }
 

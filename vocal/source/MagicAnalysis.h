@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SorrelParameters.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
@@ -15,13 +17,12 @@
 class MagicAnalysis
 {
 public:
-    // The thirteen values a completed pass sets, in plain parameter units.
-    struct Decision
-    {
-        float polish = 0.0f, air = 0.0f, sat = 0.0f, width = 0.0f, delay = 0.0f, feedback = 0.0f,
-              reverb = 0.0f, reverbSize = 0.0f, bandLow = 0.0f, bandHigh = 0.0f, output = 0.0f;
-        int delayTime = 0, delayMode = 0;
-    };
+    // What a completed pass sets, in plain parameter units.
+    using Decision = sorrel::param::Values;
+
+    // The thirteen parameters a completed pass writes, in order: everything
+    // but bypass and the FX band's switch.
+    static constexpr std::tuple writes { &sorrel::param::polish, &sorrel::param::air, &sorrel::param::sat, &sorrel::param::width, &sorrel::param::delay, &sorrel::param::feedback, &sorrel::param::reverb, &sorrel::param::reverbSize, &sorrel::param::bandLow, &sorrel::param::bandHigh, &sorrel::param::output, &sorrel::param::delayTime, &sorrel::param::delayMode };
 
     MagicAnalysis();
 

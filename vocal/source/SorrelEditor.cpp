@@ -32,21 +32,24 @@ constexpr juce::uint32 selectorText = 0xFFFFD6DA;
 
 namespace param = sorrel::param;
 
-// The knobs bound by attachments, with their parameters.
+// The knobs bound by attachments, with their parameters' handles.
 struct AttachedKnob
 {
     int knob;
-    param::Handle param::Handles::*parameter;
+    const veldra::param::FloatHandle& handle;
 };
-constexpr std::array<AttachedKnob, 9> attachedKnobs { { { SorrelAudioProcessorEditor::polishKnob, &param::Handles::polish },
-                                                        { SorrelAudioProcessorEditor::airKnob, &param::Handles::air },
-                                                        { SorrelAudioProcessorEditor::satKnob, &param::Handles::sat },
-                                                        { SorrelAudioProcessorEditor::widthKnob, &param::Handles::width },
-                                                        { SorrelAudioProcessorEditor::outputKnob, &param::Handles::output },
-                                                        { SorrelAudioProcessorEditor::delayKnob, &param::Handles::delay },
-                                                        { SorrelAudioProcessorEditor::feedbackKnob, &param::Handles::feedback },
-                                                        { SorrelAudioProcessorEditor::reverbKnob, &param::Handles::reverb },
-                                                        { SorrelAudioProcessorEditor::sizeKnob, &param::Handles::reverbSize } } };
+std::array<AttachedKnob, 9> attachedKnobs (const param::Handles& h)
+{
+    return { { { SorrelAudioProcessorEditor::polishKnob, h.of<param::polish>() },
+               { SorrelAudioProcessorEditor::airKnob, h.of<param::air>() },
+               { SorrelAudioProcessorEditor::satKnob, h.of<param::sat>() },
+               { SorrelAudioProcessorEditor::widthKnob, h.of<param::width>() },
+               { SorrelAudioProcessorEditor::outputKnob, h.of<param::output>() },
+               { SorrelAudioProcessorEditor::delayKnob, h.of<param::delay>() },
+               { SorrelAudioProcessorEditor::feedbackKnob, h.of<param::feedback>() },
+               { SorrelAudioProcessorEditor::reverbKnob, h.of<param::reverb>() },
+               { SorrelAudioProcessorEditor::sizeKnob, h.of<param::reverbSize>() } } };
+}
 
 constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCaptions {
     "CONTROL",
@@ -62,8 +65,8 @@ constexpr std::array<const char*, SorrelAudioProcessorEditor::numKnobs> knobCapt
     "SIZE"
 };
 
-constexpr int lastDelayTime = (int) std::size (param::delayTimeTexts) - 1;
-constexpr int lastDelayMode = (int) std::size (param::delayModeTexts) - 1;
+constexpr int lastDelayTime = param::delayTime.count() - 1;
+constexpr int lastDelayMode = param::delayMode.count() - 1;
 
 // A choice as its knob's read-out shows it, in capitals ("1 BAR").
 juce::String choiceReadout (const param::Choice& choice, int index)
@@ -180,10 +183,11 @@ void SorrelAudioProcessorEditor::setupKnobs()
 void SorrelAudioProcessorEditor::attachParameters()
 {
     const auto& handles = audioProcessor.handles;
-    for (size_t i = 0; i < attachedKnobs.size(); ++i)
-        sliderAttachments[i] = std::make_unique<juce::SliderParameterAttachment> (*(handles.*attachedKnobs[i].parameter).get(), knobs[(size_t) attachedKnobs[i].knob]);
-    bandEnabledAttachment = std::make_unique<juce::ButtonParameterAttachment> (*handles.bandEnabled.get(), fxBandToggle);
-    bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (*handles.bypass.get(), bypassButton);
+    const auto attached = attachedKnobs (handles);
+    for (size_t i = 0; i < attached.size(); ++i)
+        sliderAttachments[i] = std::make_unique<juce::SliderParameterAttachment> (attached[i].handle.parameter(), knobs[(size_t) attached[i].knob]);
+    bandEnabledAttachment = std::make_unique<juce::ButtonParameterAttachment> (handles.of<param::bandEnabled>().parameter(), fxBandToggle);
+    bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (handles.of<param::bypass>().parameter(), bypassButton);
 }
 
 void SorrelAudioProcessorEditor::setupKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text)
@@ -246,8 +250,8 @@ void SorrelAudioProcessorEditor::onTimeKnobChanged()
 {
     if (updatingTimeKnob)
         return;
-    const int index = juce::jlimit (0, lastDelayTime, juce::roundToInt (knobs[(size_t) timeKnob].getValue()));
-    audioProcessor.handles.delayTime.setPlainAsGesture ((float) index);
+    const int index = param::delayTime.clamp (juce::roundToInt (knobs[(size_t) timeKnob].getValue()));
+    audioProcessor.handles.of<param::delayTime>().setAsGesture (index);
     delayTimeLabel();
 }
 
@@ -255,8 +259,8 @@ void SorrelAudioProcessorEditor::onModeKnobChanged()
 {
     if (updatingModeKnob)
         return;
-    const int index = juce::jlimit (0, lastDelayMode, juce::roundToInt (knobs[(size_t) modeKnob].getValue()));
-    audioProcessor.handles.delayMode.setPlainAsGesture ((float) index);
+    const int index = param::delayMode.clamp (juce::roundToInt (knobs[(size_t) modeKnob].getValue()));
+    audioProcessor.handles.of<param::delayMode>().setAsGesture (index);
     delayModeLabel();
 }
 
@@ -269,9 +273,9 @@ void SorrelAudioProcessorEditor::onMagicClicked()
 //==============================================================================
 void SorrelAudioProcessorEditor::updateValueLabels()
 {
-    for (const auto& attached : attachedKnobs)
+    for (const auto& attached : attachedKnobs (audioProcessor.handles))
     {
-        const float value = (audioProcessor.handles.*attached.parameter).plain();
+        const float value = attached.handle.get();
         const auto text = attached.knob == outputKnob ? formatDecibels (value) : formatPercent (value);
         valueLabels[(size_t) attached.knob].setText (text, juce::dontSendNotification);
     }
@@ -279,7 +283,7 @@ void SorrelAudioProcessorEditor::updateValueLabels()
 
 void SorrelAudioProcessorEditor::delayTimeLabel()
 {
-    const int index = juce::jlimit (0, lastDelayTime, (int) std::round (audioProcessor.handles.delayTime.plain()));
+    const int index = audioProcessor.handles.of<param::delayTime>().get();
     updatingTimeKnob = true;
     knobs[(size_t) timeKnob].setValue (index, juce::dontSendNotification);
     updatingTimeKnob = false;
@@ -288,7 +292,7 @@ void SorrelAudioProcessorEditor::delayTimeLabel()
 
 void SorrelAudioProcessorEditor::delayModeLabel()
 {
-    const int index = juce::jlimit (0, lastDelayMode, (int) std::round (audioProcessor.handles.delayMode.plain()));
+    const int index = audioProcessor.handles.of<param::delayMode>().get();
     updatingModeKnob = true;
     knobs[(size_t) modeKnob].setValue (index, juce::dontSendNotification);
     updatingModeKnob = false;
@@ -297,8 +301,8 @@ void SorrelAudioProcessorEditor::delayModeLabel()
 
 void SorrelAudioProcessorEditor::refreshToggles()
 {
-    bypassButton.setToggleState (audioProcessor.handles.bypass.isOn(), juce::dontSendNotification);
-    fxBandToggle.setToggleState (audioProcessor.handles.bandEnabled.isOn(), juce::dontSendNotification);
+    bypassButton.setToggleState (audioProcessor.handles.of<param::bypass>().get(), juce::dontSendNotification);
+    fxBandToggle.setToggleState (audioProcessor.handles.of<param::bandEnabled>().get(), juce::dontSendNotification);
     delayTimeLabel();
     delayModeLabel();
     updateValueLabels();
@@ -455,29 +459,13 @@ void SorrelAudioProcessorEditor::paint (juce::Graphics& g)
 
 void SorrelAudioProcessorEditor::applyFactoryPreset (const sorrel::FactoryPreset& p)
 {
-    const auto& h = audioProcessor.handles;
-    h.bypass.setPlainAsGesture (0.0f);
-    h.polish.setPlainAsGesture (p.polish);
-    h.air.setPlainAsGesture (p.air);
-    h.sat.setPlainAsGesture (p.sat);
-    h.width.setPlainAsGesture (p.width);
-    h.output.setPlainAsGesture (p.output);
-    h.delay.setPlainAsGesture (p.delay);
-    h.delayTime.setPlainAsGesture ((float) p.delayTime);
-    h.delayMode.setPlainAsGesture ((float) p.delayMode);
-    h.feedback.setPlainAsGesture (p.feedback);
-    h.reverb.setPlainAsGesture (p.reverb);
-    h.reverbSize.setPlainAsGesture (p.reverbSize);
-    h.bandEnabled.setPlainAsGesture (p.bandEnabled ? 1.0f : 0.0f);
-    h.bandLow.setPlainAsGesture (p.bandLow);
-    h.bandHigh.setPlainAsGesture (p.bandHigh);
+    veldra::param::writeValues<sorrel::presetWrites> (audioProcessor.handles, p.values, veldra::param::Writing::asGestures);
     refreshToggles();
 }
 
 void SorrelAudioProcessorEditor::resetToDefaults()
 {
-    for (const auto* handle : audioProcessor.handles.all())
-        handle->setPlainAsGesture (handle->defaultPlain());
+    veldra::param::writeValues<param::all> (audioProcessor.handles, param::Values {}, veldra::param::Writing::asGestures);
     refreshToggles();
 }
 

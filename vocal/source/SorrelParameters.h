@@ -2,14 +2,14 @@
 
 #include "ParameterDeclarations.h"
 
-#include <array>
+#include <tuple>
 
 // SORREL's fifteen parameters, each declared once, in the order the host
 // lists them. Ids and names never change once shipped: hosts store state and
 // automation by them. The amounts run 0 to 100 in steps of 0.01.
 namespace sorrel::param
 {
-// The building blocks: Float, Bool, Choice, Handle.
+// The building blocks: Float, Bool, Choice, Handles, Values.
 using namespace veldra::param;
 
 inline constexpr int versionHint = 1;
@@ -38,18 +38,20 @@ inline constexpr Float bandLow { "bandLow", "Band Low", 20.0f, 12000.0f, 0.01f, 
 inline constexpr Float bandHigh { "bandHigh", "Band High", 1000.0f, 20000.0f, 0.01f, 1.0f, 20000.0f }; // Hz
 inline constexpr Float output { "output", "Output", -12.0f, 12.0f, 0.01f, 1.0f, 0.0f }; // dB
 
-inline constexpr int numParameters = 15;
+// The band's edges stay this far apart: the strip writes them so and the
+// processor reads them so.
+inline constexpr float minimumBandWidth = 200.0f; // Hz
+
+// Every parameter, in the order the host sees them: the layout, the handles
+// and the sets of values are made from this list.
+inline constexpr std::tuple all { &bypass, &polish, &air, &sat, &width, &delay, &delayTime, &delayMode, &feedback, &reverb, &reverbSize, &bandEnabled, &bandLow, &bandHigh, &output };
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
 // Every parameter of a processor's tree, looked up once.
-struct Handles
-{
-    explicit Handles (juce::AudioProcessorValueTreeState& state);
+using Handles = veldra::param::Handles<all>;
 
-    Handle bypass, polish, air, sat, width, delay, delayTime, delayMode, feedback, reverb, reverbSize, bandEnabled, bandLow, bandHigh, output;
-
-    // In layout order.
-    std::array<const Handle*, numParameters> all() const noexcept;
-};
+// A value for every parameter, starting at the defaults: a preset, what a
+// MAGIC pass decided, or the defaults RESET brings back.
+using Values = veldra::param::Values<all>;
 } // namespace sorrel::param

@@ -8,24 +8,10 @@
 
 namespace sorrel
 {
-void addFactoryPreset (juce::Array<FactoryPreset>& presets, const juce::String& name, float polish, float air, float sat, float width, float output, float delay, int delayTime, int delayMode, float feedback, float reverb, float reverbSize, bool bandEnabled, float bandLow, float bandHigh)
+void addFactoryPreset (juce::Array<FactoryPreset>& presets, const juce::String& name, const veldra::param::Row<presetColumns>& row)
 {
-    FactoryPreset p;
-    p.name = name;
-    p.polish = polish;
-    p.air = air;
-    p.sat = sat;
-    p.width = width;
-    p.output = output;
-    p.delay = delay;
-    p.delayTime = delayTime;
-    p.delayMode = delayMode;
-    p.feedback = feedback;
-    p.reverb = reverb;
-    p.reverbSize = reverbSize;
-    p.bandEnabled = bandEnabled;
-    p.bandLow = bandLow;
-    p.bandHigh = bandHigh;
+    FactoryPreset p { name, {} };
+    p.values.set<presetColumns> (row);
     presets.add (p);
 }
 
@@ -34,26 +20,26 @@ juce::Array<FactoryPreset> getFactoryPresets()
     juce::Array<FactoryPreset> p;
     // clang-format off
     //                   name                       polish air  sat  width output delay time mode fb   rev  size band   low    high
-    addFactoryPreset (p, "Lead - Radio Ready",      64,    52,  18,  22,   -0.8f, 8,    10,  1,   18,  12,  42,  false, 20,    20000);
-    addFactoryPreset (p, "Lead - Clean Natural",    38,    24,  8,   8,    0,     0,    3,   0,   0,   4,   28,  false, 20,    20000);
-    addFactoryPreset (p, "Lead - Modern Pop",       58,    66,  10,  24,   -1,    10,   10,  1,   16,  13,  44,  false, 20,    20000);
-    addFactoryPreset (p, "Lead - Warm Intimate",    50,    14,  40,  6,    -0.5f, 2,    5,   0,   8,   9,   32,  false, 20,    20000);
-    addFactoryPreset (p, "Lead - Dance Tight",      64,    44,  14,  14,   -0.8f, 5,    7,   0,   10,  7,   30,  false, 20,    20000);
-    addFactoryPreset (p, "Hook - House Wide",       54,    58,  12,  58,   -1.2f, 16,   10,  2,   20,  14,  50,  false, 20,    20000);
-    addFactoryPreset (p, "Hook - Big Chorus",       66,    60,  18,  44,   -1.5f, 14,   9,   2,   22,  19,  58,  false, 20,    20000);
-    addFactoryPreset (p, "Hook - Bright Lift",      48,    78,  6,   34,   -1.8f, 12,   11,  1,   14,  12,  46,  false, 20,    20000);
-    addFactoryPreset (p, "Backing - Wide Tuck",     45,    34,  10,  74,   -3.5f, 6,    5,   2,   10,  20,  56,  false, 20,    20000);
-    addFactoryPreset (p, "Backing - Double Width",  34,    26,  8,   92,   -4,    2,    7,   2,   6,   5,   24,  false, 20,    20000);
-    addFactoryPreset (p, "Backing - Soft Stack",    42,    28,  18,  62,   -3,    4,    5,   2,   8,   15,  48,  false, 20,    20000);
-    addFactoryPreset (p, "Rap - Tight Front",       76,    34,  12,  3,    -0.5f, 0,    3,   0,   0,   3,   22,  false, 20,    20000);
-    addFactoryPreset (p, "Verse - Dark Close",      48,    8,   36,  4,    0,     4,    5,   0,   8,   7,   30,  false, 20,    20000);
-    addFactoryPreset (p, "Tone - Male Body",        58,    26,  34,  10,   -0.8f, 4,    10,  0,   12,  9,   34,  false, 20,    20000);
-    addFactoryPreset (p, "Tone - Airy Female",      54,    74,  8,   18,   -1.2f, 6,    11,  1,   12,  10,  40,  false, 20,    20000);
-    addFactoryPreset (p, "FX - Delay Throw",        24,    32,  6,   52,   -3,    72,   10,  1,   54,  8,   38,  true,  850,   9500);
-    addFactoryPreset (p, "FX - Adlib Space",        34,    48,  8,   70,   -4,    42,   10,  3,   38,  42,  78,  false, 20,    20000);
-    addFactoryPreset (p, "FX - Dream Reverb",       26,    52,  12,  68,   -4.5f, 20,   9,   3,   28,  62,  90,  false, 20,    20000);
-    addFactoryPreset (p, "FX - Telephone Throw",    42,    18,  28,  24,   -2,    35,   5,   1,   30,  12,  36,  true,  550,   3400);
-    addFactoryPreset (p, "FX - Lo-Fi Radio",        52,    12,  58,  8,    -1.8f, 8,    7,   0,   10,  8,   28,  true,  250,   5000);
+    addFactoryPreset (p, "Lead - Radio Ready",      { 64,    52,  18,  22,   -0.8f, 8,    10,  1,   18,  12,  42,  false, 20,    20000 });
+    addFactoryPreset (p, "Lead - Clean Natural",    { 38,    24,  8,   8,    0,     0,    3,   0,   0,   4,   28,  false, 20,    20000 });
+    addFactoryPreset (p, "Lead - Modern Pop",       { 58,    66,  10,  24,   -1,    10,   10,  1,   16,  13,  44,  false, 20,    20000 });
+    addFactoryPreset (p, "Lead - Warm Intimate",    { 50,    14,  40,  6,    -0.5f, 2,    5,   0,   8,   9,   32,  false, 20,    20000 });
+    addFactoryPreset (p, "Lead - Dance Tight",      { 64,    44,  14,  14,   -0.8f, 5,    7,   0,   10,  7,   30,  false, 20,    20000 });
+    addFactoryPreset (p, "Hook - House Wide",       { 54,    58,  12,  58,   -1.2f, 16,   10,  2,   20,  14,  50,  false, 20,    20000 });
+    addFactoryPreset (p, "Hook - Big Chorus",       { 66,    60,  18,  44,   -1.5f, 14,   9,   2,   22,  19,  58,  false, 20,    20000 });
+    addFactoryPreset (p, "Hook - Bright Lift",      { 48,    78,  6,   34,   -1.8f, 12,   11,  1,   14,  12,  46,  false, 20,    20000 });
+    addFactoryPreset (p, "Backing - Wide Tuck",     { 45,    34,  10,  74,   -3.5f, 6,    5,   2,   10,  20,  56,  false, 20,    20000 });
+    addFactoryPreset (p, "Backing - Double Width",  { 34,    26,  8,   92,   -4,    2,    7,   2,   6,   5,   24,  false, 20,    20000 });
+    addFactoryPreset (p, "Backing - Soft Stack",    { 42,    28,  18,  62,   -3,    4,    5,   2,   8,   15,  48,  false, 20,    20000 });
+    addFactoryPreset (p, "Rap - Tight Front",       { 76,    34,  12,  3,    -0.5f, 0,    3,   0,   0,   3,   22,  false, 20,    20000 });
+    addFactoryPreset (p, "Verse - Dark Close",      { 48,    8,   36,  4,    0,     4,    5,   0,   8,   7,   30,  false, 20,    20000 });
+    addFactoryPreset (p, "Tone - Male Body",        { 58,    26,  34,  10,   -0.8f, 4,    10,  0,   12,  9,   34,  false, 20,    20000 });
+    addFactoryPreset (p, "Tone - Airy Female",      { 54,    74,  8,   18,   -1.2f, 6,    11,  1,   12,  10,  40,  false, 20,    20000 });
+    addFactoryPreset (p, "FX - Delay Throw",        { 24,    32,  6,   52,   -3,    72,   10,  1,   54,  8,   38,  true,  850,   9500 });
+    addFactoryPreset (p, "FX - Adlib Space",        { 34,    48,  8,   70,   -4,    42,   10,  3,   38,  42,  78,  false, 20,    20000 });
+    addFactoryPreset (p, "FX - Dream Reverb",       { 26,    52,  12,  68,   -4.5f, 20,   9,   3,   28,  62,  90,  false, 20,    20000 });
+    addFactoryPreset (p, "FX - Telephone Throw",    { 42,    18,  28,  24,   -2,    35,   5,   1,   30,  12,  36,  true,  550,   3400 });
+    addFactoryPreset (p, "FX - Lo-Fi Radio",        { 52,    12,  58,  8,    -1.8f, 8,    7,   0,   10,  8,   28,  true,  250,   5000 });
     // clang-format on
     return p;
 }

@@ -1,25 +1,27 @@
 #pragma once
 
+#include "SorrelParameters.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 // SORREL's factory presets and the files of its user presets.
 namespace sorrel
 {
-// One row of the factory table, in plain parameter values (output in dB,
-// delayTime and delayMode as choice indices, band edges in Hz).
+// The columns of the factory table (output in dB, delayTime and delayMode as
+// choice indices, band edges in Hz), in the order a preset writes them.
+inline constexpr std::tuple presetColumns { &param::polish, &param::air, &param::sat, &param::width, &param::output, &param::delay, &param::delayTime, &param::delayMode, &param::feedback, &param::reverb, &param::reverbSize, &param::bandEnabled, &param::bandLow, &param::bandHigh };
+
+// What choosing a factory preset writes, in order: bypass off first, then the row.
+inline constexpr auto presetWrites = std::tuple_cat (std::tuple { &param::bypass }, presetColumns);
+
+// One row of the factory table. Bypass stays at its default, off.
 struct FactoryPreset
 {
     juce::String name;
-    float polish = 0.0f, air = 0.0f, sat = 0.0f, width = 0.0f;
-    float output = 0.0f;
-    float delay = 0.0f;
-    int delayTime = 3, delayMode = 0;
-    float feedback = 0.0f, reverb = 0.0f, reverbSize = 0.0f;
-    bool bandEnabled = false;
-    float bandLow = 20.0f, bandHigh = 20000.0f;
+    param::Values values;
 };
 
-void addFactoryPreset (juce::Array<FactoryPreset>& presets, const juce::String& name, float polish, float air, float sat, float width, float output, float delay, int delayTime, int delayMode, float feedback, float reverb, float reverbSize, bool bandEnabled, float bandLow, float bandHigh);
+void addFactoryPreset (juce::Array<FactoryPreset>& presets, const juce::String& name, const veldra::param::Row<presetColumns>& row);
 
 // The twenty factory presets in selector order, built afresh on every call.
 juce::Array<FactoryPreset> getFactoryPresets();

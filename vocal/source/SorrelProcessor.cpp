@@ -7,6 +7,14 @@
 
 #include <cmath>
 
+namespace
+{
+namespace param = sorrel::param;
+
+// The delay takes a mode's index as the mode.
+static_assert (param::delayMode.count() == BandSendEffects::motion + 1);
+}
+
 SorrelAudioProcessor::SorrelAudioProcessor()
     : AudioProcessor (veldra::stereoEffectBuses())
     , parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
@@ -42,31 +50,25 @@ void SorrelAudioProcessor::releaseResources()
     effects.release();
 }
 
-float SorrelAudioProcessor::readValue (const veldra::param::Handle& handle) noexcept
-{
-    const float v = handle.plain();
-    // A value that is not finite, however it got in, counts as the default.
-    return std::isfinite (v) ? v : handle.defaultPlain();
-}
-
+// A value that is not finite, however it got in, reads as the default.
 SorrelAudioProcessor::BlockSettings SorrelAudioProcessor::readBlockSettings() const noexcept
 {
     BlockSettings s;
-    s.bypass = readValue (handles.bypass) > 0.5f;
-    s.polish = readValue (handles.polish) / 100.0f;
-    s.air = readValue (handles.air) / 100.0f;
-    s.warmth = readValue (handles.sat) / 100.0f;
-    s.width = readValue (handles.width) / 100.0f;
-    s.delay.amount = readValue (handles.delay) / 100.0f;
-    s.delay.timeIndex = (int) readValue (handles.delayTime);
-    s.delay.mode = (int) readValue (handles.delayMode);
-    s.delay.feedback = readValue (handles.feedback) / 100.0f;
-    s.reverb.amount = readValue (handles.reverb) / 100.0f;
-    s.reverb.size = readValue (handles.reverbSize) / 100.0f;
-    s.bandOn = readValue (handles.bandEnabled) > 0.5f;
-    s.bandLow = readValue (handles.bandLow);
-    s.bandHigh = juce::jmax (s.bandLow + 200.0f, readValue (handles.bandHigh));
-    s.outputGain = veldra::dsp::dbToGain (readValue (handles.output));
+    s.bypass = handles.of<param::bypass>().finiteOrDefault();
+    s.polish = handles.of<param::polish>().finiteOrDefault() / 100.0f;
+    s.air = handles.of<param::air>().finiteOrDefault() / 100.0f;
+    s.warmth = handles.of<param::sat>().finiteOrDefault() / 100.0f;
+    s.width = handles.of<param::width>().finiteOrDefault() / 100.0f;
+    s.delay.amount = handles.of<param::delay>().finiteOrDefault() / 100.0f;
+    s.delay.timeIndex = handles.of<param::delayTime>().finiteOrDefault();
+    s.delay.mode = handles.of<param::delayMode>().finiteOrDefault();
+    s.delay.feedback = handles.of<param::feedback>().finiteOrDefault() / 100.0f;
+    s.reverb.amount = handles.of<param::reverb>().finiteOrDefault() / 100.0f;
+    s.reverb.size = handles.of<param::reverbSize>().finiteOrDefault() / 100.0f;
+    s.bandOn = handles.of<param::bandEnabled>().finiteOrDefault();
+    s.bandLow = handles.of<param::bandLow>().finiteOrDefault();
+    s.bandHigh = juce::jmax (s.bandLow + param::minimumBandWidth, handles.of<param::bandHigh>().finiteOrDefault());
+    s.outputGain = veldra::dsp::dbToGain (handles.of<param::output>().finiteOrDefault());
     return s;
 }
 
@@ -97,7 +99,7 @@ void SorrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     readHostTempo();
 
-    if (readValue (handles.bypass) > 0.5f)
+    if (handles.of<param::bypass>().finiteOrDefault())
     {
         effects.clearForBypass();
         return;
@@ -155,20 +157,7 @@ void SorrelAudioProcessor::accumulateMagicAnalysis (const juce::AudioBuffer<floa
 
 void SorrelAudioProcessor::applyMagicSettings()
 {
-    const auto d = magic.decide();
-    handles.polish.setPlain (d.polish);
-    handles.air.setPlain (d.air);
-    handles.sat.setPlain (d.sat);
-    handles.width.setPlain (d.width);
-    handles.delay.setPlain (d.delay);
-    handles.feedback.setPlain (d.feedback);
-    handles.reverb.setPlain (d.reverb);
-    handles.reverbSize.setPlain (d.reverbSize);
-    handles.bandLow.setPlain (d.bandLow);
-    handles.bandHigh.setPlain (d.bandHigh);
-    handles.output.setPlain (d.output);
-    handles.delayTime.setPlain ((float) d.delayTime);
-    handles.delayMode.setPlain ((float) d.delayMode);
+    veldra::param::writeValues<MagicAnalysis::writes> (handles, magic.decide(), veldra::param::Writing::plain);
     magic.finishPass();
 }
 

@@ -18,12 +18,12 @@ public:
     // One block's settings, read from the parameters after the MAGIC step.
     struct BlockSettings
     {
-        bool bypass = false;
+        bool bypass = sorrel::param::bypass.defaultValue;
         float polish = 0.0f, air = 0.0f, warmth = 0.0f, width = 0.0f;
         BandSendEffects::DelaySettings delay;
         BandSendEffects::ReverbSettings reverb;
-        bool bandOn = false;
-        float bandLow = 20.0f, bandHigh = 20000.0f;
+        bool bandOn = sorrel::param::bandEnabled.defaultValue;
+        float bandLow = sorrel::param::bandLow.defaultValue, bandHigh = sorrel::param::bandHigh.defaultValue;
         float outputGain = 1.0f;
     };
 
@@ -92,8 +92,6 @@ private:
     VocalStageChain stages;
     BandSendEffects effects;
     MagicAnalysis magic;
-
-    static float readValue (const veldra::param::Handle& handle) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SorrelAudioProcessor)
 };
