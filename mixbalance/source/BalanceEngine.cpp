@@ -333,7 +333,7 @@ namespace
                 continue;
 
             const auto wanted = roundToTenthDb (row.totalMoveDb) + row.snapshot.hubGainDb;
-            const auto clamped = juce::jlimit (-gainLimitDb, gainLimitDb, wanted);
+            const auto clamped = param::hubGain.clamp (wanted);
             if (std::abs (clamped - wanted) > rangeHitToleranceDb)
                 ++written.rangeHits;
 
@@ -404,7 +404,7 @@ namespace
         }
 
         if (written.rangeHits > 0)
-            section << "\nNote: " << written.rangeHits << " row" << (written.rangeHits == 1 ? " hit" : "s hit") << " the +/-24 dB gain range.\n";
+            section << "\nNote: " << written.rangeHits << " row" << (written.rangeHits == 1 ? " hit" : "s hit") << " the +/-" << juce::roundToInt (param::hubGain.maximum) << " dB gain range.\n";
 
         section << "\nAudio path: gain only. Undo will restore the previous fader positions.\n";
         section << "Tip: rescan after Apply to confirm the new peak/target result.\n";

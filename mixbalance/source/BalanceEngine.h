@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrevantParameters.h"
 #include "InstanceRegistry.h"
 
 #include <optional>
@@ -52,7 +53,7 @@ struct BalanceSettings
     juce::String targetName;
     bool isK12 = false;
     float targetLevelDb = -6.0f; // the K-12 RMS target, or the target's peak
-    float finishPercent = 65.0f;
+    float finishPercent = param::finish.defaultValue;
 };
 
 struct BalancePlan

@@ -9,6 +9,7 @@
 namespace
 {
 namespace frameNames = veldra::frameButtonNames;
+namespace param = brevant::param;
 
 constexpr juce::uint32 cream = BrevantPalette::softAccent;
 constexpr juce::uint32 gold = BrevantPalette::accent;
@@ -87,9 +88,9 @@ BrevantAudioProcessorEditor::BrevantAudioProcessorEditor (BrevantAudioProcessor&
 
     setupActionButtons();
 
-    setupComboBox (modeBox, veldra::param::textsOf (brevant::param::instanceMode.texts));
-    setupComboBox (roleBox, veldra::param::textsOf (brevant::param::role.texts));
-    setupComboBox (targetBox, veldra::param::textsOf (brevant::param::targetProfile.texts));
+    setupComboBox (modeBox, veldra::param::textsOf (param::instanceMode.texts));
+    setupComboBox (roleBox, veldra::param::textsOf (param::role.texts));
+    setupComboBox (targetBox, veldra::param::textsOf (param::targetProfile.texts));
 
     addCaptionLabel (modeCaption, "MODE");
     addCaptionLabel (roleCaption, "ROLE");
@@ -159,26 +160,15 @@ void BrevantAudioProcessorEditor::setupActionButtons()
                        { toggleReport(); });
 }
 
-// The boxes and knobs follow their parameters; an id the processor lacks leaves its control unbound.
+// The boxes and knobs follow their parameters.
 void BrevantAudioProcessorEditor::attachParameters()
 {
-    auto& state = processorRef.parameters;
-    const auto bindBox = [&state] (const char* id, juce::ComboBox& box, auto& attachment)
-    {
-        if (state.getParameter (id) != nullptr)
-            attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, id, box);
-    };
-    const auto bindKnob = [&state] (const char* id, juce::Slider& knob, auto& attachment)
-    {
-        if (state.getParameter (id) != nullptr)
-            attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
-    };
-    namespace param = brevant::param;
-    bindBox (param::instanceMode.id, modeBox, modeAttachment);
-    bindBox (param::role.id, roleBox, roleAttachment);
-    bindBox (param::targetProfile.id, targetBox, targetAttachment);
-    bindKnob (param::hubGain.id, mixGainKnob, mixGainAttachment);
-    bindKnob (param::finish.id, balanceKnob, balanceAttachment);
+    const auto& handles = processorRef.handles;
+    modeAttachment = std::make_unique<juce::ComboBoxParameterAttachment> (handles.of<param::instanceMode>().parameter(), modeBox);
+    roleAttachment = std::make_unique<juce::ComboBoxParameterAttachment> (handles.of<param::role>().parameter(), roleBox);
+    targetAttachment = std::make_unique<juce::ComboBoxParameterAttachment> (handles.of<param::targetProfile>().parameter(), targetBox);
+    mixGainAttachment = std::make_unique<juce::SliderParameterAttachment> (handles.of<param::hubGain>().parameter(), mixGainKnob);
+    balanceAttachment = std::make_unique<juce::SliderParameterAttachment> (handles.of<param::finish>().parameter(), balanceKnob);
 
     // The hub's UNDO can then give back the gains from before the drag.
     mixGainKnob.onDragStart = [this]
@@ -331,7 +321,7 @@ void BrevantAudioProcessorEditor::repaintDesignArea (juce::Rectangle<float> area
 void BrevantAudioProcessorEditor::updateValueLabels()
 {
     const auto hubGain = processorRef.getHubGain();
-    const auto balance = processorRef.handles.finish.plain();
+    const auto balance = processorRef.handles.of<param::finish>().get();
 
     mixGainLabel.setText (formatGainDb (hubGain), juce::dontSendNotification);
     balanceLabel.setText (juce::String ((int) std::lround (std::isfinite (balance) ? balance : 0.0f)) + "%", juce::dontSendNotification);
@@ -362,7 +352,7 @@ void BrevantAudioProcessorEditor::updateControlVisibility()
     if (! hub)
     {
         if (processorRef.getRoleIndex() == masterRole)
-            processorRef.handles.role.setPlainAsGesture ((float) brevant::toIndex (brevant::ChannelRole::other));
+            processorRef.handles.of<param::role>().setAsGesture (brevant::toIndex (brevant::ChannelRole::other));
         if (reportShown)
         {
             reportShown = false;
@@ -371,7 +361,7 @@ void BrevantAudioProcessorEditor::updateControlVisibility()
     }
     else if (processorRef.getRoleIndex() != masterRole)
     {
-        processorRef.handles.role.setPlainAsGesture ((float) masterRole);
+        processorRef.handles.of<param::role>().setAsGesture (masterRole);
     }
 
     const bool hubForm = hub && ! reportShown;
@@ -482,8 +472,8 @@ void BrevantAudioProcessorEditor::showProcessorTexts()
 
 void BrevantAudioProcessorEditor::resetGains()
 {
-    processorRef.handles.gain.setPlainAsGesture (brevant::param::gain.defaultValue);
-    processorRef.handles.finish.setPlainAsGesture (brevant::param::finish.defaultValue);
+    processorRef.handles.of<param::gain>().setAsGesture (param::gain.defaultValue);
+    processorRef.handles.of<param::finish>().setAsGesture (param::finish.defaultValue);
     processorRef.resetAllMixGains();
     statusLabel.setText ("RESET COMPLETE", juce::dontSendNotification);
 }

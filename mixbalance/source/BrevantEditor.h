@@ -53,8 +53,6 @@ public:
     void updateControlVisibility();
     void updateHubRows();
 
-    // Sets a parameter inside a change gesture; an unknown id does nothing.
-
     // The next displayed level of a meter that shows `shown` dB and follows `target` dB.
     float smoothMeterDb (float shown, float target) const;
 
@@ -144,8 +142,8 @@ private:
     juce::TooltipWindow tooltipWindow { &surface }; // on the surface, so tooltips scale too
 
     // Declared after every control, so they are released before the controls they bind.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment, roleAttachment, targetAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mixGainAttachment, balanceAttachment;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> modeAttachment, roleAttachment, targetAttachment;
+    std::unique_ptr<juce::SliderParameterAttachment> mixGainAttachment, balanceAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrevantAudioProcessorEditor)
 };

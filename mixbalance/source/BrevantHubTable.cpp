@@ -99,8 +99,9 @@ void BrevantAudioProcessorEditor::setupRowSlider (juce::Slider& slider, int slot
     surface.addAndMakeVisible (slider);
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setRange (-24.0, 24.0, 0.1);
-    slider.setDoubleClickReturnValue (true, 0.0);
+    // The row writes its channel's hub gain.
+    slider.setRange (brevant::param::hubGain.minimum, brevant::param::hubGain.maximum, brevant::gainStepDb);
+    slider.setDoubleClickReturnValue (true, brevant::param::hubGain.defaultValue);
     slider.setMouseDragSensitivity (5200);
     // A wheel turned over a row reaches the editor and scrolls the table.
     slider.setScrollWheelEnabled (false);

@@ -13,44 +13,17 @@ float roundToTenthDb (float x) noexcept
 {
     return std::round (x * 10.0f) / 10.0f;
 }
-
-int choiceIndexFromRaw (const std::atomic<float>* raw, int highest, int fallback) noexcept
-{
-    if (raw == nullptr)
-        return fallback;
-
-    const auto value = raw->load (std::memory_order_relaxed);
-    if (! std::isfinite (value))
-        return fallback;
-
-    // Limiting first keeps the conversion to int defined for any finite value.
-    const auto rounded = std::round (juce::jlimit (-1.0f, (float) highest + 1.0f, value));
-    return juce::jlimit (0, highest, (int) rounded);
-}
 }
 
 namespace
 {
 namespace param = brevant::param;
 
-constexpr int highestModeIndex = (int) std::size (brevant::modeTexts) - 1;
-constexpr int highestRoleIndex = (int) std::size (brevant::roleTexts) - 1;
-
-// A raw value that is missing or not finite (a damaged state chunk) reads as the fallback.
-float rawOr (const std::atomic<float>* raw, float fallback) noexcept
+// A gain that is not finite is not written; any other is limited to the parameter's range.
+void setClampedGain (const veldra::param::FloatHandle& handle, float gainDb) noexcept
 {
-    if (raw == nullptr)
-        return fallback;
-    const auto value = raw->load (std::memory_order_relaxed);
-    return std::isfinite (value) ? value : fallback;
-}
-
-void setClampedGain (juce::RangedAudioParameter* parameter, float gainDb)
-{
-    if (parameter == nullptr || ! std::isfinite (gainDb))
-        return;
-    const auto limited = juce::jlimit (-brevant::gainLimitDb, brevant::gainLimitDb, gainDb);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (limited));
+    if (std::isfinite (gainDb))
+        handle.set (handle.declaration.clamp (gainDb));
 }
 }
 
@@ -198,7 +171,7 @@ bool BrevantAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 //==============================================================================
 int BrevantAudioProcessor::getModeIndex() const noexcept
 {
-    return brevant::choiceIndexFromRaw (handles.instanceMode.rawValue(), highestModeIndex, param::instanceMode.defaultIndex);
+    return handles.of<param::instanceMode>().finiteOrDefault();
 }
 
 bool BrevantAudioProcessor::isChannelInstance() const noexcept
@@ -216,7 +189,7 @@ juce::String BrevantAudioProcessor::getModeName() const
 
 int BrevantAudioProcessor::getRoleIndex() const noexcept
 {
-    return brevant::choiceIndexFromRaw (handles.role.rawValue(), highestRoleIndex, param::role.defaultIndex);
+    return handles.of<param::role>().finiteOrDefault();
 }
 
 juce::String BrevantAudioProcessor::getRoleName() const
@@ -226,7 +199,7 @@ juce::String BrevantAudioProcessor::getRoleName() const
 
 int BrevantAudioProcessor::getTargetProfileIndex() const noexcept
 {
-    return brevant::choiceIndexFromRaw (handles.targetProfile.rawValue(), brevant::numMixTargets - 1, param::targetProfile.defaultIndex);
+    return handles.of<param::targetProfile>().finiteOrDefault();
 }
 
 bool BrevantAudioProcessor::isK12Target() const noexcept
@@ -252,16 +225,16 @@ juce::String BrevantAudioProcessor::getTargetDescription() const
 
 float BrevantAudioProcessor::getGain() const noexcept
 {
-    return rawOr (handles.gain.rawValue(), 0.0f);
+    return handles.of<param::gain>().finiteOrDefault();
 }
 float BrevantAudioProcessor::getHubGain() const noexcept
 {
-    return rawOr (handles.hubGain.rawValue(), 0.0f);
+    return handles.of<param::hubGain>().finiteOrDefault();
 }
 
 float BrevantAudioProcessor::getFinishPercent() const noexcept
 {
-    return juce::jlimit (0.0f, 100.0f, rawOr (handles.finish.rawValue(), param::finish.defaultValue));
+    return param::finish.clamp (handles.of<param::finish>().finiteOrDefault());
 }
 
 float BrevantAudioProcessor::effectiveGainDb() const noexcept
@@ -272,11 +245,11 @@ float BrevantAudioProcessor::effectiveGainDb() const noexcept
 
 void BrevantAudioProcessor::setGain (float gainDb)
 {
-    setClampedGain (handles.gain.get(), gainDb);
+    setClampedGain (handles.of<param::gain>(), gainDb);
 }
 void BrevantAudioProcessor::setHubGain (float gainDb)
 {
-    setClampedGain (handles.hubGain.get(), gainDb);
+    setClampedGain (handles.of<param::hubGain>(), gainDb);
 }
 
 juce::String BrevantAudioProcessor::getTrackName() const

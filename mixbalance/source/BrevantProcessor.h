@@ -15,10 +15,6 @@ namespace brevant
 {
 // x rounded to the nearest 0.1, halves away from zero.
 float roundToTenthDb (float x) noexcept;
-
-// A choice index from a raw parameter value: rounded halves away from zero
-// and limited to 0..highest. A missing or non-finite value gives the fallback.
-int choiceIndexFromRaw (const std::atomic<float>* raw, int highest, int fallback) noexcept;
 }
 
 // The audio processor of BREVANT. Every instance is a channel (on a mixer
