@@ -32,7 +32,7 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     swingSlider.setVelocityBasedMode (true);
     swingSlider.setVelocityModeParameters (0.55, 1, 0.08, true);
     swingSlider.setScrollWheelEnabled (true);
-    swingSlider.setDoubleClickReturnValue (true, 0.0);
+    swingSlider.setDoubleClickReturnValue (true, tamble::param::swing.defaultValue);
     swingSlider.setTooltip ("Controls how much swing is applied to incoming audio. Higher values create stronger timing movement.");
     swingSlider.onValueChange = [this]
     { repaint(); };
@@ -41,7 +41,7 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     addPresetButton (presetButtons[0], "LIGHT", 25.0f);
     addPresetButton (presetButtons[1], "MEDIUM", 50.0f);
     addPresetButton (presetButtons[2], "HEAVY", 75.0f);
-    addPresetButton (presetButtons[3], "MAX", 100.0f);
+    addPresetButton (presetButtons[3], "MAX", tamble::param::swing.maximum);
     presetButtons[0].setTooltip ("Subtle swing for light groove.");
     presetButtons[1].setTooltip ("Balanced swing. Good starting point.");
     presetButtons[2].setTooltip ("Strong swing for more obvious groove.");
@@ -55,8 +55,8 @@ RILVO_TESTAudioProcessorEditor::RILVO_TESTAudioProcessorEditor (RILVO_TESTAudioP
     { repaint(); };
     surface.addAndMakeVisible (bypassButton);
 
-    swingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.parameters, tamble::param::swing.id, swingSlider);
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processorRef.parameters, tamble::param::bypass.id, bypassButton);
+    swingAttachment = std::make_unique<juce::SliderParameterAttachment> (processorRef.handles.of<tamble::param::swing>().parameter(), swingSlider);
+    bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (processorRef.handles.of<tamble::param::bypass>().parameter(), bypassButton);
 
     showMainPage();
 }
@@ -73,7 +73,7 @@ void RILVO_TESTAudioProcessorEditor::addPresetButton (juce::TextButton& button, 
     button.setButtonText (caption);
     button.onClick = [this, value]
     {
-        processorRef.handles.swing.setPlainAsGesture (value);
+        processorRef.handles.of<tamble::param::swing>().setAsGesture (value);
         repaint();
     };
     surface.addAndMakeVisible (button);

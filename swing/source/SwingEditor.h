@@ -53,8 +53,8 @@ private:
     std::array<juce::TextButton, 4> presetButtons;
     juce::TextButton bypassButton;
     juce::TooltipWindow tooltipWindow { &surface }; // on the surface, so tooltips scale too
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> swingAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::unique_ptr<juce::SliderParameterAttachment> swingAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> bypassAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RILVO_TESTAudioProcessorEditor)
 };

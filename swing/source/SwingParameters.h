@@ -7,7 +7,7 @@
 // automation by them.
 namespace tamble::param
 {
-// The building blocks: Float, Bool, Choice, Handle.
+// The building blocks: Float, Bool, Handles.
 using namespace veldra::param;
 
 inline constexpr int versionHint = 1;
@@ -17,16 +17,12 @@ inline constexpr Float swing { "swing", "Swing", 0.0f, 100.0f, 1.0f, 1.0f, 0.0f 
 // On leaves the audio untouched.
 inline constexpr Bool bypass { "bypass", "Bypass", false };
 
-std::unique_ptr<juce::RangedAudioParameter> makeSwingParameter();
-std::unique_ptr<juce::RangedAudioParameter> makeBypassParameter();
+// Both parameters, in the order the host sees them: the layout and the
+// handles are made from this list.
+inline constexpr std::tuple all { &swing, &bypass };
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
 // Both parameters of a processor's tree, looked up once.
-struct Handles
-{
-    explicit Handles (juce::AudioProcessorValueTreeState& state);
-
-    Handle swing, bypass;
-};
+using Handles = veldra::param::Handles<all>;
 } // namespace tamble::param

@@ -48,9 +48,9 @@ SwingDelayEngine::Settings RILVO_TESTAudioProcessor::readBlockSettings (bool byp
     SwingDelayEngine::Settings settings;
 
     // A non-finite value, from a state chunk or a host, counts as the default.
-    const double swingPercent = finiteOr (handles.swing.plain(), 0.0);
-    settings.swing = juce::jlimit (0.0, 100.0, swingPercent) / 100.0;
-    settings.bypass = bypassed || handles.bypass.isOn();
+    const auto& swing = handles.of<tamble::param::swing>();
+    settings.swing = (double) swing.declaration.clamp (swing.finiteOrDefault()) / 100.0;
+    settings.bypass = bypassed || handles.of<tamble::param::bypass>().get();
 
     if (auto* head = getPlayHead())
     {
