@@ -226,7 +226,8 @@ public:
         : ParameterAccess (state, id)
         , declaration (declared) {}
 
-    int get() const noexcept { return declaration.clamp ((int) std::lround (plain())); }
+    // Limiting before rounding keeps the conversion defined for any finite value.
+    int get() const noexcept { return declaration.clamp ((int) std::lround (std::clamp (plain(), (float) declaration.minimum - 1.0f, (float) declaration.maximum + 1.0f))); }
     void set (int value) const noexcept { setPlain ((float) value); }
     void setAsGesture (int value) const { setPlainAsGesture ((float) value); }
 
@@ -263,7 +264,7 @@ public:
         , declaration (declared) {}
 
     // The index, within the list.
-    int get() const noexcept { return declaration.clamp ((int) std::lround (plain())); }
+    int get() const noexcept { return declaration.clamp ((int) std::lround (std::clamp (plain(), -1.0f, (float) declaration.count()))); }
     template <typename Enum>
     Enum as() const noexcept
     {
