@@ -14,13 +14,7 @@
 
 #include <cmath>
 
-namespace
-{
-bool isOn (float value) noexcept
-{
-    return value > 0.5f;
-}
-} // namespace
+namespace params = corvane::params;
 
 CorvaneAudioProcessor::CorvaneAudioProcessor()
     : AudioProcessor (veldra::stereoEffectBuses())
@@ -29,7 +23,7 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
     scope.clear();
     limiter.reset();
     imager.reset();
-    parameters.addParameterListener (corvane::params::limiterLookahead.id, this);
+    parameters.addParameterListener (handles.of<params::limiterLookahead>().id(), this);
     updateLatency();
     startTimerHz (30);
 
@@ -38,7 +32,7 @@ CorvaneAudioProcessor::CorvaneAudioProcessor()
 
 CorvaneAudioProcessor::~CorvaneAudioProcessor()
 {
-    parameters.removeParameterListener (corvane::params::limiterLookahead.id, this);
+    parameters.removeParameterListener (handles.of<params::limiterLookahead>().id(), this);
     stopTimer();
 }
 
@@ -76,7 +70,7 @@ void CorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
 void CorvaneAudioProcessor::updateLatency()
 {
-    const int lookahead = corvane::LookaheadLimiter::lookaheadSamplesFor (read (values.limiterLookahead), publishedSampleRate.load());
+    const int lookahead = corvane::LookaheadLimiter::lookaheadSamplesFor (handles.of<params::limiterLookahead>().get(), publishedSampleRate.load());
     const int latency = corvane::LookaheadLimiter::latencyFor (lookahead);
     latencyInUse.store (latency);
     if (latency != getLatencySamples())
@@ -112,13 +106,6 @@ void CorvaneAudioProcessor::resizeChannelBuffers (int numChannels)
 }
 
 //==============================================================================
-float CorvaneAudioProcessor::readRawParameter (const juce::String& id) const
-{
-    if (auto* value = parameters.getRawParameterValue (id))
-        return value->load (std::memory_order_relaxed);
-    return 0.0f;
-}
-
 int CorvaneAudioProcessor::roundToIndex (float value, int largest) noexcept
 {
     return corvane::roundToIndex (value, largest);
@@ -131,31 +118,38 @@ float CorvaneAudioProcessor::rmsFromSumOfSquares (double sumOfSquares, int count
 
 corvane::EqBandArray CorvaneAudioProcessor::readEqBands() const noexcept
 {
+    namespace f = params::eqBand;
+    const auto& on = handles.of<f::on>();
+    const auto &type = handles.of<f::type>(), &slope = handles.of<f::slope>(), &stereo = handles.of<f::stereo>();
+    const auto &freq = handles.of<f::freq>(), &gain = handles.of<f::gain>(), &q = handles.of<f::q>();
     corvane::EqBandArray bands;
     for (size_t b = 0; b < bands.size(); ++b)
     {
-        const auto& p = values.eq[b];
         auto& band = bands[b];
-        band.on = read (p.on) >= 0.5f;
+        band.on = on[b].get();
         if (! band.on)
             continue; // nothing of a band that is off is used
-        band.type = corvane::roundHalfAwayFromZero (read (p.type));
-        band.slope = corvane::roundHalfAwayFromZero (read (p.slope));
-        band.stereoMode = corvane::roundHalfAwayFromZero (read (p.stereo));
-        band.frequencyHz = read (p.freq);
-        band.gainDb = read (p.gain);
-        band.q = read (p.q);
+        band.type = type[b].get();
+        band.slope = slope[b].get();
+        band.stereoMode = stereo[b].get();
+        band.frequencyHz = freq[b].get();
+        band.gainDb = gain[b].get();
+        band.q = q[b].get();
     }
     return bands;
 }
 
 bool CorvaneAudioProcessor::hasActiveEqBand() const noexcept
 {
-    for (const auto& p : values.eq)
+    namespace f = params::eqBand;
+    const auto& on = handles.of<f::on>();
+    const auto& type = handles.of<f::type>();
+    const auto& gain = handles.of<f::gain>();
+    for (size_t b = 0; b < on.size(); ++b)
     {
-        if (! (read (p.on) >= 0.5f))
+        if (! on[b].get())
             continue;
-        switch (corvane::roundHalfAwayFromZero (read (p.type)))
+        switch (type[b].get())
         {
             case corvane::lowCut:
             case corvane::highCut:
@@ -168,7 +162,7 @@ bool CorvaneAudioProcessor::hasActiveEqBand() const noexcept
             case corvane::highShelf:
             case corvane::tiltShelf:
             case corvane::flatTilt:
-                if (std::abs (read (p.gain)) >= 0.0001f)
+                if (std::abs (gain[b].get()) >= 0.0001f)
                     return true;
                 break;
             default:
@@ -180,20 +174,23 @@ bool CorvaneAudioProcessor::hasActiveEqBand() const noexcept
 
 bool CorvaneAudioProcessor::isSaturationActive() const noexcept
 {
-    for (const auto& band : values.sat)
-        if (read (band.drive) > 0.001f || std::abs (read (band.level)) > 0.001f)
+    namespace f = params::satBand;
+    const auto &drive = handles.of<f::drive>(), &level = handles.of<f::level>();
+    for (size_t b = 0; b < drive.size(); ++b)
+        if (drive[b].get() > 0.001f || std::abs (level[b].get()) > 0.001f)
             return true;
-    if (std::abs (read (values.satOutput)) > 0.001f)
+    if (std::abs (handles.of<params::satOutput>().get()) > 0.001f)
         return true;
 
     // Feedback, tone and dynamics change the signal even without drive.
-    const int bandCount = juce::jlimit (1, 3, (int) read (values.satBandCount));
-    for (int b = 0; b < bandCount; ++b)
+    const auto &feedback = handles.of<f::feedback>(), &dynamics = handles.of<f::dynamics>();
+    const auto &bass = handles.of<f::bass>(), &mid = handles.of<f::mid>(), &treble = handles.of<f::treble>(), &presence = handles.of<f::presence>();
+    const auto bandCount = (size_t) handles.of<params::satBandCount>().get();
+    for (size_t b = 0; b < bandCount; ++b)
     {
-        const auto& band = values.sat[(size_t) b];
-        if (read (band.feedback) > 0.001f || std::abs (read (band.dynamics)) > 0.0001f
-            || std::abs (read (band.bass)) > 0.001f || std::abs (read (band.mid)) > 0.001f
-            || std::abs (read (band.treble)) > 0.001f || std::abs (read (band.presence)) > 0.001f)
+        if (feedback[b].get() > 0.001f || std::abs (dynamics[b].get()) > 0.0001f
+            || std::abs (bass[b].get()) > 0.001f || std::abs (mid[b].get()) > 0.001f
+            || std::abs (treble[b].get()) > 0.001f || std::abs (presence[b].get()) > 0.001f)
             return true;
     }
     return false;
@@ -201,43 +198,50 @@ bool CorvaneAudioProcessor::isSaturationActive() const noexcept
 
 CorvaneAudioProcessor::BlockSettings CorvaneAudioProcessor::readBlockSettings() const noexcept
 {
-    const auto& v = values;
-    return {
-        .input = read (v.input),
-        .output = read (v.output),
-        .ceiling = read (v.ceiling),
-        .bypass = read (v.bypass),
-        .eqEnabled = read (v.eqEnabled),
-        .compEnabled = read (v.compEnabled),
-        .satEnabled = read (v.satEnabled),
-        .imgEnabled = read (v.imgEnabled),
-        .limEnabled = read (v.limEnabled),
-        .eqSoloOn = read (v.eqSoloOn),
-        .eqSoloBand = read (v.eqSoloBand),
-        .compIn = read (v.compIn),
-        .compPeakClip = read (v.compPeakClip),
-        .compThreshold = read (v.compThreshold),
-        .compRange = read (v.compRange),
-        .compMakeup = read (v.compMakeup),
-        .compAttack = read (v.compAttack),
-        .compRatio = read (v.compRatio),
-        .compRelease = read (v.compRelease),
-        .compMix = read (v.compMix),
-        .compSidechainHP = read (v.compSidechainHP),
-        .imageStereoize = read (v.imageStereoize),
-        .imageTrim = read (v.imageTrim),
-        .imageSoloOn = read (v.imageSoloOn),
-        .imageSoloBand = read (v.imageSoloBand),
-        .imageCross = { read (v.imageCross1), read (v.imageCross2), read (v.imageCross3) },
-        .imageWidth = { read (v.imageWidth[0]), read (v.imageWidth[1]), read (v.imageWidth[2]), read (v.imageWidth[3]) },
-        .limiterGain = read (v.limiterGain),
-        .limiterLookahead = read (v.limiterLookahead),
-        .limiterAttack = read (v.limiterAttack),
-        .limiterRelease = read (v.limiterRelease),
-        .limiterLinkTransients = read (v.limiterLinkTransients),
-        .limiterLinkRelease = read (v.limiterLinkRelease),
-        .limiterStyle = read (v.limiterStyle),
+    const auto& h = handles;
+    BlockSettings s {
+        .input = h.of<params::input>().get(),
+        .output = h.of<params::output>().get(),
+        .ceiling = h.of<params::ceiling>().get(),
+        .bypass = h.of<params::bypass>().get(),
+        .eqEnabled = h.of<params::eqEnabled>().get(),
+        .compEnabled = h.of<params::compEnabled>().get(),
+        .satEnabled = h.of<params::satEnabled>().get(),
+        .imgEnabled = h.of<params::imgEnabled>().get(),
+        .limEnabled = h.of<params::limEnabled>().get(),
+        .eqSoloOn = h.of<params::eqSoloOn>().get(),
+        .eqSoloBand = h.of<params::eqSoloBand>().get(),
+        .compIn = h.of<params::compIn>().get(),
+        .compPeakClip = h.of<params::compPeakClip>().get(),
+        .compThreshold = h.of<params::compThreshold>().get(),
+        .compRange = h.of<params::compRange>().get(),
+        .compMakeup = h.of<params::compMakeup>().get(),
+        .compAttack = h.of<params::compAttack>().get(),
+        .compRatio = h.of<params::compRatio>().get(),
+        .compRelease = h.of<params::compRelease>().get(),
+        .compMix = h.of<params::compMix>().get(),
+        .compSidechainHP = h.of<params::compSidechainHP>().get(),
+        .imageStereoize = h.of<params::imageStereoize>().get(),
+        .imageTrim = h.of<params::imageTrim>().get(),
+        .imageSoloOn = h.of<params::imageSoloOn>().get(),
+        .imageSoloBand = h.of<params::imageSoloBand>().get(),
+        .imageCross = {},
+        .imageWidth = {},
+        .limiterGain = h.of<params::limiterGain>().get(),
+        .limiterLookahead = h.of<params::limiterLookahead>().get(),
+        .limiterAttack = h.of<params::limiterAttack>().get(),
+        .limiterRelease = h.of<params::limiterRelease>().get(),
+        .limiterLinkTransients = h.of<params::limiterLinkTransients>().get(),
+        .limiterLinkRelease = h.of<params::limiterLinkRelease>().get(),
+        .limiterStyle = h.of<params::limiterStyle>().get(),
     };
+    size_t crossover = 0;
+    h.forEachOf<params::imageCrossovers> ([&s, &crossover] (const params::FloatHandle& c)
+                                          { s.imageCross[crossover++] = c.get(); });
+    const auto& widths = h.of<params::imageBand::width>();
+    for (size_t b = 0; b < widths.size(); ++b)
+        s.imageWidth[b] = widths[b].get();
+    return s;
 }
 
 bool CorvaneAudioProcessor::hasActiveProcessing() const noexcept
@@ -250,35 +254,35 @@ bool CorvaneAudioProcessor::isActive (const BlockSettings& s) const noexcept
     if (std::abs (s.input) > 0.0001f || std::abs (s.output) > 0.0001f)
         return true;
 
-    if (isOn (s.eqEnabled))
+    if (s.eqEnabled)
     {
         if (hasActiveEqBand())
             return true;
-        if (isOn (s.eqSoloOn) && isEqBandOn (roundToIndex (s.eqSoloBand, 11)))
+        if (s.eqSoloOn && isEqBandOn (s.eqSoloBand))
             return true;
     }
 
-    if (isOn (s.compEnabled))
+    if (s.compEnabled)
     {
-        if (isOn (s.compIn) && s.compMix > 0.0001f)
+        if (s.compIn && s.compMix > 0.0001f)
             return true;
-        if (isOn (s.compPeakClip))
+        if (s.compPeakClip)
             return true;
     }
 
-    if (isOn (s.satEnabled) && isSaturationActive())
+    if (s.satEnabled && isSaturationActive())
         return true;
 
-    if (isOn (s.imgEnabled))
+    if (s.imgEnabled)
     {
         for (float width : s.imageWidth)
             if (std::abs (width) > 0.0001f)
                 return true;
-        if (s.imageStereoize > 0.0001f || isOn (s.imageSoloOn) || std::abs (s.imageTrim) > 0.0001f)
+        if (s.imageStereoize > 0.0001f || s.imageSoloOn || std::abs (s.imageTrim) > 0.0001f)
             return true;
     }
 
-    return isOn (s.limEnabled) && (s.limiterGain > 0.0001f || s.ceiling < -0.0001f);
+    return s.limEnabled && (s.limiterGain > 0.0001f || s.ceiling < -0.0001f);
 }
 
 void CorvaneAudioProcessor::updateEqBandFilters (const BlockSettings& s)
@@ -287,7 +291,7 @@ void CorvaneAudioProcessor::updateEqBandFilters (const BlockSettings& s)
     if (equaliser.getNumChannels() < wanted)
         resizeChannelBuffers (wanted);
 
-    equaliser.updateDesigns (eqBands, roundToIndex (s.eqSoloBand, 11), currentSampleRate, isOn (s.eqSoloOn));
+    equaliser.updateDesigns (eqBands, s.eqSoloBand, currentSampleRate, s.eqSoloOn);
 }
 
 void CorvaneAudioProcessor::updateDspFromParameters()
@@ -304,7 +308,7 @@ void CorvaneAudioProcessor::updateDsp (const BlockSettings& s)
     // The designs follow the parameters whenever the equaliser may run, so a
     // band brought back to 0 dB never keeps sounding with its old design.
     eqBands = readEqBands();
-    if (isOn (s.eqEnabled))
+    if (s.eqEnabled)
         updateEqBandFilters (s);
 
     // The coefficients are derived again only when one of their inputs moved;
@@ -323,10 +327,10 @@ void CorvaneAudioProcessor::updateDsp (const BlockSettings& s)
     const auto coefficient = [fs] (double milliseconds)
     { return corvane::smoothingCoefficient (fs, milliseconds * 0.001); };
 
-    const float attackMs = std::max (corvane::GlueCompressor::attackMsForIndex (roundToIndex (inputs.compAttack, 6)), 0.01f);
+    const float attackMs = std::max (corvane::GlueCompressor::attackMsForIndex (params::stepIndex (params::compAttack, inputs.compAttack)), 0.01f);
     derived.compAttackCoef = coefficient (attackMs);
 
-    const float releaseMs = std::max (corvane::GlueCompressor::releaseMsForIndex (roundToIndex (inputs.compRelease, 6)), 20.0f);
+    const float releaseMs = std::max (corvane::GlueCompressor::releaseMsForIndex (params::stepIndex (params::compRelease, inputs.compRelease)), 20.0f);
     derived.compReleaseCoef = coefficient (releaseMs);
 
     const float sidechainHz = inputs.sidechainHz;
@@ -334,11 +338,11 @@ void CorvaneAudioProcessor::updateDsp (const BlockSettings& s)
 
     derived.lookaheadSamples = corvane::LookaheadLimiter::lookaheadSamplesFor (inputs.lookaheadMs, fs);
 
-    const float attack = juce::jlimit (0.0f, 10000.0f, inputs.limiterAttack);
+    const float attack = params::limiterAttack.clamp (inputs.limiterAttack);
     derived.limiterAttackCoef = coefficient (juce::jlimit (0.05, 250.0, attack * 0.08 + 0.2));
 
     const float release = inputs.limiterRelease;
-    derived.limiterReleaseCoef = coefficient (release < 1.0f ? 1.0 : std::min ((double) release, 10000.0));
+    derived.limiterReleaseCoef = coefficient (release < 1.0f ? 1.0 : std::min ((double) release, (double) params::limiterRelease.maximum));
 }
 
 const corvane::MultibandSaturation::Settings& CorvaneAudioProcessor::currentSaturationSettings() noexcept
@@ -347,11 +351,8 @@ const corvane::MultibandSaturation::Settings& CorvaneAudioProcessor::currentSatu
     // the result is the same as deriving it every block.
     std::array<float, saturationInputCount> inputs;
     size_t i = 0;
-    for (auto* v : { values.satOutput, values.satBandCount, values.satCross1, values.satCross2, values.satSlope })
-        inputs[i++] = read (v);
-    for (const auto& band : values.sat)
-        for (auto* v : { band.style, band.drive, band.mix, band.level, band.feedback, band.feedbackFreq, band.dynamics, band.bass, band.mid, band.treble, band.presence })
-            inputs[i++] = read (v);
+    handles.forEachOf<saturationParameters> ([&inputs, &i] (const params::ParameterAccess& p)
+                                             { inputs[i++] = p.plain(); });
 
     if (inputs != saturationInputs || saturationRate != currentSampleRate)
     {
@@ -365,35 +366,42 @@ const corvane::MultibandSaturation::Settings& CorvaneAudioProcessor::currentSatu
 corvane::MultibandSaturation::Settings CorvaneAudioProcessor::readSaturationSettings() const noexcept
 {
     using juce::jlimit;
+    const auto clamped = [] (const params::FloatHandle& h) noexcept
+    { return h.declaration.clamp (h.get()); };
     const double fs = currentSampleRate;
     corvane::MultibandSaturation::Settings s;
-    s.bandCount = jlimit (1, 3, (int) read (values.satBandCount));
-    s.outputGain = corvane::dbToGain (jlimit (-6.0f, 6.0f, read (values.satOutput)));
-    s.crossover1Coefficient = corvane::onePoleCoefficient (jlimit (40.0f, 4000.0f, read (values.satCross1)), fs);
-    s.crossover2Coefficient = corvane::onePoleCoefficient (jlimit (1000.0f, 18000.0f, read (values.satCross2)), fs);
-    s.sections = corvane::MultibandSaturation::satSlopeOrder (roundToIndex (read (values.satSlope), 3));
+    s.bandCount = handles.of<params::satBandCount>().get();
+    s.outputGain = corvane::dbToGain (clamped (handles.of<params::satOutput>()));
+    s.crossover1Coefficient = corvane::onePoleCoefficient (clamped (handles.of<params::satCross1>()), fs);
+    s.crossover2Coefficient = corvane::onePoleCoefficient (clamped (handles.of<params::satCross2>()), fs);
+    s.sections = corvane::MultibandSaturation::satSlopeOrder (handles.of<params::satSlope>().get());
     s.coefficients.tape = corvane::onePoleCoefficient (3500.0f, fs);
     s.coefficients.tone250 = corvane::onePoleCoefficient (250.0f, fs);
     s.coefficients.tone2500 = corvane::onePoleCoefficient (2500.0f, fs);
     s.coefficients.tone6000 = corvane::onePoleCoefficient (6000.0f, fs);
 
-    const auto toneGain = [] (float db)
-    { return corvane::dbToGain (juce::jlimit (-12.0f, 12.0f, db)); };
-    for (size_t b = 0; b < 3; ++b)
+    const auto toneGain = [&clamped] (const params::FloatHandle& h)
+    { return corvane::dbToGain (clamped (h)); };
+    namespace f = params::satBand;
+    const auto& style = handles.of<f::style>();
+    const auto& feedbackFreq = handles.of<f::feedbackFreq>();
+    const auto &drive = handles.of<f::drive>(), &mix = handles.of<f::mix>(), &level = handles.of<f::level>(), &feedback = handles.of<f::feedback>();
+    const auto &dynamics = handles.of<f::dynamics>(), &bass = handles.of<f::bass>(), &mid = handles.of<f::mid>(), &treble = handles.of<f::treble>(), &presence = handles.of<f::presence>();
+    static_assert (std::tuple_size_v<decltype (s.bands)> == (size_t) params::satBands.count);
+    for (size_t b = 0; b < s.bands.size(); ++b)
     {
-        const auto& p = values.sat[b];
         auto& band = s.bands[b];
-        band.style = jlimit (0, 5, (int) read (p.style));
-        band.drive = jlimit (0.0f, 1.0f, read (p.drive) / 100.0f);
-        band.mix = jlimit (0.0f, 1.0f, read (p.mix) / 100.0f);
-        band.levelGain = toneGain (read (p.level));
-        band.feedbackAmount = jlimit (0.0f, 0.95f, read (p.feedback) / 100.0f);
-        band.feedbackFreq = jlimit (20.0f, 20000.0f, read (p.feedbackFreq));
-        band.dynamics = jlimit (-1.0f, 1.0f, read (p.dynamics));
-        band.bassGain = toneGain (read (p.bass));
-        band.midGain = toneGain (read (p.mid));
-        band.trebleGain = toneGain (read (p.treble));
-        band.presenceGain = toneGain (read (p.presence));
+        band.style = style[b].get();
+        band.drive = jlimit (0.0f, 1.0f, drive[b].get() / 100.0f);
+        band.mix = jlimit (0.0f, 1.0f, mix[b].get() / 100.0f);
+        band.levelGain = toneGain (level[b]);
+        band.feedbackAmount = jlimit (0.0f, 0.95f, feedback[b].get() / 100.0f);
+        band.feedbackFreq = clamped (feedbackFreq[b]);
+        band.dynamics = clamped (dynamics[b]);
+        band.bassGain = toneGain (bass[b]);
+        band.midGain = toneGain (mid[b]);
+        band.trebleGain = toneGain (treble[b]);
+        band.presenceGain = toneGain (presence[b]);
         band.feedbackCoefficient = corvane::onePoleCoefficient (band.feedbackFreq, fs);
         band.deriveBlockValues();
     }
@@ -480,9 +488,9 @@ void CorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     corvane::LevelMeasurement input;
     measureInput (buffer, input);
 
-    const bool feedScope = isOn (settings.imgEnabled);
+    const bool feedScope = settings.imgEnabled;
 
-    if (isOn (settings.bypass) || ! isActive (settings))
+    if (settings.bypass || ! isActive (settings))
     {
         compGainReductionDb.exchange (0.0f);
         limiterGainReductionDb.exchange (0.0f);
@@ -519,9 +527,9 @@ bool CorvaneAudioProcessor::runEqualiserOrSolo (juce::AudioBuffer<float>& buffer
     auto* const* data = buffer.getArrayOfWritePointers();
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
-    const bool eqEnabled = isOn (s.eqEnabled);
-    const int soloBand = roundToIndex (s.eqSoloBand, 11);
-    const bool solo = eqEnabled && isOn (s.eqSoloOn) && eqBands[(size_t) soloBand].on && equaliser.isSoloReady();
+    const bool eqEnabled = s.eqEnabled;
+    const int soloBand = s.eqSoloBand;
+    const bool solo = eqEnabled && s.eqSoloOn && eqBands[(size_t) soloBand].on && equaliser.isSoloReady();
 
     if (solo)
     {
@@ -545,9 +553,9 @@ void CorvaneAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const Bl
     const int numSamples = buffer.getNumSamples();
 
     // Glue compressor and peak clipper.
-    const bool compEnabled = isOn (s.compEnabled);
+    const bool compEnabled = s.compEnabled;
     const auto compSettings = corvane::GlueCompressor::makeSettings ({ .enabled = compEnabled,
-                                                                       .compressorIn = isOn (s.compIn),
+                                                                       .compressorIn = s.compIn,
                                                                        .threshold = s.compThreshold,
                                                                        .ratio = s.compRatio,
                                                                        .range = s.compRange,
@@ -559,10 +567,10 @@ void CorvaneAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const Bl
                                                                        .sidechainCoefficient = derived.sidechainHighPassCoef,
                                                                        .sampleRate = currentSampleRate });
     const float lowestCompGainDb = compressor.process (data, numChannels, numSamples, compSettings);
-    if (compEnabled && isOn (s.compPeakClip))
+    if (compEnabled && s.compPeakClip)
         corvane::PeakClipper::process (data, numChannels, numSamples);
 
-    if (isOn (s.satEnabled))
+    if (s.satEnabled)
         saturation.process (data, numChannels, numSamples, currentSaturationSettings());
 
     if (numChannels >= 2 && feedScope)
@@ -571,13 +579,13 @@ void CorvaneAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const Bl
                                                                            .stereoize = s.imageStereoize,
                                                                            .crossovers = s.imageCross,
                                                                            .widths = s.imageWidth,
-                                                                           .soloOn = isOn (s.imageSoloOn),
+                                                                           .soloOn = s.imageSoloOn,
                                                                            .soloBand = s.imageSoloBand,
                                                                            .sampleRate = currentSampleRate });
         imager.process (data[0], data[1], numSamples, imagerSettings);
     }
 
-    const auto limiterSettings = corvane::LookaheadLimiter::makeSettings ({ .enabled = isOn (s.limEnabled),
+    const auto limiterSettings = corvane::LookaheadLimiter::makeSettings ({ .enabled = s.limEnabled,
                                                                             .gain = s.limiterGain,
                                                                             .ceiling = s.ceiling,
                                                                             .transientLink = s.limiterLinkTransients,
@@ -663,9 +671,7 @@ float CorvaneAudioProcessor::getCorrelation() const noexcept
 
 int CorvaneAudioProcessor::getTargetIndex() const
 {
-    if (values.target == nullptr)
-        return 1;
-    return corvane::roundHalfAwayFromZero (values.target->load());
+    return handles.of<params::target>().get();
 }
 
 juce::String CorvaneAudioProcessor::getTargetDescription() const
@@ -676,58 +682,52 @@ juce::String CorvaneAudioProcessor::getTargetDescription() const
 //==============================================================================
 namespace
 {
-int clampBand (int band)
+// A band index held to the family's bands.
+size_t clampBand (int band, const params::Band& family)
 {
-    return juce::jlimit (0, 11, band);
+    return (size_t) std::clamp (band, 0, family.count - 1);
 }
 } // namespace
 
 bool CorvaneAudioProcessor::isEqBandOn (int band) const
 {
-    auto* v = values.eq[(size_t) clampBand (band)].on;
-    return v == nullptr || v->load() >= 0.5f;
+    return handles.of<params::eqBand::on>()[clampBand (band, params::eqBands)].get();
 }
 
 int CorvaneAudioProcessor::getEqBandType (int band) const
 {
-    auto* v = values.eq[(size_t) clampBand (band)].type;
-    return v == nullptr ? 2 : corvane::roundHalfAwayFromZero (v->load());
+    return handles.of<params::eqBand::type>()[clampBand (band, params::eqBands)].get();
 }
 
 int CorvaneAudioProcessor::getEqBandSlope (int band) const
 {
-    auto* v = values.eq[(size_t) clampBand (band)].slope;
-    return v == nullptr ? 0 : corvane::roundHalfAwayFromZero (v->load());
+    return handles.of<params::eqBand::slope>()[clampBand (band, params::eqBands)].get();
 }
 
 int CorvaneAudioProcessor::getEqBandStereoMode (int band) const
 {
-    auto* v = values.eq[(size_t) clampBand (band)].stereo;
-    return v == nullptr ? 0 : corvane::roundHalfAwayFromZero (v->load());
+    return handles.of<params::eqBand::stereo>()[clampBand (band, params::eqBands)].get();
 }
 
 float CorvaneAudioProcessor::getEqBandFreq (int band) const
 {
-    auto* v = values.eq[(size_t) clampBand (band)].freq;
-    return v == nullptr ? 1000.0f : v->load();
+    return handles.of<params::eqBand::freq>()[clampBand (band, params::eqBands)].get();
 }
 
 float CorvaneAudioProcessor::getEqBandGain (int band) const
 {
-    auto* v = values.eq[(size_t) clampBand (band)].gain;
-    return v == nullptr ? 0.0f : v->load();
+    return handles.of<params::eqBand::gain>()[clampBand (band, params::eqBands)].get();
 }
 
 float CorvaneAudioProcessor::getEqBandQ (int band) const
 {
-    auto* v = values.eq[(size_t) clampBand (band)].q;
-    return v == nullptr ? 1.0f : v->load();
+    return handles.of<params::eqBand::q>()[clampBand (band, params::eqBands)].get();
 }
 
 corvane::EqBandArray CorvaneAudioProcessor::getEqBandSettings() const
 {
     corvane::EqBandArray bands;
-    for (int b = 0; b < 12; ++b)
+    for (int b = 0; b < (int) bands.size(); ++b)
     {
         auto& band = bands[(size_t) b];
         band.on = isEqBandOn (b);
@@ -754,17 +754,17 @@ void CorvaneAudioProcessor::getEqResponseCurveDb (const float* frequenciesHz, fl
 // A list has no entry for the index: the field's default.
 juce::String CorvaneAudioProcessor::getEqTypeName (int index)
 {
-    return corvane::params::textOr (corvane::params::eqTypeTexts, index, corvane::params::eqBand::type.field.defaultIndex);
+    return params::eqBand::type.field.textOrDefault (index);
 }
 
 juce::String CorvaneAudioProcessor::getEqSlopeName (int index)
 {
-    return corvane::params::textOr (corvane::params::eqSlopeTexts, index, corvane::params::eqBand::slope.field.defaultIndex);
+    return params::eqBand::slope.field.textOrDefault (index);
 }
 
 juce::String CorvaneAudioProcessor::getStereoModeName (int mode)
 {
-    return corvane::params::textOr (corvane::params::eqStereoTexts, mode, corvane::params::eqBand::stereo.field.defaultIndex);
+    return params::eqBand::stereo.field.textOrDefault (mode);
 }
 
 corvane::BiquadSection CorvaneAudioProcessor::designBiquad (int shape, float frequencyHz, float gainDb, float q, double sampleRate) noexcept
@@ -784,40 +784,44 @@ float CorvaneAudioProcessor::butterworthQ (int section, int sections) noexcept
 //==============================================================================
 int CorvaneAudioProcessor::getSatBandCount() const
 {
-    auto* v = values.satBandCount;
-    return v == nullptr ? 1 : juce::jlimit (1, 3, (int) v->load());
+    return handles.of<params::satBandCount>().get();
 }
 
 float CorvaneAudioProcessor::getSatCrossoverFreq (bool second) const
 {
-    auto* v = second ? values.satCross2 : values.satCross1;
-    return v == nullptr ? (second ? 4000.0f : 250.0f) : v->load();
+    return (second ? handles.of<params::satCross2>() : handles.of<params::satCross1>()).get();
 }
+
+namespace
+{
+// The value of a saturation band's field, or the field's default for an index outside the bands.
+template <typename Handle, typename Declaration>
+auto satBandValue (const std::array<Handle, (size_t) params::satBands.count>& bands, const params::BandField<Declaration>& field, int bandIndex)
+{
+    if (! juce::isPositiveAndBelow (bandIndex, params::satBands.count))
+        return field.field.defaultValue;
+    return bands[(size_t) bandIndex].get();
+}
+} // namespace
 
 int CorvaneAudioProcessor::getSatBandStyle (int bandIndex) const
 {
-    if (! juce::isPositiveAndBelow (bandIndex, 3))
-        return 2;
-    return juce::jlimit (0, 5, (int) values.sat[(size_t) bandIndex].style->load());
+    return satBandValue (handles.of<params::satBand::style>(), params::satBand::style, bandIndex);
 }
 
 float CorvaneAudioProcessor::getSatBandDrive (int bandIndex) const
 {
-    if (! juce::isPositiveAndBelow (bandIndex, 3))
-        return 0.0f;
-    return values.sat[(size_t) bandIndex].drive->load();
+    return satBandValue (handles.of<params::satBand::drive>(), params::satBand::drive, bandIndex);
 }
 
 float CorvaneAudioProcessor::getSatBandLevel (int bandIndex) const
 {
-    if (! juce::isPositiveAndBelow (bandIndex, 3))
-        return 0.0f;
-    return values.sat[(size_t) bandIndex].level->load();
+    return satBandValue (handles.of<params::satBand::level>(), params::satBand::level, bandIndex);
 }
 
 juce::String CorvaneAudioProcessor::getSatSlopeName (int index)
 {
-    return corvane::params::clampedText (corvane::params::satSlopeTexts, index);
+    return params::satSlope.clampedText (index);
 }
 
 int CorvaneAudioProcessor::satSlopeOrder (int slopeIndex) noexcept
@@ -874,7 +878,7 @@ void CorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    corvane::readCorvaneState (parameters, data, sizeInBytes);
+    corvane::readCorvaneState (parameters, handles, data, sizeInBytes);
 }
 
 bool CorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
