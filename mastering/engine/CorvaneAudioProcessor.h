@@ -131,7 +131,6 @@ public:
     // Reference track (message thread). A load runs synchronously and keeps the
     // previous reference when it fails; the error text stays for the panel.
     bool loadReferenceTrack (const juce::File& file);
-    static corvane::TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name);
     corvane::TrackAnalysis getCurrentMasterAnalysis() const;
     corvane::TrackAnalysis getReferenceAnalysis() const;
     bool hasReferenceAnalysis() const;
@@ -146,10 +145,6 @@ public:
     // The reference panel's status and the plain-English report.
     juce::String buildReferenceReport() const;
     juce::String buildReferencePanelText() const;
-    static juce::String formatSignedDb (float value);
-    static juce::String gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove);
-    static juce::String widthPhrase (float gap);
-    static juce::String tonePhrase (float gap, const juce::String& unit);
 
     //==============================================================================
     // Block processing helpers.
@@ -160,9 +155,6 @@ public:
 
     // Appends the first two channels of a final block to the vectorscope history (audio thread).
     void pushScopeHistory (const juce::AudioBuffer<float>& buffer) noexcept;
-
-    static int roundToIndex (float value, int largest) noexcept;
-    static float rmsFromSumOfSquares (double sumOfSquares, int count) noexcept;
 
     // Values derived from the parameters once per block.
     struct DerivedValues

@@ -57,11 +57,6 @@ bool CorvaneAudioProcessor::loadReferenceTrack (const juce::File& file)
     return true;
 }
 
-corvane::TrackAnalysis CorvaneAudioProcessor::analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name)
-{
-    return corvane::analyseReferenceTrack (reader, name);
-}
-
 corvane::TrackAnalysis CorvaneAudioProcessor::getCurrentMasterAnalysis() const
 {
     corvane::TrackAnalysis master;
@@ -166,24 +161,4 @@ juce::String CorvaneAudioProcessor::buildReferencePanelText() const
     inputs.autoMasterReference = autoMasterReference;
     inputs.autoMasterMaster = autoMasterMaster;
     return corvane::referencePanelText (inputs);
-}
-
-juce::String CorvaneAudioProcessor::formatSignedDb (float value)
-{
-    return corvane::formatSignedDb (value);
-}
-
-juce::String CorvaneAudioProcessor::gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove)
-{
-    return corvane::gapPhrase (gap, wordBelow, wordAbove);
-}
-
-juce::String CorvaneAudioProcessor::widthPhrase (float gap)
-{
-    return corvane::widthPhrase (gap);
-}
-
-juce::String CorvaneAudioProcessor::tonePhrase (float gap, const juce::String& unit)
-{
-    return corvane::tonePhrase (gap, unit);
 }
