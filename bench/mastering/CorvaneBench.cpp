@@ -11,7 +11,6 @@
 namespace
 {
 using corvane::test::applyHeavySetting;
-using veldra::test::setPlainValue;
 constexpr double sampleRate = 48000.0;
 
 void processorDefaults (benchmark::State& state)
@@ -40,44 +39,44 @@ enum class Stage
 
 void applyStage (CorvaneAudioProcessor& processor, Stage stage)
 {
+    namespace p = corvane::params;
+    const auto& h = processor.handles;
     switch (stage)
     {
         case Stage::equaliser: // the twelve bells of the equaliser stage bench
-            for (int b = 0; b < 12; ++b)
+            for (size_t b = 0; b < (size_t) p::eqBands.count; ++b)
             {
-                const auto id = [b] (const char* field)
-                { return corvane::bandParameterId ("eqB", b + 1, field); };
-                setPlainValue (processor.parameters, id ("On"), 1.0f);
-                setPlainValue (processor.parameters, id ("Type"), (float) corvane::bell);
-                setPlainValue (processor.parameters, id ("Freq"), 60.0f * std::pow (1.6f, (float) b));
-                setPlainValue (processor.parameters, id ("Gain"), b % 2 == 0 ? 2.0f : -1.5f);
-                setPlainValue (processor.parameters, id ("Q"), 1.2f);
+                h.of<p::eqBand::on>()[b].set (true);
+                h.of<p::eqBand::type>()[b].set (corvane::bell);
+                h.of<p::eqBand::freq>()[b].set (60.0f * std::pow (1.6f, (float) b));
+                h.of<p::eqBand::gain>()[b].set (b % 2 == 0 ? 2.0f : -1.5f);
+                h.of<p::eqBand::q>()[b].set (1.2f);
             }
             break;
         case Stage::compressor:
-            setPlainValue (processor.parameters, "compIn", 1.0f);
-            setPlainValue (processor.parameters, "compThreshold", 18.0f);
-            setPlainValue (processor.parameters, "compMakeup", 3.0f);
+            h.of<p::compIn>().set (true);
+            h.of<p::compThreshold>().set (18.0f);
+            h.of<p::compMakeup>().set (3.0f);
             break;
         case Stage::saturation:
-            setPlainValue (processor.parameters, "satBandCount", 3.0f);
-            for (int b = 1; b <= 3; ++b)
+            h.of<p::satBandCount>().set (p::satBands.count);
+            for (size_t b = 0; b < (size_t) p::satBands.count; ++b)
             {
-                setPlainValue (processor.parameters, corvane::bandParameterId ("satB", b, "Drive"), 40.0f);
-                setPlainValue (processor.parameters, corvane::bandParameterId ("satB", b, "Style"), (float) (b - 1));
-                setPlainValue (processor.parameters, corvane::bandParameterId ("satB", b, "Mix"), 60.0f);
+                h.of<p::satBand::drive>()[b].set (40.0f);
+                h.of<p::satBand::style>()[b].set ((int) b);
+                h.of<p::satBand::mix>()[b].set (60.0f);
             }
             break;
         case Stage::imager:
-            setPlainValue (processor.parameters, "imageStereoize", 40.0f);
-            setPlainValue (processor.parameters, "imageB1Width", -50.0f);
-            setPlainValue (processor.parameters, "imageB3Width", 30.0f);
-            setPlainValue (processor.parameters, "imageB4Width", 60.0f);
+            h.of<p::imageStereoize>().set (40.0f);
+            h.of<p::imageBand::width>()[0].set (-50.0f);
+            h.of<p::imageBand::width>()[2].set (30.0f);
+            h.of<p::imageBand::width>()[3].set (60.0f);
             break;
         case Stage::limiter:
-            setPlainValue (processor.parameters, "limiterLookahead", 5.0f);
-            setPlainValue (processor.parameters, "limiterGain", 6.0f);
-            setPlainValue (processor.parameters, "ceiling", -1.0f);
+            h.of<p::limiterLookahead>().set (5.0f);
+            h.of<p::limiterGain>().set (6.0f);
+            h.of<p::ceiling>().set (-1.0f);
             break;
     }
 }
@@ -178,7 +177,7 @@ void limiterSixDbReduction (benchmark::State& state)
                                                                      .transientLink = 75.0f,
                                                                      .releaseLink = 100.0f,
                                                                      .release = 400.0f,
-                                                                     .style = 0.0f,
+                                                                     .style = 0,
                                                                      .lookaheadSamples = 240,
                                                                      .attackCoefficient = coefficient (22.2),
                                                                      .releaseCoefficient = coefficient (400.0),

@@ -335,10 +335,21 @@ namespace detail
     };
 
     template <typename Entry>
+    struct IsBandField : std::false_type
+    {
+    };
+    template <typename Declaration>
+    struct IsBandField<BandField<Declaration>> : std::true_type
+    {
+    };
+
+    template <typename Entry>
     constexpr auto parameterCount (const Entry& entry) noexcept
     {
         if constexpr (IsFamily<Entry>::value)
             return (size_t) entry.band.count * std::tuple_size_v<decltype (entry.fields)>;
+        else if constexpr (IsBandField<Entry>::value)
+            return (size_t) entry.band.count;
         else
             return (size_t) 1;
     }
@@ -455,32 +466,55 @@ public:
         forEachEntry (visit, std::make_index_sequence<entryCount> {});
     }
 
+    // Calls visit with the handle of every parameter of a sub-list: a tuple
+    // of pointers to declarations, band fields and families of this list, in
+    // the sub-list's order. A band field gives its bands in order, a family
+    // each band's fields before the next band's.
+    template <const auto& subList, typename Visit>
+    void forEachOf (Visit&& visit) const
+    {
+        [&]<size_t... index> (std::index_sequence<index...>)
+        {
+            (visitHandles<*std::get<index> (subList)> (visit), ...);
+        }
+        (std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype (subList)>>> {});
+    }
+
     // The number of parameters in the list.
-    static constexpr size_t size() noexcept
+    static constexpr size_t size() noexcept { return sizeOf<list>(); }
+
+    // The number of parameters in a sub-list, as forEachOf visits them.
+    template <const auto& subList>
+    static constexpr size_t sizeOf() noexcept
     {
         return std::apply ([] (const auto*... entries)
                            { return (detail::parameterCount (*entries) + ... + (size_t) 0); },
-                           list);
+                           subList);
     }
 
 private:
     template <typename Visit, size_t... index>
     void forEachEntry (Visit& visit, std::index_sequence<index...>) const
     {
-        (visitEntry<index> (visit), ...);
+        (visitHandles<*std::get<index> (list)> (visit), ...);
     }
 
-    template <size_t index, typename Visit>
-    void visitEntry (Visit& visit) const
+    template <const auto& entry, typename Visit>
+    void visitHandles (Visit& visit) const
     {
-        const auto& stored = std::get<index> (storage);
-        if constexpr (detail::IsFamily<detail::EntryOf<list, index>>::value)
+        using Entry = std::remove_cvref_t<decltype (entry)>;
+        const auto& stored = of<entry>();
+        if constexpr (detail::IsFamily<Entry>::value)
         {
-            constexpr auto count = (size_t) std::get<index> (list)->band.count;
-            for (size_t band = 0; band < count; ++band)
+            for (size_t band = 0; band < (size_t) entry.band.count; ++band)
                 std::apply ([&visit, band] (const auto&... fields)
                             { (visit (fields[band]), ...); },
                             stored);
+        }
+        else if constexpr (detail::IsBandField<Entry>::value)
+        {
+            for (const auto& handle : stored)
+                visit (handle);
         }
         else
         {

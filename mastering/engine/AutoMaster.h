@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvaneParameters.h"
 #include "TrackAnalysis.h"
 
 #include <juce_core/juce_core.h>
@@ -8,12 +9,14 @@
 
 namespace corvane
 {
-// One plain value for one parameter id, written through the parameter's
+// One plain value for one parameter, written through the parameter's
 // host-notifying setter.
 struct ParameterWrite
 {
-    juce::String id;
+    const params::ParameterAccess* parameter = nullptr;
     float value = 0.0f;
+
+    const juce::String& id() const noexcept { return parameter->id(); }
 };
 
 enum class AutoMasterPath
@@ -39,14 +42,17 @@ enum AutoMasterTarget
     streaming = 1,
     club = 2,
     loudDjMaster = 3,
-    radio = 4
+    radio = 4,
+    numTargets
 };
+static_assert (std::size (params::targetTexts) == numTargets);
 
 // The whole decision of an AUTO-MASTER pass: the start values, the target
 // ceiling, then the matched, preset or silent-master moves, from the
 // current master, the reference (invalid when none is loaded) and the
-// rounded target index. Every value written is finite.
-AutoMasterPlan planAutoMaster (const TrackAnalysis& master, const TrackAnalysis& reference, int targetIndex);
+// rounded target index, as writes to the given handles. Every value
+// written is finite.
+AutoMasterPlan planAutoMaster (const params::Handles& parameters, const TrackAnalysis& master, const TrackAnalysis& reference, int targetIndex);
 
 // The master counts as playing when its RMS and peak are above -75 dB and
 // its loudness holds a reading.

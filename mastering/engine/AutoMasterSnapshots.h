@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "CorvaneParameters.h"
 
 #include <vector>
 
@@ -9,22 +9,21 @@ namespace corvane
 // One parameter's plain value at the moment of a capture.
 struct ParameterSnapshotEntry
 {
-    juce::String parameterId;
+    const params::ParameterAccess* parameter = nullptr;
     float value = 0.0f;
+
+    const juce::String& id() const noexcept { return parameter->id(); }
 };
 
 using ParameterSnapshot = std::vector<ParameterSnapshotEntry>;
 
-// The 189 ids AUTO-MASTER records, in their fixed order: every parameter
-// except the target, bypass and the legacy controls.
-std::vector<juce::String> autoMasterCandidateIds();
-
-// The candidate ids that the value-tree state holds a parameter for.
-std::vector<juce::String> autoMasterParameterIds (const juce::AudioProcessorValueTreeState& state);
+// The 189 parameters AUTO-MASTER records, in their fixed order: every
+// parameter except the target, bypass and the legacy controls.
+std::vector<const params::ParameterAccess*> autoMasterParameters (const params::Handles& handles);
 
 // The current plain value of every listed parameter, in list order.
-ParameterSnapshot captureParameterSnapshot (const juce::AudioProcessorValueTreeState& state);
+ParameterSnapshot captureParameterSnapshot (const params::Handles& handles);
 
-// The value of the first entry with the id, or the fallback.
-float snapshotValue (const ParameterSnapshot& snapshot, const juce::String& id, float fallback) noexcept;
+// The value of the first entry for the parameter, or the fallback.
+float snapshotValue (const ParameterSnapshot& snapshot, const params::ParameterAccess& parameter, float fallback) noexcept;
 } // namespace corvane

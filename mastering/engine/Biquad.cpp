@@ -1,5 +1,7 @@
 #include "Biquad.h"
 
+#include "CorvaneParameters.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -131,9 +133,10 @@ float butterworthQ (int section, int sections) noexcept
 int eqSlopeStageCount (int slope) noexcept
 {
     static constexpr int sections[] = { 1, 2, 2, 3, 3, 4, 6, 8, 24 };
+    static_assert (std::size (sections) == std::size (params::eqSlopeTexts));
     if (slope < 0)
         return 1;
-    return sections[std::min (slope, 8)];
+    return sections[std::min (slope, (int) std::size (sections) - 1)];
 }
 
 double biquadMagnitude (const BiquadSection& section, float frequencyHz, double sampleRate) noexcept

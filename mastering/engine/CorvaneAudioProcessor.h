@@ -2,6 +2,7 @@
 
 #include "AutoMasterSnapshots.h"
 #include "Biquad.h"
+#include "CorvaneParameters.h"
 #include "Equaliser.h"
 #include "FrequencyAnalyser.h"
 #include "GlueCompressor.h"
@@ -9,7 +10,6 @@
 #include "LookaheadLimiter.h"
 #include "Metering.h"
 #include "MultibandSaturation.h"
-#include "ParameterValues.h"
 #include "ScopeHistory.h"
 #include "StereoImager.h"
 #include "TrackAnalysis.h"
@@ -131,7 +131,6 @@ public:
     // Reference track (message thread). A load runs synchronously and keeps the
     // previous reference when it fails; the error text stays for the panel.
     bool loadReferenceTrack (const juce::File& file);
-    static corvane::TrackAnalysis analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name);
     corvane::TrackAnalysis getCurrentMasterAnalysis() const;
     corvane::TrackAnalysis getReferenceAnalysis() const;
     bool hasReferenceAnalysis() const;
@@ -141,17 +140,11 @@ public:
     // AUTO-MASTER (message thread): moves the module parameters towards the
     // reference, or applies the target's preset, and stores what it did.
     void runAutoMaster();
-    std::vector<juce::String> autoMasterParameterIds() const;
-    std::vector<corvane::ParameterSnapshotEntry> captureParameterSnapshot() const;
-    static float snapshotValue (const std::vector<corvane::ParameterSnapshotEntry>& snapshot, const juce::String& id, float fallback) noexcept;
+    corvane::ParameterSnapshot captureParameterSnapshot() const;
 
     // The reference panel's status and the plain-English report.
     juce::String buildReferenceReport() const;
     juce::String buildReferencePanelText() const;
-    static juce::String formatSignedDb (float value);
-    static juce::String gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove);
-    static juce::String widthPhrase (float gap);
-    static juce::String tonePhrase (float gap, const juce::String& unit);
 
     //==============================================================================
     // Block processing helpers.
@@ -162,11 +155,6 @@ public:
 
     // Appends the first two channels of a final block to the vectorscope history (audio thread).
     void pushScopeHistory (const juce::AudioBuffer<float>& buffer) noexcept;
-
-    // The raw value of a parameter by id, 0 when no parameter has the id.
-    float readRawParameter (const juce::String& id) const;
-    static int roundToIndex (float value, int largest) noexcept;
-    static float rmsFromSumOfSquares (double sumOfSquares, int count) noexcept;
 
     // Values derived from the parameters once per block.
     struct DerivedValues
@@ -198,21 +186,22 @@ public:
     const corvane::params::Handles handles { parameters };
 
 private:
-    using Value = corvane::ParameterValues::Value;
-
-    static float read (Value value) noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
-
     // Every parameter value the block path reads outside the equaliser bands
-    // and the saturation, read once at the top of the block (raw values).
+    // and the saturation, read once at the top of the block.
     struct BlockSettings
     {
-        float input, output, ceiling, bypass;
-        float eqEnabled, compEnabled, satEnabled, imgEnabled, limEnabled, eqSoloOn, eqSoloBand;
-        float compIn, compPeakClip, compThreshold, compRange, compMakeup, compAttack, compRatio, compRelease, compMix, compSidechainHP;
-        float imageStereoize, imageTrim, imageSoloOn, imageSoloBand;
-        std::array<float, 3> imageCross;
-        std::array<float, 4> imageWidth;
-        float limiterGain, limiterLookahead, limiterAttack, limiterRelease, limiterLinkTransients, limiterLinkRelease, limiterStyle;
+        float input, output, ceiling;
+        bool bypass, eqEnabled, compEnabled, satEnabled, imgEnabled, limEnabled, eqSoloOn;
+        int eqSoloBand;
+        bool compIn, compPeakClip;
+        float compThreshold, compRange, compMakeup, compAttack, compRatio, compRelease, compMix, compSidechainHP;
+        float imageStereoize, imageTrim;
+        bool imageSoloOn;
+        int imageSoloBand;
+        std::array<float, corvane::params::imageCrossovers.size()> imageCross;
+        std::array<float, (size_t) corvane::params::imageBands.count> imageWidth;
+        float limiterGain, limiterLookahead, limiterAttack, limiterRelease, limiterLinkTransients, limiterLinkRelease;
+        int limiterStyle;
     };
     BlockSettings readBlockSettings() const noexcept;
     bool isActive (const BlockSettings& s) const noexcept;
@@ -238,12 +227,7 @@ private:
     void timerCallback() override;
     std::atomic<bool> latencyNeedsReport { false };
 
-    // Writes a plain value through the parameter's host-notifying setter (snapped
-    // to its range and step); unknown ids and values that are not finite are skipped.
-    void setParameterById (const juce::String& id, float value);
-    void storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before, const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master);
-
-    corvane::ParameterValues values { parameters };
+    void storeAutoMasterResult (bool matched, corvane::ParameterSnapshot before, const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master);
 
     double currentSampleRate = 44100.0;
     std::atomic<double> publishedSampleRate { 44100.0 }; // the same, for the message thread
@@ -260,7 +244,9 @@ private:
     };
     DerivedInputs derivedInputs;
 
-    static constexpr std::size_t saturationInputCount = 5 + 3 * 11;
+    // Every saturation parameter the block reads: the global ones, then the band family.
+    static constexpr std::tuple saturationParameters { &corvane::params::satOutput, &corvane::params::satBandCount, &corvane::params::satCross1, &corvane::params::satCross2, &corvane::params::satSlope, &corvane::params::satBand::family };
+    static constexpr std::size_t saturationInputCount = corvane::params::Handles::sizeOf<saturationParameters>();
     std::array<float, saturationInputCount> saturationInputs {};
     double saturationRate = 0.0;
     corvane::MultibandSaturation::Settings saturationSettings;
@@ -288,7 +274,7 @@ private:
     // The last AUTO-MASTER pass: guarded by autoMasterLock, message thread only.
     // The two locks are never held together.
     mutable juce::CriticalSection autoMasterLock;
-    std::vector<corvane::ParameterSnapshotEntry> autoMasterBefore, autoMasterAfter;
+    corvane::ParameterSnapshot autoMasterBefore, autoMasterAfter;
     corvane::TrackAnalysis autoMasterReference, autoMasterMaster;
     bool autoMasterApplied = false;
 

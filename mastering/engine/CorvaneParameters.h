@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Biquad.h"
+#include "DspMath.h"
 #include "ParameterDeclarations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,6 +45,12 @@ template <typename Declaration>
 juce::String bandParameterId (const BandField<Declaration>& field, int bandNumber)
 {
     return bandParameterId (field.band.idPrefix, bandNumber, field.field.id);
+}
+
+// The step a stepped float's value selects: rounded half away from zero, within its step texts.
+inline int stepIndex (const Float& p, float value) noexcept
+{
+    return roundToIndex (value, (int) p.stepTexts.size() - 1);
 }
 
 //==============================================================================

@@ -57,11 +57,6 @@ bool CorvaneAudioProcessor::loadReferenceTrack (const juce::File& file)
     return true;
 }
 
-corvane::TrackAnalysis CorvaneAudioProcessor::analyseReferenceTrack (juce::AudioFormatReader& reader, const juce::String& name)
-{
-    return corvane::analyseReferenceTrack (reader, name);
-}
-
 corvane::TrackAnalysis CorvaneAudioProcessor::getCurrentMasterAnalysis() const
 {
     corvane::TrackAnalysis master;
@@ -98,27 +93,9 @@ juce::String CorvaneAudioProcessor::getReferenceError() const
 }
 
 //==============================================================================
-std::vector<juce::String> CorvaneAudioProcessor::autoMasterParameterIds() const
+corvane::ParameterSnapshot CorvaneAudioProcessor::captureParameterSnapshot() const
 {
-    return corvane::autoMasterParameterIds (parameters);
-}
-
-std::vector<corvane::ParameterSnapshotEntry> CorvaneAudioProcessor::captureParameterSnapshot() const
-{
-    return corvane::captureParameterSnapshot (parameters);
-}
-
-float CorvaneAudioProcessor::snapshotValue (const std::vector<corvane::ParameterSnapshotEntry>& snapshot, const juce::String& id, float fallback) noexcept
-{
-    return corvane::snapshotValue (snapshot, id, fallback);
-}
-
-void CorvaneAudioProcessor::setParameterById (const juce::String& id, float value)
-{
-    if (! std::isfinite (value))
-        return;
-    if (auto* parameter = parameters.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    return corvane::captureParameterSnapshot (handles);
 }
 
 void CorvaneAudioProcessor::runAutoMaster()
@@ -128,14 +105,14 @@ void CorvaneAudioProcessor::runAutoMaster()
     const auto reference = getReferenceAnalysis();
     auto before = captureParameterSnapshot();
 
-    const auto plan = corvane::planAutoMaster (master, reference, getTargetIndex());
+    const auto plan = corvane::planAutoMaster (handles, master, reference, getTargetIndex());
     for (const auto& write : plan.writes)
-        setParameterById (write.id, write.value);
+        write.parameter->setPlain (write.value);
 
     storeAutoMasterResult (plan.matched(), std::move (before), reference, master);
 }
 
-void CorvaneAudioProcessor::storeAutoMasterResult (bool matched, std::vector<corvane::ParameterSnapshotEntry> before, const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master)
+void CorvaneAudioProcessor::storeAutoMasterResult (bool matched, corvane::ParameterSnapshot before, const corvane::TrackAnalysis& reference, const corvane::TrackAnalysis& master)
 {
     auto after = captureParameterSnapshot();
 
@@ -167,7 +144,7 @@ juce::String CorvaneAudioProcessor::buildReferenceReport() const
             inputs.after = autoMasterAfter;
         }
     }
-    return corvane::referenceReport (inputs);
+    return corvane::referenceReport (inputs, handles);
 }
 
 juce::String CorvaneAudioProcessor::buildReferencePanelText() const
@@ -184,24 +161,4 @@ juce::String CorvaneAudioProcessor::buildReferencePanelText() const
     inputs.autoMasterReference = autoMasterReference;
     inputs.autoMasterMaster = autoMasterMaster;
     return corvane::referencePanelText (inputs);
-}
-
-juce::String CorvaneAudioProcessor::formatSignedDb (float value)
-{
-    return corvane::formatSignedDb (value);
-}
-
-juce::String CorvaneAudioProcessor::gapPhrase (float gap, const juce::String& wordBelow, const juce::String& wordAbove)
-{
-    return corvane::gapPhrase (gap, wordBelow, wordAbove);
-}
-
-juce::String CorvaneAudioProcessor::widthPhrase (float gap)
-{
-    return corvane::widthPhrase (gap);
-}
-
-juce::String CorvaneAudioProcessor::tonePhrase (float gap, const juce::String& unit)
-{
-    return corvane::tonePhrase (gap, unit);
 }

@@ -1,50 +1,36 @@
 #include "CorvaneState.h"
 
-#include "CorvaneParameters.h"
-
 #include "StateChunk.h"
-
-#include <cmath>
 
 namespace corvane
 {
 namespace
 {
-    template <typename Declaration>
-    ForcedValue toDefault (const Declaration& p)
-    {
-        return { p.id, params::defaultPlainValue (p) };
-    }
-
-    ForcedValue toDefault (const params::BandField<params::Float>& f, int band)
-    {
-        return { bandParameterId (f, band), f.field.defaultValue };
-    }
+    constexpr std::tuple forcedToDefault { &params::eqSoloOn,
+                                           &params::imageWidth,
+                                           &params::imageLowMono,
+                                           &params::imageBand::width,
+                                           &params::imageCross1,
+                                           &params::imageCross2,
+                                           &params::imageCross3,
+                                           &params::imageStereoize,
+                                           &params::imageSoloOn,
+                                           &params::imageSoloBand,
+                                           &params::imageAir,
+                                           &params::imageTrim,
+                                           &params::limiterGain,
+                                           &params::compIn,
+                                           &params::compPeakClip,
+                                           &params::satMix };
+    static_assert (params::Handles::sizeOf<forcedToDefault>() == numForcedRestoreValues);
 } // namespace
 
-const std::array<ForcedValue, 19>& forcedRestoreValues()
+std::array<ForcedValue, numForcedRestoreValues> forcedRestoreValues (const params::Handles& handles)
 {
-    static const std::array<ForcedValue, 19> values {
-        toDefault (params::eqSoloOn),
-        toDefault (params::imageWidth),
-        toDefault (params::imageLowMono),
-        toDefault (params::imageBand::width, 1),
-        toDefault (params::imageBand::width, 2),
-        toDefault (params::imageBand::width, 3),
-        toDefault (params::imageBand::width, 4),
-        toDefault (params::imageCross1),
-        toDefault (params::imageCross2),
-        toDefault (params::imageCross3),
-        toDefault (params::imageStereoize),
-        toDefault (params::imageSoloOn),
-        toDefault (params::imageSoloBand),
-        toDefault (params::imageAir),
-        toDefault (params::imageTrim),
-        toDefault (params::limiterGain),
-        toDefault (params::compIn),
-        toDefault (params::compPeakClip),
-        toDefault (params::satMix),
-    };
+    std::array<ForcedValue, numForcedRestoreValues> values {};
+    size_t i = 0;
+    handles.forEachOf<forcedToDefault> ([&values, &i] (const auto& handle)
+                                        { values[i++] = { &handle, params::defaultPlainValue (handle.declaration) }; });
     return values;
 }
 
@@ -53,17 +39,16 @@ void writeCorvaneState (juce::AudioProcessorValueTreeState& parameters, juce::Me
     veldra::writeStateChunk (parameters, destData);
 }
 
-void readCorvaneState (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes)
+void readCorvaneState (juce::AudioProcessorValueTreeState& parameters, const params::Handles& handles, const void* data, int sizeInBytes)
 {
     // A parameter the chunk does not mention keeps the value it has.
     veldra::readStateChunk (parameters, data, sizeInBytes, { .keepParametersMissingFromChunk = true });
-    applyForcedRestoreValues (parameters);
+    applyForcedRestoreValues (handles);
 }
 
-void applyForcedRestoreValues (juce::AudioProcessorValueTreeState& parameters)
+void applyForcedRestoreValues (const params::Handles& handles)
 {
-    for (const auto& forced : forcedRestoreValues())
-        if (auto* parameter = parameters.getParameter (forced.id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (forced.value));
+    for (const auto& forced : forcedRestoreValues (handles))
+        forced.parameter->setPlain (forced.value);
 }
 } // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneParameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -9,14 +11,18 @@ namespace corvane
 {
 struct ForcedValue
 {
-    juce::String id;
+    const params::ParameterAccess* parameter;
     float value;
+
+    const juce::String& id() const noexcept { return parameter->id(); }
 };
+
+inline constexpr size_t numForcedRestoreValues = 19;
 
 // The parameters a restore always puts back to their defaults, in this order:
 // a project reopens with the imager neutral, no limiter drive, the
 // compressor and clipper out, no EQ solo and no saturation master mix.
-const std::array<ForcedValue, 19>& forcedRestoreValues();
+std::array<ForcedValue, numForcedRestoreValues> forcedRestoreValues (const params::Handles& handles);
 
 // The state chunk: the "PARAMETERS" tree as single-line XML in the binary wrapper.
 void writeCorvaneState (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destData);
@@ -24,7 +30,7 @@ void writeCorvaneState (juce::AudioProcessorValueTreeState& parameters, juce::Me
 // Restores what the chunk holds (a malformed chunk changes nothing; a value
 // that is not a finite number leaves its parameter at its default), then
 // sets every forced value through the host-notifying setter.
-void readCorvaneState (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes);
+void readCorvaneState (juce::AudioProcessorValueTreeState& parameters, const params::Handles& handles, const void* data, int sizeInBytes);
 
-void applyForcedRestoreValues (juce::AudioProcessorValueTreeState& parameters);
+void applyForcedRestoreValues (const params::Handles& handles);
 } // namespace corvane

@@ -162,7 +162,7 @@ void Equaliser::process (float* const* channelData, int numChannels, int numSamp
     // with exactly the arithmetic of the scalar path.
     bool allStereo = numChannels == 2;
     for (int b = 0; b < numActive && allStereo; ++b)
-        allStereo = active[(size_t) b].mode == 0;
+        allStereo = active[(size_t) b].mode == stereoPlacement;
 
     if (allStereo)
     {
@@ -184,7 +184,7 @@ int Equaliser::collectActiveBands (const EqBandArray& bands, int numChannels, Ac
         const auto& band = bands[(size_t) i];
         if (! band.on)
             continue;
-        const int mode = numChannels >= 2 ? band.stereoMode : 0;
+        const int mode = numChannels >= 2 ? band.stereoMode : (int) stereoPlacement;
         active[(size_t) numActive++] = { bandCoefficients[(size_t) i].data(), bandStates (i, 0), sectionsForBand (band), mode };
     }
     return numActive;
@@ -263,7 +263,7 @@ void Equaliser::processFrames (float* const* channelData, int numChannels, int n
         for (int b = 0; b < numActive; ++b)
         {
             const auto& band = active[(size_t) b];
-            if (band.mode == 0)
+            if (band.mode == stereoPlacement)
             {
                 for (int k = 0; k < band.sections; ++k)
                 {
@@ -277,7 +277,7 @@ void Equaliser::processFrames (float* const* channelData, int numChannels, int n
             {
                 float m = (l + r) * 0.5f;
                 float sd = (l - r) * 0.5f;
-                if (band.mode == 1)
+                if (band.mode == midPlacement)
                     for (int k = 0; k < band.sections; ++k)
                         m = step (band.coefficients[k], band.states[(size_t) k * stride], m);
                 else
@@ -308,16 +308,16 @@ void Equaliser::processGeneric (float* const* channelData, int numChannels, int 
         const auto* coefficients = bandCoefficients[(size_t) i].data();
         State* states = bandStates (i, 0);
 
-        if (band.stereoMode != 0)
+        if (band.stereoMode != stereoPlacement)
         {
-            const size_t channel = band.stereoMode == 1 ? 0 : 1;
+            const size_t channel = band.stereoMode == midPlacement ? 0 : 1;
             float* left = channelData[0];
             float* right = channelData[1];
             for (int n = 0; n < numSamples; ++n)
             {
                 float m = (left[n] + right[n]) * 0.5f;
                 float sd = (left[n] - right[n]) * 0.5f;
-                float& filtered = band.stereoMode == 1 ? m : sd;
+                float& filtered = band.stereoMode == midPlacement ? m : sd;
                 for (int k = 0; k < sections; ++k)
                     filtered = step (coefficients[k], states[(size_t) k * stride + channel], filtered);
                 left[n] = m + sd;
@@ -360,13 +360,13 @@ void Equaliser::resetStatesIfNotFinite (const EqBandArray& bands) noexcept
 
 void Equaliser::processSolo (float* const* channelData, int numChannels, int numSamples, int stereoMode) noexcept
 {
-    if (numChannels >= 2 && stereoMode != 0)
+    if (numChannels >= 2 && stereoMode != stereoPlacement)
     {
         float* left = channelData[0];
         float* right = channelData[1];
         for (int n = 0; n < numSamples; ++n)
         {
-            if (stereoMode == 1)
+            if (stereoMode == midPlacement)
             {
                 const float y = runBiquadCascade ((left[n] + right[n]) * 0.5f, 0);
                 left[n] = y;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Biquad.h"
+#include "CorvaneParameters.h"
 
 #include <array>
 #include <cstddef>
@@ -8,21 +9,31 @@
 
 namespace corvane
 {
-// One equaliser band as the processor reads it for a block.
+// Where a band works on a stereo signal; the index is also the index of a band's placement choice.
+enum EqPlacement
+{
+    stereoPlacement = 0,
+    midPlacement,
+    sidePlacement,
+    numEqPlacements
+};
+static_assert (std::size (params::eqStereoTexts) == numEqPlacements);
+
+// One equaliser band as the processor reads it for a block; a band starts at its field's declared defaults.
 struct EqBandSettings
 {
-    bool on = false;
-    int type = bell;
-    int slope = 0;
-    int stereoMode = 0; // 0 stereo, 1 mid, 2 side
-    float frequencyHz = 1000.0f;
-    float gainDb = 0.0f;
-    float q = 1.0f;
+    bool on = params::eqBand::on.field.defaultValue;
+    int type = params::eqBand::type.field.defaultIndex;
+    int slope = params::eqBand::slope.field.defaultIndex;
+    int stereoMode = params::eqBand::stereo.field.defaultIndex; // an EqPlacement
+    float frequencyHz = params::eqBand::freq.field.defaultValue;
+    float gainDb = params::eqBand::gain.field.defaultValue;
+    float q = params::eqBand::q.field.defaultValue;
 
     bool operator== (const EqBandSettings&) const = default;
 };
 
-using EqBandArray = std::array<EqBandSettings, 12>;
+using EqBandArray = std::array<EqBandSettings, (std::size_t) params::eqBands.count>;
 
 // Twelve cascades of up to 24 biquad sections, and the solo monitor cascade
 // that plays the part of the spectrum one band works on. Coefficients are
@@ -30,7 +41,7 @@ using EqBandArray = std::array<EqBandSettings, 12>;
 class Equaliser
 {
 public:
-    static constexpr int numBands = 12;
+    static constexpr int numBands = params::eqBands.count;
     static constexpr int maxStages = 24;
 
     Equaliser();

@@ -8,6 +8,12 @@
 
 namespace corvane
 {
+namespace
+{
+    // The last step of the release parameter releases automatically.
+    constexpr int autoReleaseStep = (int) params::compRelease.stepTexts.size() - 1;
+} // namespace
+
 GlueCompressor::GlueCompressor()
 {
     previousInput.reserve (8);
@@ -26,21 +32,21 @@ float GlueCompressor::attackMsForIndex (int index) noexcept
 {
     static constexpr float table[] = { 0.01f, 0.1f, 0.3f, 1.0f, 3.0f, 10.0f, 30.0f };
     static_assert (std::size (table) == params::compAttack.stepTexts.size());
-    return index < 0 ? 0.01f : table[std::min (index, 6)];
+    return table[std::clamp (index, 0, (int) std::size (table) - 1)];
 }
 
 float GlueCompressor::ratioForIndex (int index) noexcept
 {
     static constexpr float table[] = { 2.0f, 4.0f, 10.0f };
     static_assert (std::size (table) == params::compRatio.stepTexts.size());
-    return index < 0 ? 2.0f : table[std::min (index, 2)];
+    return table[std::clamp (index, 0, (int) std::size (table) - 1)];
 }
 
 float GlueCompressor::releaseMsForIndex (int index) noexcept
 {
     static constexpr float table[] = { 100.0f, 200.0f, 400.0f, 600.0f, 800.0f, 1200.0f };
-    static_assert (std::size (table) + 1 == params::compRelease.stepTexts.size()); // the last step is automatic release
-    return index < 0 ? 100.0f : table[std::min (index, 5)];
+    static_assert ((int) std::size (table) == autoReleaseStep); // the step after the table is automatic release
+    return table[std::clamp (index, 0, (int) std::size (table) - 1)];
 }
 
 float GlueCompressor::highPassCoefficient (float cutoffHz, double sampleRate) noexcept
@@ -56,11 +62,11 @@ GlueCompressor::Settings GlueCompressor::makeSettings (const Parameters& p) noex
     Settings s;
     s.mix = std::clamp (p.mix / 100.0f, 0.0f, 1.0f);
     s.active = p.enabled && p.compressorIn && s.mix > 0.0001f;
-    s.thresholdDb = -std::clamp (p.threshold, 0.0f, 40.0f);
-    s.ratio = std::max (ratioForIndex (roundToIndex (p.ratio, 2)), 1.0f);
-    s.rangeDb = std::clamp (p.range, 0.0f, 40.0f);
-    s.makeup = dbToGain (std::clamp (p.makeup, 0.0f, 40.0f));
-    s.autoRelease = roundToIndex (p.release, 6) == 6;
+    s.thresholdDb = -params::compThreshold.clamp (p.threshold);
+    s.ratio = std::max (ratioForIndex (params::stepIndex (params::compRatio, p.ratio)), 1.0f);
+    s.rangeDb = params::compRange.clamp (p.range);
+    s.makeup = dbToGain (params::compMakeup.clamp (p.makeup));
+    s.autoRelease = params::stepIndex (params::compRelease, p.release) == autoReleaseStep;
     s.attackCoefficient = p.attackCoefficient;
     s.releaseCoefficient = p.releaseCoefficient;
     s.sidechainHighPassCoefficient = p.sidechainCoefficient;

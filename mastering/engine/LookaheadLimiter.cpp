@@ -1,5 +1,6 @@
 #include "LookaheadLimiter.h"
 
+#include "CorvaneParameters.h"
 #include "DspMath.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 
 namespace corvane
 {
+static_assert (params::hasOneTextPerValue<LimiterStyle> (params::limiterStyleTexts));
+
 LookaheadLimiter::Style LookaheadLimiter::styleFor (int index) noexcept
 {
     static constexpr Style styles[] = {
@@ -15,19 +18,20 @@ LookaheadLimiter::Style LookaheadLimiter::styleFor (int index) noexcept
         { 0.7f, 0.72f, 8.0f, 1.22f, 4.2f }, // Punchy
         { 0.0f, 1.15f, 2.0f, 1.42f, 3.1f }, // Safe
     };
-    return styles[std::clamp (index, 0, 3)];
+    static_assert (std::size (styles) == (size_t) LimiterStyle::count);
+    return styles[std::clamp (index, 0, (int) LimiterStyle::count - 1)];
 }
 
 LookaheadLimiter::Settings LookaheadLimiter::makeSettings (const Parameters& p) noexcept
 {
     Settings s;
     s.enabled = p.enabled;
-    s.gainDb = std::clamp (p.gain, 0.0f, 30.0f);
-    s.ceilingDb = std::clamp (p.ceiling, -12.0f, 0.0f);
+    s.gainDb = params::limiterGain.clamp (p.gain);
+    s.ceilingDb = params::ceiling.clamp (p.ceiling);
     s.transientLink = std::clamp (p.transientLink / 100.0f, 0.0f, 1.0f);
     s.releaseLink = std::clamp (p.releaseLink / 100.0f, 0.0f, 1.0f);
     s.releaseSeconds = std::clamp (p.release * 0.001f, 0.001f, 10.0f);
-    s.style = roundToIndex (std::clamp (p.style, 0.0f, 3.0f), 3);
+    s.style = std::clamp (p.style, 0, (int) LimiterStyle::count - 1);
     s.lookaheadSamples = p.lookaheadSamples;
     s.attackCoefficient = p.attackCoefficient;
     s.releaseCoefficient = p.releaseCoefficient;
@@ -37,7 +41,7 @@ LookaheadLimiter::Settings LookaheadLimiter::makeSettings (const Parameters& p) 
 
 int LookaheadLimiter::lookaheadSamplesFor (float lookaheadMs, double sampleRate) noexcept
 {
-    const float ms = std::clamp (lookaheadMs, 0.0f, 5.0f);
+    const float ms = params::limiterLookahead.clamp (lookaheadMs);
     const double samples = std::round (sampleRate * ms * 0.001);
     return std::isfinite (samples) ? (int) std::clamp (samples, 0.0, (double) maxLookahead) : 0;
 }

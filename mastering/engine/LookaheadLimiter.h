@@ -5,6 +5,16 @@
 
 namespace corvane
 {
+// The limiter's styles; the index is also the index of the style parameter's choice.
+enum class LimiterStyle
+{
+    modern,
+    transparent,
+    punchy,
+    safe,
+    count
+};
+
 // Drives the signal into a ceiling: style-dependent soft saturation, an
 // inter-sample peak estimate with stereo linking, a soft-knee gain computer
 // with attack, hold and programme-dependent release, a lookahead delay line,
@@ -24,7 +34,7 @@ public:
         float transientLink = 0.0f; // 0..1
         float releaseLink = 0.0f; // 0..1
         float releaseSeconds = 0.001f; // 0.001..10
-        int style = 0; // 0 Modern, 1 Transparent, 2 Punchy, 3 Safe
+        int style = 0; // a LimiterStyle
         int lookaheadSamples = 64;
         float attackCoefficient = 1.0f;
         float releaseCoefficient = 0.0005f;
@@ -44,7 +54,8 @@ public:
     struct Parameters
     {
         bool enabled = false; // the limiter switch
-        float gain = 0.0f, ceiling = 0.0f, transientLink = 0.0f, releaseLink = 0.0f, release = 0.0f, style = 0.0f;
+        float gain = 0.0f, ceiling = 0.0f, transientLink = 0.0f, releaseLink = 0.0f, release = 0.0f;
+        int style = 0; // the style parameter's choice
         int lookaheadSamples = 1;
         float attackCoefficient = 1.0f, releaseCoefficient = 0.0005f;
         double sampleRate = 44100.0;

@@ -17,6 +17,11 @@ namespace
 
     constexpr float styleDrive[] = { 16.0f, 14.0f, 10.0f, 18.0f, 14.0f, 7.0f };
     constexpr float styleSlope[] = { 6.0f, 4.5f, 2.5f, 12.0f, 8.0f, 1.6f };
+    constexpr int numStyles = params::satBand::style.field.count();
+    static_assert (std::size (styleDrive) == numStyles && std::size (styleSlope) == numStyles && params::satBand::style.field.minimum == 0);
+
+    static_assert (params::satBands.count == MultibandSaturation::maxBands && params::satBandCount.maximum == MultibandSaturation::maxBands && params::satBandCount.minimum == 1);
+    static_assert (params::hasOneTextPerValue<SatCrossoverSlope> (params::satSlopeTexts));
 
     // Offsets inside one channel's 31 values.
     constexpr int crossover1States = 0;
@@ -50,7 +55,7 @@ namespace
         bool passing = true;
         int sections = 4;
         float crossover1 = 0.0f, crossover2 = 0.0f, outputGain = 1.0f;
-        std::array<BandConstants, 3> constants;
+        std::array<BandConstants, MultibandSaturation::maxBands> constants;
     };
 
     template <int channels>
@@ -59,9 +64,9 @@ namespace
         float* const* data = nullptr;
         float* const* state = nullptr;
         int offset = 0, length = 0;
-        const float* input[3][slots (channels)] {};
-        float split[3][slots (channels)][slots (runLength)];
-        float mixed[3][slots (channels)][slots (runLength)];
+        const float* input[MultibandSaturation::maxBands][slots (channels)] {};
+        float split[MultibandSaturation::maxBands][slots (channels)][slots (runLength)];
+        float mixed[MultibandSaturation::maxBands][slots (channels)][slots (runLength)];
     };
 
     // Calls fn with a count of 1, 2 or 3 as a compile-time constant.
@@ -119,7 +124,7 @@ namespace
         Cascade<fixedCount, channels> second (run.state, crossover2States, plan.sections);
         const float c1 = plan.crossover1, c2 = plan.crossover2;
         const float* in[slots (channels)];
-        float* split[3][slots (channels)];
+        float* split[MultibandSaturation::maxBands][slots (channels)];
         for (int c = 0; c < channels; ++c)
         {
             in[c] = run.data[c] + run.offset;
@@ -438,19 +443,20 @@ void MultibandSaturation::prepare (int numChannels)
 
 float MultibandSaturation::styleDriveDb (int style) noexcept
 {
-    return styleDrive[std::clamp (style, 0, 5)];
+    return styleDrive[std::clamp (style, 0, numStyles - 1)];
 }
 float MultibandSaturation::styleCurve (int style) noexcept
 {
-    return styleSlope[std::clamp (style, 0, 5)];
+    return styleSlope[std::clamp (style, 0, numStyles - 1)];
 }
 
 int MultibandSaturation::satSlopeOrder (int slopeIndex) noexcept
 {
     static constexpr int sections[] = { 1, 2, 4, 8 };
+    static_assert (std::size (sections) == (size_t) SatCrossoverSlope::count);
     if (slopeIndex < 0)
         return 1;
-    return sections[std::min (slopeIndex, 3)];
+    return sections[std::min (slopeIndex, (int) std::size (sections) - 1)];
 }
 
 float MultibandSaturation::runOnePoleCascade (float x, float coefficient, int sections, float* s) noexcept

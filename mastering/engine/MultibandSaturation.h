@@ -1,22 +1,34 @@
 #pragma once
 
+#include "CorvaneParameters.h"
+
 #include <array>
 #include <cstddef>
 #include <vector>
 
 namespace corvane
 {
+// The slopes of the saturation's crossovers; the index is also the index of the slope parameter's choice.
+enum class SatCrossoverSlope
+{
+    slope6,
+    slope12,
+    slope24,
+    slope48,
+    count
+};
+
 // One saturation band as the processor reads it for a block.
 struct SatBandSettings
 {
-    int style = 2;
+    int style = params::satBand::style.field.defaultValue;
     float drive = 0.0f;
     float mix = 1.0f;
     float levelGain = 1.0f;
     float preGain = 1.0f;
     float curve = 1.0f;
     float feedbackAmount = 0.0f;
-    float feedbackFreq = 250.0f;
+    float feedbackFreq = params::satBand::feedbackFreq.field.defaultValue;
     float dynamics = 0.0f;
     float bassGain = 1.0f;
     float midGain = 1.0f;
@@ -51,6 +63,7 @@ class MultibandSaturation
 {
 public:
     static constexpr int statesPerChannel = 31;
+    static constexpr int maxBands = 3; // two crossovers split at most three bands
 
     // Per-block coefficients shared by every band.
     struct Coefficients
@@ -66,7 +79,7 @@ public:
         float crossover1Coefficient = 0.0f;
         float crossover2Coefficient = 0.0f;
         int sections = 4;
-        std::array<SatBandSettings, 3> bands;
+        std::array<SatBandSettings, maxBands> bands;
         Coefficients coefficients;
     };
 

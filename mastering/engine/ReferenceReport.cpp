@@ -1,7 +1,5 @@
 #include "ReferenceReport.h"
 
-#include "CorvaneParameters.h"
-
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -171,21 +169,21 @@ namespace
     }
 
     // What AUTO-MASTER moved, read from the parameter snapshots before and after it.
-    void addMoves (ReportText& report, const Gaps& g, const ReferenceReportInputs& in)
+    void addMoves (ReportText& report, const Gaps& g, const ReferenceReportInputs& in, const params::Handles& parameters)
     {
-        const auto before = [&in] (const auto& p)
-        { return snapshotValue (in.before, p.id, 0.0f); };
-        const auto after = [&in] (const auto& p)
-        { return snapshotValue (in.after, p.id, 0.0f); };
-        const auto afterBand = [&in] (const auto& field, int band)
-        { return snapshotValue (in.after, bandParameterId (field, band), 0.0f); };
+        const auto before = [&in] (const params::ParameterAccess& p)
+        { return snapshotValue (in.before, p, 0.0f); };
+        const auto after = [&in] (const params::ParameterAccess& p)
+        { return snapshotValue (in.after, p, 0.0f); };
+        const auto& satDrive = parameters.of<params::satBand::drive>();
+        const auto& imageWidth = parameters.of<params::imageBand::width>();
 
         report.line ("WHAT CORVANE DID");
         if (g.loudness < -0.8f)
         {
-            const float limiterMove = after (params::limiterGain) - before (params::limiterGain);
+            const float limiterMove = after (parameters.of<params::limiterGain>()) - before (parameters.of<params::limiterGain>());
             report.line ("Loudness: raised the limiter by " + formatSignedDb (limiterMove) + " and set the ceiling to "
-                         + formatSignedDb (after (params::ceiling)) + ".");
+                         + formatSignedDb (after (parameters.of<params::ceiling>())) + ".");
             if (-g.loudness - limiterMove > 2.0f)
                 report.line ("It did not add the full " + formatSignedDb (-g.loudness)
                              + " in one move because that would risk clipping, pumping or distortion.");
@@ -199,25 +197,25 @@ namespace
             report.line ("Loudness: already close, so limiter movement was kept small.");
         }
 
-        report.line ("Limiter timing: Lookahead " + formatNumber (after (params::limiterLookahead), 3) + " ms, Attack "
-                     + formatNumber (after (params::limiterAttack), 0) + " ms, Release " + formatNumber (after (params::limiterRelease), 0) + " ms.");
+        report.line ("Limiter timing: Lookahead " + formatNumber (after (parameters.of<params::limiterLookahead>()), 3) + " ms, Attack "
+                     + formatNumber (after (parameters.of<params::limiterAttack>()), 0) + " ms, Release " + formatNumber (after (parameters.of<params::limiterRelease>()), 0) + " ms.");
 
-        if (after (params::compIn) > 0.5f && after (params::compMix) > 0.5f)
+        if (after (parameters.of<params::compIn>()) > 0.5f && after (parameters.of<params::compMix>()) > 0.5f)
             report.line ("Compression: light glue only " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94")) + " Range "
-                         + formatNumber (after (params::compRange), 1) + " dB, Mix " + formatNumber (after (params::compMix), 0) + "%.");
+                         + formatNumber (after (parameters.of<params::compRange>()), 1) + " dB, Mix " + formatNumber (after (parameters.of<params::compMix>()), 0) + "%.");
         else
             report.line ("Compression: left mostly out because the analysed section did not need more squeeze.");
 
-        report.line ("Saturation: Bass " + formatNumber (afterBand (params::satBand::drive, 1), 1) + "%, Mid " + formatNumber (afterBand (params::satBand::drive, 2), 1)
-                     + "%, High " + formatNumber (afterBand (params::satBand::drive, 3), 1) + "%, Output " + formatSignedDb (after (params::satOutput)) + ".");
-        report.line ("Imaging: width bands set to " + formatNumber (afterBand (params::imageBand::width, 1), 1) + " / " + formatNumber (afterBand (params::imageBand::width, 2), 1)
-                     + " / " + formatNumber (afterBand (params::imageBand::width, 3), 1) + " / " + formatNumber (afterBand (params::imageBand::width, 4), 1) + ", Stereoize "
-                     + formatNumber (after (params::imageStereoize), 1) + "%.");
+        report.line ("Saturation: Bass " + formatNumber (after (satDrive[0]), 1) + "%, Mid " + formatNumber (after (satDrive[1]), 1)
+                     + "%, High " + formatNumber (after (satDrive[2]), 1) + "%, Output " + formatSignedDb (after (parameters.of<params::satOutput>())) + ".");
+        report.line ("Imaging: width bands set to " + formatNumber (after (imageWidth[0]), 1) + " / " + formatNumber (after (imageWidth[1]), 1)
+                     + " / " + formatNumber (after (imageWidth[2]), 1) + " / " + formatNumber (after (imageWidth[3]), 1) + ", Stereoize "
+                     + formatNumber (after (parameters.of<params::imageStereoize>()), 1) + "%.");
         report.line ({});
     }
 } // namespace
 
-juce::String referenceReport (const ReferenceReportInputs& in)
+juce::String referenceReport (const ReferenceReportInputs& in, const params::Handles& parameters)
 {
     const auto state = referenceTextState (in.reference, in.autoMasterApplied, in.autoMasterReference);
     if (state == ReferenceTextState::noReference)
@@ -228,7 +226,7 @@ juce::String referenceReport (const ReferenceReportInputs& in)
     ReportText report;
     const auto g = gapsOf (in.autoMasterReference, in.autoMasterMaster);
     addComparison (report, in.autoMasterReference, in.autoMasterMaster, g);
-    addMoves (report, g, in);
+    addMoves (report, g, in, parameters);
     report.line ("NEXT CHECK");
     report.line ("Play the same loudest/drop section again and watch the limiter LUFS/GR.");
     report.line ("If it is still miles quieter, raise INPUT or the premaster level slightly and press AUTO-MASTER again.");

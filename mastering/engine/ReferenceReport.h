@@ -48,6 +48,6 @@ ReferenceTextState referenceTextState (const TrackAnalysis& reference, bool auto
 // The short status of the reference panel.
 juce::String referencePanelText (const ReferenceReportInputs& inputs);
 
-// The long plain-English report.
-juce::String referenceReport (const ReferenceReportInputs& inputs);
+// The long plain-English report; the snapshots are those of the given handles.
+juce::String referenceReport (const ReferenceReportInputs& inputs, const params::Handles& parameters);
 } // namespace corvane

@@ -14,7 +14,7 @@ namespace corvane::saturation
 // What a band's shaper does over a block: nothing without drive, one of
 // the six styles, or the pre-gain alone for a style outside the table.
 constexpr int unshaped = -1;
-constexpr int preGainOnly = 6;
+constexpr int preGainOnly = params::satBand::style.field.count(); // the first index after the styles
 
 // A band's settings for a block in the form its sample loop reads them:
 // every value that does not change within the block is worked out once,
@@ -38,7 +38,7 @@ BandConstants bandConstants (const SatBandSettings& band, const MultibandSaturat
 {
     BandConstants b;
     if (band.drive > 0.0001f)
-        b.shape = band.style >= 0 && band.style <= 5 ? band.style : preGainOnly;
+        b.shape = band.style >= 0 && band.style < preGainOnly ? band.style : preGainOnly;
     b.preGain = band.preGain;
     b.curve = band.curve;
     b.drive = band.drive;
@@ -78,6 +78,7 @@ BandConstants bandConstants (const SatBandSettings& band, const MultibandSaturat
 }
 
 // Calls fn with the shaper kind as a compile-time constant.
+static_assert (preGainOnly == 6, "one case below for each style");
 template <typename Fn>
 decltype (auto) withShape (int shape, Fn&& fn)
 {

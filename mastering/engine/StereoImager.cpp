@@ -7,6 +7,8 @@
 
 namespace corvane
 {
+static_assert (params::imageBands.count == StereoImager::numBands && params::imageCrossovers.size() == (size_t) StereoImager::numCrossovers);
+
 StereoImager::Settings StereoImager::makeSettings (const Parameters& p) noexcept
 {
     const double sampleRate = p.sampleRate;
@@ -14,27 +16,27 @@ StereoImager::Settings StereoImager::makeSettings (const Parameters& p) noexcept
     const auto& widthParameters = p.widths;
     Settings s;
     s.sampleRate = sampleRate;
-    s.trim = dbToGain (std::clamp (p.trim, -6.0f, 6.0f));
+    s.trim = dbToGain (params::imageTrim.clamp (p.trim));
     s.amount = std::clamp (p.stereoize / 100.0f, 0.0f, 1.0f);
 
     // The crossovers stay ordered, at least 80 Hz and 160 Hz apart.
-    const float c1 = std::clamp (cross1, 30.0f, 1000.0f);
-    const float low2 = std::max (c1 + 80.0f, 250.0f);
-    const float c2 = cross2 < low2 ? low2 : std::min (cross2, 6000.0f);
-    const float low3 = std::max (c2 + 160.0f, 1000.0f);
-    const float c3 = cross3 < low3 ? low3 : std::min (cross3, 18000.0f);
+    const float c1 = params::imageCross1.clamp (cross1);
+    const float low2 = std::max (c1 + 80.0f, params::imageCross2.minimum);
+    const float c2 = cross2 < low2 ? low2 : std::min (cross2, params::imageCross2.maximum);
+    const float low3 = std::max (c2 + 160.0f, params::imageCross3.minimum);
+    const float c3 = cross3 < low3 ? low3 : std::min (cross3, params::imageCross3.maximum);
     s.crossoverHz = { c1, c2, c3 };
 
     s.neutralWidths = true;
-    for (size_t k = 0; k < 4; ++k)
+    for (size_t k = 0; k < s.width.size(); ++k)
     {
-        s.width[k] = std::clamp (1.0f + std::clamp (widthParameters[k], -100.0f, 100.0f) / 100.0f, 0.0f, 2.0f);
+        s.width[k] = std::clamp (1.0f + params::imageBand::width.field.clamp (widthParameters[k]) / 100.0f, 0.0f, 2.0f);
         if (std::abs (widthParameters[k]) > 0.0001f)
             s.neutralWidths = false;
     }
 
     s.solo = p.soloOn;
-    s.soloBand = roundToIndex (p.soloBand, 3);
+    s.soloBand = std::clamp (p.soloBand, 0, numBands - 1);
 
     const float delayMs = s.amount > 0.0001f ? 2.0f + 18.0f * s.amount : 0.0f;
     s.delaySamples = std::clamp ((int) std::round (sampleRate * (double) delayMs * 0.001), 1, ringSize - 2);
@@ -88,7 +90,7 @@ void StereoImager::SectionLanes::setLanes (const BiquadSection& first, const Biq
     a2 = Float4 { first.a2, first.a2, second.a2, second.a2 };
 }
 
-void StereoImager::SplitTree::applyDesigns (const std::array<CrossoverDesign, 3>& d) noexcept
+void StereoImager::SplitTree::applyDesigns (const std::array<CrossoverDesign, numCrossovers>& d) noexcept
 {
     for (size_t k = 0; k < 2; ++k)
     {
@@ -127,7 +129,7 @@ void StereoImager::designCrossovers (const Settings& settings) noexcept
     if (settings.crossoverHz == designedHz && fs == designedRate)
         return;
 
-    for (size_t j = 0; j < 3; ++j)
+    for (size_t j = 0; j < designs.size(); ++j)
         designs[j] = designCrossover (settings.crossoverHz[j], fs);
     tree.applyDesigns (designs);
     designedHz = settings.crossoverHz;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Biquad.h"
+#include "CorvaneParameters.h"
 #include "VectorLanes.h"
 
 #include <array>
@@ -23,13 +24,16 @@ class StereoImager
 {
 public:
     static constexpr int ringSize = 8192;
+    // The split tree below makes four bands at three crossovers.
+    static constexpr int numBands = 4;
+    static constexpr int numCrossovers = numBands - 1;
 
     struct Settings
     {
         float trim = 1.0f;
         float amount = 0.0f;
-        std::array<float, 3> crossoverHz { 140.0f, 2000.0f, 10000.0f };
-        std::array<float, 4> width { 1.0f, 1.0f, 1.0f, 1.0f };
+        std::array<float, numCrossovers> crossoverHz { params::imageCross1.defaultValue, params::imageCross2.defaultValue, params::imageCross3.defaultValue };
+        std::array<float, numBands> width { 1.0f, 1.0f, 1.0f, 1.0f };
         bool neutralWidths = true; // every width parameter within 0.0001 of 0
         bool solo = false;
         int soloBand = 0;
@@ -44,10 +48,10 @@ public:
     {
         float trim = 0.0f; // the trim, dB
         float stereoize = 0.0f;
-        std::array<float, 3> crossovers { 0.0f, 0.0f, 0.0f };
-        std::array<float, 4> widths { 0.0f, 0.0f, 0.0f, 0.0f };
+        std::array<float, numCrossovers> crossovers { 0.0f, 0.0f, 0.0f };
+        std::array<float, numBands> widths { 0.0f, 0.0f, 0.0f, 0.0f };
         bool soloOn = false;
-        float soloBand = 0.0f;
+        int soloBand = 0;
         double sampleRate = 44100.0;
     };
 
@@ -100,7 +104,7 @@ private:
         std::array<SectionLanes, 2> lowerBands; // low-pass of crossover 1 | of crossover 3
         std::array<SectionLanes, 2> upperBands; // high-pass of crossover 1 | of crossover 3
 
-        void applyDesigns (const std::array<CrossoverDesign, 3>& designs) noexcept;
+        void applyDesigns (const std::array<CrossoverDesign, numCrossovers>& designs) noexcept;
         void clearStates() noexcept;
         bool isFinite() const noexcept;
 
@@ -110,9 +114,9 @@ private:
 
     void designCrossovers (const Settings& settings) noexcept;
 
-    std::array<CrossoverDesign, 3> designs {};
+    std::array<CrossoverDesign, numCrossovers> designs {};
     SplitTree tree;
-    std::array<float, 3> designedHz { -1.0f, -1.0f, -1.0f };
+    std::array<float, numCrossovers> designedHz { -1.0f, -1.0f, -1.0f };
     double designedRate = 0.0;
 
     std::array<float, ringSize> ring {};

@@ -16,14 +16,14 @@ std::map<juce::String, float> finalValues (const AutoMasterPlan& plan)
 {
     std::map<juce::String, float> values;
     for (const auto& w : plan.writes)
-        values[w.id] = w.value;
+        values[w.id()] = w.value;
     return values;
 }
 
 int firstIndex (const AutoMasterPlan& plan, const juce::String& id)
 {
     for (size_t i = 0; i < plan.writes.size(); ++i)
-        if (plan.writes[i].id == id)
+        if (plan.writes[i].id() == id)
             return (int) i;
     return -1;
 }
@@ -31,7 +31,7 @@ int firstIndex (const AutoMasterPlan& plan, const juce::String& id)
 int lastIndex (const AutoMasterPlan& plan, const juce::String& id)
 {
     for (size_t i = plan.writes.size(); i-- > 0;)
-        if (plan.writes[i].id == id)
+        if (plan.writes[i].id() == id)
             return (int) i;
     return -1;
 }
@@ -99,7 +99,19 @@ void expectValues (const AutoMasterPlan& plan, const std::vector<Expect>& expect
 }
 } // namespace
 
-TEST (CorvaneAutoMaster, StartValuesThenTargetCeiling)
+// The plans of these tests write to the handles of one processor.
+class CorvaneAutoMaster : public ::testing::Test
+{
+protected:
+    AutoMasterPlan planAutoMaster (const TrackAnalysis& master, const TrackAnalysis& reference, int target) const
+    {
+        return corvane::planAutoMaster (processor.handles, master, reference, target);
+    }
+
+    CorvaneAudioProcessor processor;
+};
+
+TEST_F (CorvaneAutoMaster, StartValuesThenTargetCeiling)
 {
     // Clean Master's preset touches only the compressor and the limiter gain,
     // so the start values stand at the end of its pass.
@@ -107,14 +119,14 @@ TEST (CorvaneAutoMaster, StartValuesThenTargetCeiling)
     ASSERT_GT (plan.writes.size(), 100u);
     const char* firstIds[] = { "eqSoloOn", "imageSoloOn", "compPeakClip", "compAutoRelease", "eqB1On", "eqB1Type", "eqB1Freq", "eqB1Gain", "eqB1Q", "eqB1Slope", "eqB1Stereo", "eqB2On" };
     for (size_t i = 0; i < std::size (firstIds); ++i)
-        EXPECT_EQ (plan.writes[i].id, firstIds[i]) << i;
+        EXPECT_EQ (plan.writes[i].id(), firstIds[i]) << i;
     EXPECT_FLOAT_EQ (plan.writes[6].value, 100.0f);
-    EXPECT_EQ (plan.writes[13].id, "eqB2Freq");
+    EXPECT_EQ (plan.writes[13].id(), "eqB2Freq");
     EXPECT_FLOAT_EQ (plan.writes[13].value, 1000.0f);
 
     // The start values end with "output", and the target ceiling follows at once.
     const int output = firstIndex (plan, "output");
-    EXPECT_EQ (plan.writes[(size_t) output + 1].id, "ceiling");
+    EXPECT_EQ (plan.writes[(size_t) output + 1].id(), "ceiling");
     EXPECT_EQ (firstIndex (plan, "limiterStyle"), output - 1);
     expectValues (plan, { { "satB1Style", 5 }, { "satB2Style", 2 }, { "satB3Style", 1 }, { "satB1FeedbackFreq", 120 }, { "satB3FeedbackFreq", 4500 }, { "satBandCount", 3 }, { "satCross1", 250 }, { "satSlope", 2 }, { "imageCross3", 10000 }, { "limiterRelease", 400 }, { "limiterLinkTransients", 75 } }, "start");
 
@@ -122,7 +134,7 @@ TEST (CorvaneAutoMaster, StartValuesThenTargetCeiling)
         EXPECT_FLOAT_EQ (planAutoMaster (playingMaster(), {}, target).writes[(size_t) output + 1].value, ceiling) << target;
 }
 
-TEST (CorvaneAutoMaster, PresetPerTargetWithoutReference)
+TEST_F (CorvaneAutoMaster, PresetPerTargetWithoutReference)
 {
     struct Case
     {
@@ -158,10 +170,10 @@ TEST (CorvaneAutoMaster, PresetPerTargetWithoutReference)
     EXPECT_LT (lastIndex (dj, "compMix"), lastIndex (dj, "satB2Style"));
     EXPECT_LT (lastIndex (dj, "satB3Dynamics"), lastIndex (dj, "imageB1Width"));
     EXPECT_LT (lastIndex (dj, "imageB4Width"), lastIndex (dj, "limiterGain"));
-    EXPECT_EQ (dj.writes.back().id, "limiterGain");
+    EXPECT_EQ (dj.writes.back().id(), "limiterGain");
 }
 
-TEST (CorvaneAutoMaster, MatchedPathFollowsTheGaps)
+TEST_F (CorvaneAutoMaster, MatchedPathFollowsTheGaps)
 {
     struct Case
     {
@@ -208,7 +220,7 @@ TEST (CorvaneAutoMaster, MatchedPathFollowsTheGaps)
     }
 }
 
-TEST (CorvaneAutoMaster, SilentMasterTakesTheFallbackSet)
+TEST_F (CorvaneAutoMaster, SilentMasterTakesTheFallbackSet)
 {
     auto reference = referenceFor (playingMaster(), { 0, 0, 0, 5 });
     reference.midDb = -20.0f;
@@ -235,9 +247,8 @@ TEST (CorvaneAutoMaster, SilentMasterTakesTheFallbackSet)
     }
 }
 
-TEST (CorvaneAutoMaster, NeverTouchesTheProtectedParametersAndWritesOnlyFiniteValues)
+TEST_F (CorvaneAutoMaster, NeverTouchesTheProtectedParametersAndWritesOnlyFiniteValues)
 {
-    CorvaneAudioProcessor processor;
     const auto nan = std::numeric_limits<float>::quiet_NaN();
 
     TrackAnalysis poisoned = playingMaster();
@@ -262,10 +273,10 @@ TEST (CorvaneAutoMaster, NeverTouchesTheProtectedParametersAndWritesOnlyFiniteVa
     for (const auto& plan : plans)
         for (const auto& w : plan.writes)
         {
-            EXPECT_TRUE (std::isfinite (w.value)) << w.id;
-            EXPECT_EQ (protectedIds.count (w.id), 0u) << w.id;
-            EXPECT_FALSE (w.id.startsWith ("eqB") && (w.id.endsWith ("Dyn") || w.id.endsWith ("Range"))) << w.id;
-            EXPECT_NE (processor.parameters.getParameter (w.id), nullptr) << w.id;
+            EXPECT_TRUE (std::isfinite (w.value)) << w.id();
+            EXPECT_EQ (protectedIds.count (w.id()), 0u) << w.id();
+            EXPECT_FALSE (w.id().startsWith ("eqB") && (w.id().endsWith ("Dyn") || w.id().endsWith ("Range"))) << w.id();
+            EXPECT_NE (processor.parameters.getParameter (w.id()), nullptr) << w.id();
         }
 }
 
@@ -275,31 +286,36 @@ TEST (CorvaneAutoMasterSnapshots, CaptureCoversTheListInOrder)
     CorvaneAudioProcessor processor;
     auto& state = processor.parameters;
 
-    EXPECT_EQ (autoMasterCandidateIds().size(), 189u);
-    const auto snapshot = captureParameterSnapshot (state);
+    const auto& handles = processor.handles;
+
+    const auto recorded = autoMasterParameters (handles);
+    EXPECT_EQ (recorded.size(), 189u);
+    const auto snapshot = captureParameterSnapshot (handles);
     ASSERT_EQ (snapshot.size(), 189u);
-    EXPECT_EQ (snapshot[2].parameterId, "ceiling");
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        EXPECT_EQ (snapshot[i].parameter, recorded[i]) << i;
+    EXPECT_EQ (snapshot[2].id(), "ceiling");
     EXPECT_FLOAT_EQ (snapshot[2].value, 0.0f);
-    EXPECT_EQ (snapshot[52].parameterId, "eqB1Freq");
+    EXPECT_EQ (snapshot[52].id(), "eqB1Freq");
     EXPECT_FLOAT_EQ (snapshot[52].value, 120.0f);
-    EXPECT_EQ (snapshot[48].parameterId, "eqB1On");
-    EXPECT_EQ (snapshot[155].parameterId, "eqB12Range");
-    EXPECT_EQ (snapshot.back().parameterId, "satB3Presence");
+    EXPECT_EQ (snapshot[48].id(), "eqB1On");
+    EXPECT_EQ (snapshot[155].id(), "eqB12Range");
+    EXPECT_EQ (snapshot.back().id(), "satB3Presence");
 
     // Every parameter but the target, bypass and the eight legacy controls, each once.
     std::set<juce::String> ids;
     for (const auto& entry : snapshot)
-        ids.insert (entry.parameterId);
+        ids.insert (entry.id());
     EXPECT_EQ (ids.size(), 189u);
     EXPECT_EQ (processor.getParameters().size() - 10, 189);
 
-    for (auto* id : { "target", "bypass", "imageWidth" })
-        EXPECT_FLOAT_EQ (snapshotValue (snapshot, id, -7.0f), -7.0f) << id;
-    EXPECT_FLOAT_EQ (snapshotValue ({}, "ceiling", 0.0f), 0.0f);
-    EXPECT_FLOAT_EQ (snapshotValue (snapshot, "limiterRelease", 0.0f), 400.0f);
+    for (const auto* unrecorded : std::initializer_list<const params::ParameterAccess*> { &handles.of<params::target>(), &handles.of<params::bypass>(), &handles.of<params::imageWidth>() })
+        EXPECT_FLOAT_EQ (snapshotValue (snapshot, *unrecorded, -7.0f), -7.0f) << unrecorded->id();
+    EXPECT_FLOAT_EQ (snapshotValue ({}, handles.of<params::ceiling>(), 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ (snapshotValue (snapshot, handles.of<params::limiterRelease>(), 0.0f), 400.0f);
 
     // A host-notifying write is seen by the next capture without an audio block.
     auto* gain = state.getParameter ("limiterGain");
     gain->setValueNotifyingHost (gain->convertTo0to1 (3.0f));
-    EXPECT_FLOAT_EQ (snapshotValue (captureParameterSnapshot (state), "limiterGain", 0.0f), 3.0f);
+    EXPECT_FLOAT_EQ (snapshotValue (captureParameterSnapshot (handles), handles.of<params::limiterGain>(), 0.0f), 3.0f);
 }

@@ -12,7 +12,7 @@ namespace
 {
 StereoImager::Settings settingsWith (std::array<float, 4> widths, float stereoize = 0.0f, bool solo = false, int soloBand = 0, float trim = 0.0f, double rate = 48000.0)
 {
-    return StereoImager::makeSettings ({ .trim = trim, .stereoize = stereoize, .crossovers = { 140.0f, 2000.0f, 10000.0f }, .widths = widths, .soloOn = solo, .soloBand = (float) soloBand, .sampleRate = rate });
+    return StereoImager::makeSettings ({ .trim = trim, .stereoize = stereoize, .crossovers = { 140.0f, 2000.0f, 10000.0f }, .widths = widths, .soloOn = solo, .soloBand = soloBand, .sampleRate = rate });
 }
 
 juce::AudioBuffer<float> run (const StereoImager::Settings& settings, int length = 4800)
@@ -200,8 +200,9 @@ Probe probe (const std::array<float, 4>& widths, double frequency, Placement pla
     const float hz[] = { 140.0f, 2000.0f, 10000.0f };
     for (int j = 0; j < 3; ++j)
         setParameter (*processor, crossovers[j], hz[j]);
-    for (int b = 0; b < 4; ++b)
-        setParameter (*processor, corvane::bandParameterId ("imageB", b + 1, "Width"), widths[(size_t) b]);
+    const auto& width = processor->handles.of<corvane::params::imageBand::width>();
+    for (size_t b = 0; b < width.size(); ++b)
+        width[b].set (widths[b]);
     setParameter (*processor, "imageTrim", trimDb);
 
     const int length = 48000;

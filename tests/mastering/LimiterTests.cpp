@@ -21,7 +21,7 @@ LookaheadLimiter::Settings limiterSettings (double rate, float lookaheadMs, floa
                                              .transientLink = transientLink,
                                              .releaseLink = releaseLink,
                                              .release = releaseMs,
-                                             .style = (float) style,
+                                             .style = style,
                                              .lookaheadSamples = lookahead,
                                              .attackCoefficient = coefficient (275.0 * 0.08 + 0.2),
                                              .releaseCoefficient = coefficient (std::max (1.0f, releaseMs)),

@@ -1,8 +1,10 @@
 #include "AnalysisTestSupport.h"
 
+#include "CorvaneAudioProcessor.h"
 #include "ReferenceReport.h"
 
 #include <locale>
+#include <map>
 
 using namespace corvane;
 
@@ -25,24 +27,6 @@ TrackAnalysis analysis (const char* name, float loudness, float peak, float dyna
     return a;
 }
 
-ParameterSnapshot snapshot (std::initializer_list<ParameterSnapshotEntry> entries)
-{
-    return entries;
-}
-
-// A pass that found the master 6 dB quieter than the reference.
-ReferenceReportInputs analysedInputs()
-{
-    ReferenceReportInputs in;
-    in.reference = analysis ("Ref Track", -9.0f, -0.3f, 9.2f, -18.0f, -15.0f, -22.0f, 40.0f, 0.6f);
-    in.autoMasterApplied = true;
-    in.autoMasterReference = in.reference;
-    in.autoMasterMaster = analysis ("Current Master", -15.0f, -3.0f, 12.5f, -25.0f, -21.0f, -27.5f, 28.0f, 0.87f);
-    in.before = snapshot ({ { "limiterGain", 0.0f }, { "ceiling", 0.0f } });
-    in.after = snapshot ({ { "limiterGain", 3.2f }, { "ceiling", -1.0f }, { "limiterLookahead", 0.871f }, { "limiterAttack", 124.847f }, { "limiterRelease", 413.0f }, { "compIn", 1.0f }, { "compMix", 13.4f }, { "compRange", 2.5f }, { "satB1Drive", 1.76f }, { "satB2Drive", 4.64f }, { "satB3Drive", 2.22f }, { "satOutput", -0.288f }, { "imageB1Width", -0.66f }, { "imageB2Width", 6.08f }, { "imageB3Width", 9.46f }, { "imageB4Width", 7.42f }, { "imageStereoize", 3.96f } });
-    return in;
-}
-
 // The lines of the report from "WHAT CORVANE DID" up to the next empty line.
 juce::StringArray whatCorvaneDid (const juce::String& report)
 {
@@ -63,7 +47,49 @@ struct CommaDecimalPoint : std::numpunct<char>
 };
 } // namespace
 
-TEST (CorvaneReferenceReport, NumberAndPhraseFormatters)
+// The snapshots of these tests hold the handles of one processor.
+class CorvaneReferenceReport : public ::testing::Test
+{
+protected:
+    struct Value
+    {
+        const char* id;
+        float value;
+    };
+
+    ParameterSnapshot snapshot (std::initializer_list<Value> values) const
+    {
+        std::map<juce::String, const params::ParameterAccess*> byId;
+        processor.handles.forEach ([&byId] (const params::ParameterAccess& parameter)
+                                   { byId[parameter.id()] = &parameter; });
+        ParameterSnapshot entries;
+        for (const auto& v : values)
+            entries.push_back ({ byId.at (v.id), v.value });
+        return entries;
+    }
+
+    // A pass that found the master 6 dB quieter than the reference.
+    ReferenceReportInputs analysedInputs() const
+    {
+        ReferenceReportInputs in;
+        in.reference = analysis ("Ref Track", -9.0f, -0.3f, 9.2f, -18.0f, -15.0f, -22.0f, 40.0f, 0.6f);
+        in.autoMasterApplied = true;
+        in.autoMasterReference = in.reference;
+        in.autoMasterMaster = analysis ("Current Master", -15.0f, -3.0f, 12.5f, -25.0f, -21.0f, -27.5f, 28.0f, 0.87f);
+        in.before = snapshot ({ { "limiterGain", 0.0f }, { "ceiling", 0.0f } });
+        in.after = snapshot ({ { "limiterGain", 3.2f }, { "ceiling", -1.0f }, { "limiterLookahead", 0.871f }, { "limiterAttack", 124.847f }, { "limiterRelease", 413.0f }, { "compIn", 1.0f }, { "compMix", 13.4f }, { "compRange", 2.5f }, { "satB1Drive", 1.76f }, { "satB2Drive", 4.64f }, { "satB3Drive", 2.22f }, { "satOutput", -0.288f }, { "imageB1Width", -0.66f }, { "imageB2Width", 6.08f }, { "imageB3Width", 9.46f }, { "imageB4Width", 7.42f }, { "imageStereoize", 3.96f } });
+        return in;
+    }
+
+    juce::String referenceReport (const ReferenceReportInputs& in) const
+    {
+        return corvane::referenceReport (in, processor.handles);
+    }
+
+    CorvaneAudioProcessor processor;
+};
+
+TEST_F (CorvaneReferenceReport, NumberAndPhraseFormatters)
 {
     struct Number
     {
@@ -83,7 +109,7 @@ TEST (CorvaneReferenceReport, NumberAndPhraseFormatters)
         EXPECT_EQ (c.actual, c.expected);
 }
 
-TEST (CorvaneReferenceReport, NumbersUseThePointWhateverTheProcessLocale)
+TEST_F (CorvaneReferenceReport, NumbersUseThePointWhateverTheProcessLocale)
 {
     const auto previous = std::locale::global (std::locale (std::locale::classic(), new CommaDecimalPoint));
     const auto text = formatNumber (1234.5f, 1) + " " + formatNumber (87.25f, 0) + " " + formatSignedDb (-3.25f);
@@ -91,7 +117,7 @@ TEST (CorvaneReferenceReport, NumbersUseThePointWhateverTheProcessLocale)
     EXPECT_EQ (text, "1234.5 87.25 -3.2 dB");
 }
 
-TEST (CorvaneReferenceReport, NoReferenceShowsTheDropHintOrTheLastError)
+TEST_F (CorvaneReferenceReport, NoReferenceShowsTheDropHintOrTheLastError)
 {
     ReferenceReportInputs in;
     const juce::String hint = "Drop a mastered reference track here.\nCORVANE compares loudness, tone, dynamics, width and mono safety.";
@@ -109,7 +135,7 @@ TEST (CorvaneReferenceReport, NoReferenceShowsTheDropHintOrTheLastError)
     EXPECT_EQ (referencePanelText (stale), hint);
 }
 
-TEST (CorvaneReferenceReport, LoadedReferenceWithoutAPass)
+TEST_F (CorvaneReferenceReport, LoadedReferenceWithoutAPass)
 {
     ReferenceReportInputs in;
     in.reference = analysis ("Club Ref", -8.26f, -0.4f, 7.6f, -18.0f, -15.0f, -20.0f, 35.5f, 0.72f);
@@ -147,7 +173,7 @@ TEST (CorvaneReferenceReport, LoadedReferenceWithoutAPass)
     EXPECT_TRUE (referencePanelText (in).contains ("Ref -8.0 LUFS"));
 }
 
-TEST (CorvaneReferenceReport, AnalysedPassIsExplained)
+TEST_F (CorvaneReferenceReport, AnalysedPassIsExplained)
 {
     const auto in = analysedInputs();
     EXPECT_EQ (referencePanelText (in), "AUTO-MASTER ANALYSED  |  Ref Track\n"
@@ -196,7 +222,7 @@ TEST (CorvaneReferenceReport, AnalysedPassIsExplained)
     EXPECT_NE (utf8.find ("only \xe2\x80\x94 Range"), std::string::npos);
 }
 
-TEST (CorvaneReferenceReport, WhatCorvaneDidFollowsTheLoudnessGapAndTheSettings)
+TEST_F (CorvaneReferenceReport, WhatCorvaneDidFollowsTheLoudnessGapAndTheSettings)
 {
     struct Case
     {
@@ -227,11 +253,11 @@ TEST (CorvaneReferenceReport, WhatCorvaneDidFollowsTheLoudnessGapAndTheSettings)
         in.autoMasterReference.loudnessLufs = c.referenceLoudness;
         for (auto& entry : in.after)
         {
-            if (entry.parameterId == "limiterGain")
+            if (entry.id() == "limiterGain")
                 entry.value = c.limiterAfter;
-            if (entry.parameterId == "compIn")
+            if (entry.id() == "compIn")
                 entry.value = c.compIn;
-            if (entry.parameterId == "compMix")
+            if (entry.id() == "compMix")
                 entry.value = c.compMix;
         }
         const auto section = whatCorvaneDid (referenceReport (in));

@@ -29,11 +29,11 @@ juce::MemoryBlock wrapXml (const juce::String& xml, int lengthOverride = -1)
     return block;
 }
 
-std::set<juce::String> forcedIds()
+std::set<juce::String> forcedIds (const CorvaneAudioProcessor& processor)
 {
     std::set<juce::String> ids;
-    for (const auto& forced : corvane::forcedRestoreValues())
-        ids.insert (forced.id);
+    for (const auto& forced : corvane::forcedRestoreValues (processor.handles))
+        ids.insert (forced.id());
     return ids;
 }
 
@@ -74,7 +74,7 @@ TEST (CorvaneState, ChunkLayout)
 TEST (CorvaneState, RoundTripKeepsEverythingButTheForcedValues)
 {
     CorvaneAudioProcessor source;
-    const auto forced = forcedIds();
+    const auto forced = forcedIds (source);
     juce::Random random (7);
     std::map<juce::String, float> saved;
     for (auto* parameter : source.getParameters())
@@ -95,8 +95,8 @@ TEST (CorvaneState, RoundTripKeepsEverythingButTheForcedValues)
     EXPECT_FLOAT_EQ (parameterValue (restored, "imageCross1"), 140.0f);
     EXPECT_FLOAT_EQ (parameterValue (restored, "limiterGain"), 0.0f);
     EXPECT_FLOAT_EQ (parameterValue (restored, "eqB3Gain"), 4.5f);
-    for (const auto& f : corvane::forcedRestoreValues())
-        EXPECT_FLOAT_EQ (parameterValue (restored, f.id), f.value) << f.id;
+    for (const auto& f : corvane::forcedRestoreValues (restored.handles))
+        EXPECT_FLOAT_EQ (parameterValue (restored, f.id()), f.value) << f.id();
     int kept = 0;
     for (const auto& [id, value] : saved)
     {
@@ -182,9 +182,9 @@ TEST (CorvaneState, EveryRestoreNotifiesTheHostOfAllForcedValues)
 
     std::vector<int> expected;
     const auto& all = processor.getParameters();
-    for (const auto& forced : corvane::forcedRestoreValues())
+    for (const auto& forced : corvane::forcedRestoreValues (processor.handles))
         for (int i = 0; i < all.size(); ++i)
-            if (dynamic_cast<juce::AudioProcessorParameterWithID*> (all[i])->getParameterID() == forced.id)
+            if (dynamic_cast<juce::AudioProcessorParameterWithID*> (all[i])->getParameterID() == forced.id())
                 expected.push_back (i);
     EXPECT_EQ (counter.changed, expected);
 }
