@@ -190,6 +190,18 @@ private:
     std::atomic<float>* raw;
 };
 
+// A raw value rounded to the nearest whole step within [lowest, highest];
+// limiting before rounding keeps the conversion defined for any value, and a
+// value that is not a number reads as the lowest.
+inline int roundedWithin (float value, int lowest, int highest) noexcept
+{
+    if (value >= (float) highest)
+        return highest;
+    if (! (value > (float) lowest))
+        return lowest;
+    return std::clamp ((int) std::lround (value), lowest, highest);
+}
+
 // The typed handle of a declaration: a float reads a float, an int an int,
 // a switch a bool and a choice its index (or its enumeration). Each keeps the
 // declaration it was made from, so clamps and fallbacks read its range and
@@ -226,8 +238,7 @@ public:
         : ParameterAccess (state, id)
         , declaration (declared) {}
 
-    // Limiting before rounding keeps the conversion defined for any finite value.
-    int get() const noexcept { return declaration.clamp ((int) std::lround (std::clamp (plain(), (float) declaration.minimum - 1.0f, (float) declaration.maximum + 1.0f))); }
+    int get() const noexcept { return roundedWithin (plain(), declaration.minimum, declaration.maximum); }
     void set (int value) const noexcept { setPlain ((float) value); }
     void setAsGesture (int value) const { setPlainAsGesture ((float) value); }
 
@@ -264,7 +275,7 @@ public:
         , declaration (declared) {}
 
     // The index, within the list.
-    int get() const noexcept { return declaration.clamp ((int) std::lround (std::clamp (plain(), -1.0f, (float) declaration.count()))); }
+    int get() const noexcept { return roundedWithin (plain(), 0, declaration.count() - 1); }
     template <typename Enum>
     Enum as() const noexcept
     {

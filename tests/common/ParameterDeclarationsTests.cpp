@@ -100,5 +100,14 @@ TEST (ParameterDeclarations, TypedHandlesReadAndWriteTheirOwnKind)
     EXPECT_FLOAT_EQ (gain.get(), decl::gain.maximum);
     EXPECT_FLOAT_EQ (decl::gain.clamp (-100.0f), decl::gain.minimum);
     EXPECT_STREQ (decl::shape.textOrDefault (7), "Square");
+
+    // Whole-step reads round within the declared range, whatever the raw value holds.
+    struct RoundCase
+    {
+        float raw;
+        int index;
+    };
+    for (auto [raw, index] : std::array<RoundCase, 6> { { { 0.49f, 0 }, { 0.5f, 1 }, { 7.0f, 1 }, { -3.0e9f, 0 }, { 3.0e9f, 1 }, { std::numeric_limits<float>::quiet_NaN(), 0 } } })
+        EXPECT_EQ (veldra::param::roundedWithin (raw, 0, decl::shape.count() - 1), index) << "raw " << raw;
     EXPECT_STREQ (decl::shape.clampedText (-3), "Round");
 }
