@@ -1,9 +1,11 @@
 #include "AnalysisTestSupport.h"
 
+#include "AllocationCounter.h"
 #include "FrequencyAnalyser.h"
 #include "LiveAnalysis.h"
 #include "Metering.h"
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -261,6 +263,75 @@ TEST (CorvaneSpectrum, ShortOrQuietRingsOnlyDecay)
     EXPECT_FLOAT_EQ (spectrum.getBinValue (bin), shown * 0.86f);
     spectrum.computeSpectrum (fs);
     EXPECT_FLOAT_EQ (spectrum.getBinValue (bin), shown * 0.86f * 0.82f);
+}
+
+namespace
+{
+using SpectrumFrame = std::array<float, FrequencyAnalyser::numBins>;
+
+SpectrumFrame binsOf (const FrequencyAnalyser& spectrum)
+{
+    SpectrumFrame frame;
+    for (int j = 0; j < FrequencyAnalyser::numBins; ++j)
+        frame[(size_t) j] = spectrum.getBinValue (j);
+    return frame;
+}
+} // namespace
+
+// The Hann window and the Goertzel terms are kept from pull to pull; a pull
+// with another window length or sample rate makes them anew, so after a
+// reset (as a new rate's prepare does) its frame is the very frame a new
+// analyser makes of the same samples.
+TEST (CorvaneSpectrum, AFrameAfterAResetIsAFreshAnalysersFrameAtEveryLengthAndRate)
+{
+    struct Case
+    {
+        int samples;
+        double sampleRate;
+    };
+    FrequencyAnalyser kept;
+    int seed = 1;
+    for (auto c : { Case { 8192, 48000.0 }, Case { 8192, 44100.0 }, Case { 2048, 44100.0 }, Case { 8192, 96000.0 }, Case { 1536, 48000.0 }, Case { 8192, 48000.0 } })
+    {
+        const auto noise = loopedNoise (c.sampleRate, false, 0.5f, seed++);
+        kept.reset();
+        pushSignal (kept, c.samples, noise);
+        kept.computeSpectrum (c.sampleRate);
+
+        FrequencyAnalyser fresh;
+        pushSignal (fresh, c.samples, noise);
+        fresh.computeSpectrum (c.sampleRate);
+
+        const auto frame = binsOf (kept);
+        ASSERT_GT (frame[100], 0.0f);
+        EXPECT_EQ (frame, binsOf (fresh)) << c.samples << " samples at " << c.sampleRate;
+    }
+}
+
+// The same samples read at twice the rate peak an octave higher from the
+// next pulls on, and no pull allocates, whether the rate changes or not.
+TEST (CorvaneSpectrum, ARateChangeTakesEffectAtTheNextPullWithoutAllocating)
+{
+    FrequencyAnalyser spectrum;
+    pushSignal (spectrum, 8192, sine (1000.0, 48000.0, 0.5f));
+    int allocations = 0;
+    const auto pull = [&] (double sampleRate)
+    {
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            const veldra::test::ScopedAllocationCount counter;
+            spectrum.computeSpectrum (sampleRate);
+            allocations += counter.count();
+        }
+    };
+
+    pull (48000.0);
+    EXPECT_NEAR (loudestBin (spectrum), nearestBin (1000.0), 1);
+    pull (96000.0);
+    EXPECT_NEAR (loudestBin (spectrum), nearestBin (2000.0), 1);
+    pull (48000.0);
+    EXPECT_NEAR (loudestBin (spectrum), nearestBin (1000.0), 1);
+    EXPECT_EQ (allocations, 0);
 }
 
 TEST (CorvaneSpectrum, BinIndexIsClampedAndZeroReadsTheFloor)
