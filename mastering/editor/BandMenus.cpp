@@ -20,6 +20,16 @@ juce::PopupMenu::Options menuOptions (juce::Component* parent, juce::Rectangle<i
     return options;
 }
 
+// The first item ids of the band menu's shape, slope and stereo placement
+// sub-menus and of the saturation slope menu: one item per text, in order.
+constexpr int shapeItems = 1000, slopeItems = 1100, placementItems = 1200, satSlopeItems = 3000;
+
+// Whether an item id is one of the count items from first.
+bool isItemOf (int itemId, int first, int count)
+{
+    return itemId >= first && itemId < first + count;
+}
+
 // A menu takes no look and feel from its parent component by itself; given the
 // parent's (the editor's), it and its sub-menus draw in the editor's style, and
 // as the parent's child it scales with the editor's design surface.
@@ -33,13 +43,13 @@ juce::PopupMenu styledFor (juce::PopupMenu menu, juce::Component* parent)
 
 juce::PopupMenu ModuleDisplay::buildBandMenu (int band) const
 {
-    const auto id = [band] (const auto& field)
-    { return corvane::bandParameterId (field, band + 1); };
     const auto type = processor.getEqBandType (band);
     const auto slope = processor.getEqBandSlope (band);
     const auto stereo = processor.getEqBandStereoMode (band);
-    const auto soloed = param (params::eqSoloOn.id) > 0.5f && (int) std::lround (param (params::eqSoloBand.id)) == band;
-    const auto dynamic = std::abs (param (id (eq::dyn))) > 0.01f || param (id (eq::range)) > 0.01f;
+    const auto soloed = handles.of<params::eqSoloOn>().get() && handles.of<params::eqSoloBand>().get() == band;
+    const auto b = (size_t) band;
+    const auto dynamic = juce::isPositiveAndBelow (band, params::eqBands.count)
+                         && (std::abs (handles.of<eq::dyn>()[b].get()) > 0.01f || handles.of<eq::range>()[b].get() > 0.01f);
 
     juce::PopupMenu menu;
     menu.addItem (9, "Solo Band", true, soloed);
@@ -51,12 +61,12 @@ juce::PopupMenu ModuleDisplay::buildBandMenu (int band) const
     menu.addSeparator();
 
     juce::PopupMenu shape, slopes, placement;
-    for (int i = 0; i < 10; ++i)
-        shape.addItem (1000 + i, CorvaneAudioProcessor::getEqTypeName (i), true, i == type);
-    for (int i = 0; i < 9; ++i)
-        slopes.addItem (1100 + i, CorvaneAudioProcessor::getEqSlopeName (i), true, i == slope);
-    for (int i = 0; i < 3; ++i)
-        placement.addItem (1200 + i, CorvaneAudioProcessor::getStereoModeName (i), true, i == stereo);
+    for (int i = 0; i < eq::type.field.count(); ++i)
+        shape.addItem (shapeItems + i, CorvaneAudioProcessor::getEqTypeName (i), true, i == type);
+    for (int i = 0; i < eq::slope.field.count(); ++i)
+        slopes.addItem (slopeItems + i, CorvaneAudioProcessor::getEqSlopeName (i), true, i == slope);
+    for (int i = 0; i < eq::stereo.field.count(); ++i)
+        placement.addItem (placementItems + i, CorvaneAudioProcessor::getStereoModeName (i), true, i == stereo);
     menu.addSubMenu ("Shape", shape);
     menu.addSubMenu ("Slope", slopes);
     menu.addSubMenu ("Stereo Placement", placement);
@@ -69,53 +79,59 @@ juce::PopupMenu ModuleDisplay::buildBandMenu (int band) const
 
 void ModuleDisplay::handleBandMenuResult (int band, int itemId)
 {
-    if (itemId == 0 || band < 0 || band > 11)
+    if (itemId == 0 || band < 0 || band >= params::eqBands.count)
         return;
 
-    const auto id = [band] (const auto& field)
-    { return corvane::bandParameterId (field, band + 1); };
+    const auto b = (size_t) band;
+    const auto& soloOn = handles.of<params::eqSoloOn>();
+    const auto& soloBand = handles.of<params::eqSoloBand>();
+    const auto& gain = handles.of<eq::gain>()[b];
     state.selectedEqBand = band;
 
     if (itemId == 9)
     {
-        const auto soloed = param (params::eqSoloOn.id) > 0.5f && (int) std::lround (param (params::eqSoloBand.id)) == band;
-        setParam (params::eqSoloBand.id, (float) band);
-        setParam (params::eqSoloOn.id, soloed ? 0.0f : 1.0f);
+        const auto soloed = soloOn.get() && soloBand.get() == band;
+        write (soloBand, (float) band);
+        write (soloOn, soloed ? 0.0f : 1.0f);
     }
     else if (itemId == 10 || itemId == 21)
     {
-        setParam (id (eq::on), 0.0f);
-        setParam (params::eqSoloOn.id, 0.0f);
+        write (handles.of<eq::on>()[b], 0.0f);
+        write (soloOn, 0.0f);
     }
     else if (itemId == 11)
     {
-        setParam (id (eq::gain), -param (id (eq::gain)));
+        write (gain, -gain.get());
     }
     else if (itemId == 12)
     {
-        setParam (id (eq::dyn), -2.0f);
-        setParam (id (eq::range), 40.0f);
+        write (handles.of<eq::dyn>()[b], -2.0f);
+        write (handles.of<eq::range>()[b], 40.0f);
     }
     else if (itemId == 20)
     {
-        setParam (id (eq::gain), 0.0f);
+        write (gain, 0.0f);
     }
-    else if (itemId >= 1000 && itemId <= 1009)
+    else if (isItemOf (itemId, shapeItems, eq::type.field.count()))
     {
-        const auto type = itemId - 1000;
-        setParam (id (eq::type), (float) type);
+        const auto type = itemId - shapeItems;
+        write (handles.of<eq::type>()[b], (float) type);
         if (! typeHasGain (type))
-            setParam (id (eq::gain), 0.0f);
-        if (type == 0 || type == 4)
-            setParam (id (eq::q), 1.0f);
+            write (gain, 0.0f);
+        // A cut starts from the declared Q.
+        if (isCutShape (type))
+        {
+            const auto& q = handles.of<eq::q>()[b];
+            write (q, params::defaultPlainValue (q.declaration));
+        }
     }
-    else if (itemId >= 1100 && itemId <= 1108)
+    else if (isItemOf (itemId, slopeItems, eq::slope.field.count()))
     {
-        setParam (id (eq::slope), (float) (itemId - 1100));
+        write (handles.of<eq::slope>()[b], (float) (itemId - slopeItems));
     }
-    else if (itemId >= 1200 && itemId <= 1202)
+    else if (isItemOf (itemId, placementItems, eq::stereo.field.count()))
     {
-        setParam (id (eq::stereo), (float) (itemId - 1200));
+        write (handles.of<eq::stereo>()[b], (float) (itemId - placementItems));
     }
 
     if (! processor.isEqBandOn (band))
@@ -164,18 +180,20 @@ void ModuleDisplay::showEqRangeMenu (juce::Component& targetButton)
 
 juce::PopupMenu ModuleDisplay::buildSatSlopeMenu() const
 {
-    const auto current = (int) std::lround (param (params::satSlope.id));
+    const auto& slope = handles.of<params::satSlope>();
+    const auto current = slope.get();
     juce::PopupMenu menu;
-    for (int i = 0; i < (int) std::size (params::satSlopeTexts); ++i)
-        menu.addItem (3000 + i, params::satSlopeTexts[i], true, i == current);
+    for (int i = 0; i < slope.declaration.count(); ++i)
+        menu.addItem (satSlopeItems + i, slope.declaration.texts[(size_t) i], true, i == current);
     return menu;
 }
 
 void ModuleDisplay::handleSatSlopeMenuResult (int itemId)
 {
-    if (itemId < 3000 || itemId > 3003)
+    const auto& slope = handles.of<params::satSlope>();
+    if (! isItemOf (itemId, satSlopeItems, slope.declaration.count()))
         return;
-    setParam (params::satSlope.id, (float) (itemId - 3000));
+    write (slope, (float) (itemId - satSlopeItems));
     requestRepaint();
 }
 
@@ -194,46 +212,46 @@ void ModuleDisplay::applySaturationSetup (int itemId)
         return;
 
     namespace sat = params::satBand;
-    const auto band1 = [] (const auto& field)
-    { return corvane::bandParameterId (field, 1); };
-    const std::pair<juce::String, float> common[] = {
-        { params::satBandCount.id, 1.0f },
-        { params::satSlope.id, 2.0f },
-        { params::satCross1.id, 250.0f },
-        { params::satCross2.id, 4000.0f },
-        { params::satOutput.id, 0.0f },
-        { band1 (sat::style), 5.0f },
-        { band1 (sat::mix), 50.0f },
-        { band1 (sat::feedback), 0.0f },
-        { band1 (sat::feedbackFreq), 250.0f },
-        { band1 (sat::dynamics), 0.055f },
-        { band1 (sat::drive), 19.1f },
-        { band1 (sat::level), 0.0f },
-        { band1 (sat::bass), 0.0f },
-        { band1 (sat::mid), 1.41f },
-        { band1 (sat::treble), 2.2f },
-        { band1 (sat::presence), 0.0f },
+    using Setting = std::pair<const veldra::param::ParameterAccess*, float>;
+    const Setting common[] = {
+        { &handles.of<params::satBandCount>(), 1.0f },
+        { &handles.of<params::satSlope>(), 2.0f },
+        { &handles.of<params::satCross1>(), 250.0f },
+        { &handles.of<params::satCross2>(), 4000.0f },
+        { &handles.of<params::satOutput>(), 0.0f },
+        { &handles.of<sat::style>()[0], 5.0f },
+        { &handles.of<sat::mix>()[0], 50.0f },
+        { &handles.of<sat::feedback>()[0], 0.0f },
+        { &handles.of<sat::feedbackFreq>()[0], 250.0f },
+        { &handles.of<sat::dynamics>()[0], 0.055f },
+        { &handles.of<sat::drive>()[0], 19.1f },
+        { &handles.of<sat::level>()[0], 0.0f },
+        { &handles.of<sat::bass>()[0], 0.0f },
+        { &handles.of<sat::mid>()[0], 1.41f },
+        { &handles.of<sat::treble>()[0], 2.2f },
+        { &handles.of<sat::presence>()[0], 0.0f },
     };
-    for (const auto& [id, value] : common)
-        setParam (id, value);
+    for (const auto& [parameter, value] : common)
+        write (*parameter, value);
 
-    for (const auto band : { 2, 3 })
+    // Every band after the first is a clean full-mix band.
+    for (size_t band = 1; band < (size_t) params::satBands.count; ++band)
     {
-        const std::pair<const params::BandField<params::Float>*, float> fields[] = {
-            { &sat::drive, 0.0f },
-            { &sat::mix, 100.0f },
-            { &sat::level, 0.0f },
-            { &sat::feedback, 0.0f },
-            { &sat::feedbackFreq, band == 2 ? 4000.0f : 10000.0f },
-            { &sat::dynamics, 0.0f },
-            { &sat::bass, 0.0f },
-            { &sat::mid, 0.0f },
-            { &sat::treble, 0.0f },
-            { &sat::presence, 0.0f },
+        const Setting fields[] = {
+            { &handles.of<sat::style>()[band], 5.0f },
+            { &handles.of<sat::drive>()[band], 0.0f },
+            { &handles.of<sat::mix>()[band], 100.0f },
+            { &handles.of<sat::level>()[band], 0.0f },
+            { &handles.of<sat::feedback>()[band], 0.0f },
+            { &handles.of<sat::feedbackFreq>()[band], band == 1 ? 4000.0f : 10000.0f },
+            { &handles.of<sat::dynamics>()[band], 0.0f },
+            { &handles.of<sat::bass>()[band], 0.0f },
+            { &handles.of<sat::mid>()[band], 0.0f },
+            { &handles.of<sat::treble>()[band], 0.0f },
+            { &handles.of<sat::presence>()[band], 0.0f },
         };
-        setParam (corvane::bandParameterId (sat::style, band), 5.0f);
-        for (const auto& [field, value] : fields)
-            setParam (corvane::bandParameterId (*field, band), value);
+        for (const auto& [parameter, value] : fields)
+            write (*parameter, value);
     }
 
     state.selectedSatBand = 0;

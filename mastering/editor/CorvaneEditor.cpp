@@ -16,16 +16,14 @@ int roundHalfAway (double value) noexcept
     return (int) std::lround (value);
 }
 
-constexpr std::array<const params::Bool*, 9> attachedSwitches { &params::bypass, &params::compIn, &params::compPeakClip, &params::compAutoRelease, params::moduleSwitches[0], params::moduleSwitches[1], params::moduleSwitches[2], params::moduleSwitches[3], params::moduleSwitches[4] };
+static_assert (params::moduleSwitches.size() == (size_t) CorvaneAudioProcessorEditor::numPages);
 }
 
 CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , audioProcessor (p)
-    , moduleDisplay (p, ModuleDisplay::EditorServices { [this] (const juce::String& id, float value)
-                                                        { setParameterValue (id, value); },
-                                                        [this] (const juce::String& id)
-                                                        { return getParameterValue (id); },
+    , moduleDisplay (p, ModuleDisplay::EditorServices { [this] (const veldra::param::ParameterAccess& parameter, float value)
+                                                        { setParameterValue (parameter, value); },
                                                         [this]
                                                         { showPage (getCurrentPage()); },
                                                         [this]
@@ -72,11 +70,13 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
     { moduleDisplay.applySaturationSetup (satModeBox.getSelectedId()); };
     surface.addAndMakeVisible (satModeBox);
 
-    auto& state = audioProcessor.parameters;
-    targetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, params::target.id, targetBox);
+    const auto& handles = audioProcessor.handles;
+    auto* undoManager = audioProcessor.parameters.undoManager;
+    targetAttachment = std::make_unique<juce::ComboBoxParameterAttachment> (handles.of<params::target>().parameter(), targetBox, undoManager);
     const std::array<juce::Button*, 9> attachedButtons { &bypassButton, &compInButton, &peakClipButton, &autoReleaseButton, &moduleButtons[0], &moduleButtons[1], &moduleButtons[2], &moduleButtons[3], &moduleButtons[4] };
+    const std::array<const params::BoolHandle*, 9> attachedSwitches { &handles.of<params::bypass>(), &handles.of<params::compIn>(), &handles.of<params::compPeakClip>(), &handles.of<params::compAutoRelease>(), pageSwitch (0), pageSwitch (1), pageSwitch (2), pageSwitch (3), pageSwitch (4) };
     for (size_t i = 0; i < attachedButtons.size(); ++i)
-        buttonAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, attachedSwitches[i]->id, *attachedButtons[i]);
+        buttonAttachments[i] = std::make_unique<juce::ButtonParameterAttachment> (attachedSwitches[i]->parameter(), *attachedButtons[i], undoManager);
 
     setUpLabels();
 
@@ -485,7 +485,7 @@ void CorvaneAudioProcessorEditor::layoutKnobRow()
 {
     int n = 0;
     for (const auto& knob : pageKnobs)
-        if (knob.parameterId.isNotEmpty())
+        if (knob.parameter != nullptr)
             ++n;
     n = juce::jlimit (1, numKnobs, n);
 
@@ -497,7 +497,7 @@ void CorvaneAudioProcessorEditor::layoutKnobRow()
     int v = 0;
     for (auto& knob : pageKnobs)
     {
-        if (knob.parameterId.isEmpty())
+        if (knob.parameter == nullptr)
         {
             knob.captionLabel.setBounds ({});
             knob.slider.setBounds ({});

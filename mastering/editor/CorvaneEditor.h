@@ -66,15 +66,18 @@ public:
     int getCurrentPage() const noexcept { return moduleDisplay.getState().currentPage; }
     bool isSettingsShown() const noexcept { return settingsShown; }
     bool isDropHighlighted() const noexcept { return dropHighlight; }
-    void setParameterValue (const juce::String& id, float plainValue);
-    float getParameterValue (const juce::String& id) const;
+    // Writes a plain value (snapped to the parameter's range and step) and
+    // tells the host; a value that is not finite is skipped.
+    void setParameterValue (const veldra::param::ParameterAccess& parameter, float plainValue);
     bool isPageModuleEnabled (int page) const;
+    // The on/off switch of a module page; null for a page without one.
+    const corvane::params::BoolHandle* pageSwitch (int page) const noexcept;
     void resetAllParameters();
     void syncControlsFromParameters();
 
     struct KnobSpec
     {
-        juce::String parameterId;
+        const veldra::param::ParameterAccess* parameter = nullptr; // null: no knob
         juce::String caption;
         juce::String unitSuffix;
         int decimals = 1;
@@ -103,7 +106,6 @@ public:
     juce::FileChooser* getReferenceChooser() const noexcept { return referenceChooser.get(); }
 
     //==============================================================================
-    static juce::String pageEnableParameterId (int page);
     static juce::String moduleTitle (int page);
     static juce::String moduleHelp (int page);
     static juce::String formatDb (float db);
@@ -175,7 +177,7 @@ private:
     void keepPageParametersLegal();
     void syncReferencePanel();
     void syncFooterReadout (bool enabled);
-    void syncModuleButton (juce::Button& button, const juce::String& enableParameterId);
+    void syncModuleButton (juce::Button& button, bool on);
 
     void wireButtonHandlers();
     void setUpLabels();
@@ -214,8 +216,8 @@ private:
 
     std::array<PageKnob, numKnobs> pageKnobs;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> targetAttachment;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 9> buttonAttachments;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> targetAttachment;
+    std::array<std::unique_ptr<juce::ButtonParameterAttachment>, 9> buttonAttachments;
     std::unique_ptr<juce::FileChooser> referenceChooser;
 
     juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, displayBounds, footerBounds;

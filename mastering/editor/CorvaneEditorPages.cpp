@@ -27,37 +27,42 @@ juce::String hertzText (float v)
         return juce::String (v / 1000.0f, 2) + " kHz";
     return juce::String (v, 0) + " Hz";
 }
+
+// Whether a knob is bound to one of an array of handles.
+template <typename Handles>
+bool isAnyOf (const Handles& handles, const veldra::param::ParameterAccess* bound)
+{
+    return std::any_of (handles.begin(), handles.end(), [bound] (const auto& handle)
+                        { return bound == &handle; });
+}
+
+// Whether a knob is bound to a field of a saturation band.
+template <size_t... field>
+bool isSatBandField (const params::Handles& handles, const veldra::param::ParameterAccess* bound, std::index_sequence<field...>)
+{
+    return (isAnyOf (handles.of<*std::get<field> (params::satBand::fields)>(), bound) || ...);
+}
+
+bool isSatBandField (const params::Handles& handles, const veldra::param::ParameterAccess* bound)
+{
+    return isSatBandField (handles, bound, std::make_index_sequence<std::tuple_size_v<decltype (params::satBand::fields)>> {});
+}
 }
 
 //==============================================================================
-void CorvaneAudioProcessorEditor::setParameterValue (const juce::String& id, float plainValue)
+void CorvaneAudioProcessorEditor::setParameterValue (const veldra::param::ParameterAccess& parameter, float plainValue)
 {
-    auto* parameter = audioProcessor.parameters.getParameter (id);
-    if (parameter == nullptr || ! std::isfinite (plainValue))
-        return;
-    const auto& range = audioProcessor.parameters.getParameterRange (id);
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (plainValue)));
-}
-
-float CorvaneAudioProcessorEditor::getParameterValue (const juce::String& id) const
-{
-    if (auto* raw = audioProcessor.parameters.getRawParameterValue (id))
-        return raw->load();
-    return 0.0f;
+    parameter.setPlain (plainValue);
 }
 
 bool CorvaneAudioProcessorEditor::isPageModuleEnabled (int page) const
 {
-    if (page < 0 || page >= numPages)
-        return true;
-    if (auto* raw = audioProcessor.parameters.getRawParameterValue (pageEnableParameterId (page)))
-        return raw->load() > 0.5f;
-    return false;
+    return moduleDisplay.isPageModuleEnabled (page);
 }
 
-juce::String CorvaneAudioProcessorEditor::pageEnableParameterId (int page)
+const corvane::params::BoolHandle* CorvaneAudioProcessorEditor::pageSwitch (int page) const noexcept
 {
-    return juce::isPositiveAndBelow (page, (int) params::moduleSwitches.size()) ? juce::String (params::moduleSwitches[(size_t) page]->id) : juce::String();
+    return moduleDisplay.pageSwitch (page);
 }
 
 juce::String CorvaneAudioProcessorEditor::moduleTitle (int page)
@@ -76,38 +81,43 @@ std::array<CorvaneAudioProcessorEditor::KnobSpec, CorvaneAudioProcessorEditor::n
 {
     std::array<KnobSpec, numKnobs> rows;
     const auto& state = moduleDisplay.getState();
+    const auto& h = audioProcessor.handles;
 
     switch (page)
     {
         case Page::eq:
         {
-            const auto e = [band = juce::jlimit (0, 11, state.selectedEqBand) + 1] (const auto& field)
-            { return corvane::bandParameterId (field, band); };
+            const auto e = [band = (size_t) juce::jlimit (0, params::eqBands.count - 1, state.selectedEqBand)] (const auto& field)
+            { return &field[band]; };
             namespace f = params::eqBand;
-            rows = { { { e (f::freq), "FREQ", " Hz", 1 }, { e (f::gain), "GAIN", " dB", 1 }, { e (f::q), "Q", "", 2 }, { e (f::type), "SHAPE", "", 0 }, { e (f::slope), "SLOPE", "", 0 } } };
+            rows = { { { e (h.of<f::freq>()), "FREQ", " Hz", 1 }, { e (h.of<f::gain>()), "GAIN", " dB", 1 }, { e (h.of<f::q>()), "Q", "", 2 }, { e (h.of<f::type>()), "SHAPE", "", 0 }, { e (h.of<f::slope>()), "SLOPE", "", 0 } } };
             break;
         }
         case Page::compressor:
-            rows = { { { params::compThreshold.id, "THRESHOLD", " dB", 1 }, { params::compRange.id, "RANGE", " dB", 1 }, { params::compMakeup.id, "MAKEUP", " dB", 1 }, { params::compAttack.id, "ATTACK", "", 0 }, { params::compRatio.id, "RATIO", "", 0 }, { params::compRelease.id, "RELEASE", "", 0 }, { params::compMix.id, "MIX", "%", 0 }, { params::compSidechainHP.id, "SC HP", " Hz", 0 } } };
+            rows = { { { &h.of<params::compThreshold>(), "THRESHOLD", " dB", 1 }, { &h.of<params::compRange>(), "RANGE", " dB", 1 }, { &h.of<params::compMakeup>(), "MAKEUP", " dB", 1 }, { &h.of<params::compAttack>(), "ATTACK", "", 0 }, { &h.of<params::compRatio>(), "RATIO", "", 0 }, { &h.of<params::compRelease>(), "RELEASE", "", 0 }, { &h.of<params::compMix>(), "MIX", "%", 0 }, { &h.of<params::compSidechainHP>(), "SC HP", " Hz", 0 } } };
             break;
         case Page::saturation:
         {
-            const auto count = juce::jlimit (1, 3, audioProcessor.getSatBandCount());
-            const auto s = [band = juce::jlimit (0, count - 1, state.selectedSatBand) + 1] (const auto& field)
-            { return corvane::bandParameterId (field, band); };
+            const auto count = params::satBandCount.clamp (audioProcessor.getSatBandCount());
+            const auto s = [band = (size_t) juce::jlimit (0, count - 1, state.selectedSatBand)] (const auto& field)
+            { return &field[band]; };
             namespace f = params::satBand;
-            rows = { { { s (f::mix), "MIX", "%", 0 }, { s (f::feedback), "FEEDBACK", "%", 0 }, { s (f::feedbackFreq), "FREQ", " Hz", 0 }, { s (f::dynamics), "DYNAMICS", "", 3 }, { s (f::drive), "DRIVE", "%", 1 }, { s (f::bass), "BASS", " dB", 2 }, { s (f::mid), "MID", " dB", 2 }, { s (f::treble), "TREBLE", " dB", 2 }, { s (f::presence), "PRESENCE", " dB", 2 }, { params::satOutput.id, "OUTPUT", " dB", 1 } } };
+            rows = { { { s (h.of<f::mix>()), "MIX", "%", 0 }, { s (h.of<f::feedback>()), "FEEDBACK", "%", 0 }, { s (h.of<f::feedbackFreq>()), "FREQ", " Hz", 0 }, { s (h.of<f::dynamics>()), "DYNAMICS", "", 3 }, { s (h.of<f::drive>()), "DRIVE", "%", 1 }, { s (h.of<f::bass>()), "BASS", " dB", 2 }, { s (h.of<f::mid>()), "MID", " dB", 2 }, { s (h.of<f::treble>()), "TREBLE", " dB", 2 }, { s (h.of<f::presence>()), "PRESENCE", " dB", 2 }, { &h.of<params::satOutput>(), "OUTPUT", " dB", 1 } } };
             break;
         }
         case Page::imaging:
         {
-            const auto width = [] (int band)
-            { return corvane::bandParameterId (params::imageBand::width, band); };
-            rows = { { { width (1), "B1 WIDTH", "", 1 }, { width (2), "B2 WIDTH", "", 1 }, { width (3), "B3 WIDTH", "", 1 }, { width (4), "B4 WIDTH", "", 1 }, { params::imageCross1.id, "X1", " Hz", 0 }, { params::imageCross2.id, "X2", " Hz", 0 }, { params::imageCross3.id, "X3", " Hz", 0 }, { params::imageStereoize.id, "STEREOIZE", "%", 0 }, { params::imageTrim.id, "TRIM", " dB", 1 } } };
+            // A width knob per band, then the crossovers, the stereoize amount and the trim.
+            const auto& widths = h.of<params::imageBand::width>();
+            const KnobSpec after[] = { { &h.of<params::imageCross1>(), "X1", " Hz", 0 }, { &h.of<params::imageCross2>(), "X2", " Hz", 0 }, { &h.of<params::imageCross3>(), "X3", " Hz", 0 }, { &h.of<params::imageStereoize>(), "STEREOIZE", "%", 0 }, { &h.of<params::imageTrim>(), "TRIM", " dB", 1 } };
+            static_assert ((size_t) params::imageBands.count + std::size (after) <= (size_t) numKnobs);
+            for (size_t band = 0; band < widths.size(); ++band)
+                rows[band] = { &widths[band], "B" + corvane::display::bandNumberText ((int) band) + " WIDTH", "", 1 };
+            std::copy (std::begin (after), std::end (after), rows.begin() + (std::ptrdiff_t) widths.size());
             break;
         }
         case Page::limiter:
-            rows = { { { params::limiterStyle.id, "STYLE", "", 0 }, { params::limiterLookahead.id, "LOOKAHEAD", " ms", 3 }, { params::limiterAttack.id, "ATTACK", "", 0 }, { params::limiterRelease.id, "RELEASE", "", 0 }, { params::limiterLinkTransients.id, "TRANSIENTS", "%", 0 }, { params::limiterLinkRelease.id, "REL LINK", "%", 0 }, { params::ceiling.id, "CEILING", " dB", 1 }, { params::output.id, "OUTPUT", " dB", 1 } } };
+            rows = { { { &h.of<params::limiterStyle>(), "STYLE", "", 0 }, { &h.of<params::limiterLookahead>(), "LOOKAHEAD", " ms", 3 }, { &h.of<params::limiterAttack>(), "ATTACK", "", 0 }, { &h.of<params::limiterRelease>(), "RELEASE", "", 0 }, { &h.of<params::limiterLinkTransients>(), "TRANSIENTS", "%", 0 }, { &h.of<params::limiterLinkRelease>(), "REL LINK", "%", 0 }, { &h.of<params::ceiling>(), "CEILING", " dB", 1 }, { &h.of<params::output>(), "OUTPUT", " dB", 1 } } };
             break;
         default:
             break;
@@ -128,22 +138,20 @@ void CorvaneAudioProcessorEditor::showPage (int page)
         auto& knob = pageKnobs[k];
         const auto& row = rows[k];
         knob.attachment.reset();
-        knob.parameterId = row.parameterId;
+        knob.parameter = row.parameter;
         knob.caption = row.caption;
         knob.unitSuffix = row.unitSuffix;
         knob.decimals = row.decimals;
         knob.captionLabel.setText (row.caption, juce::dontSendNotification);
-        knob.slider.setName (row.parameterId);
+        knob.slider.setName (row.parameter != nullptr ? row.parameter->id() : juce::String());
 
-        const bool shown = row.parameterId.isNotEmpty() && ! settingsShown;
+        const bool shown = row.parameter != nullptr && ! settingsShown;
         knob.slider.setVisible (shown);
         knob.captionLabel.setVisible (shown);
         knob.valueLabel.setVisible (shown);
 
-        if (row.parameterId.isNotEmpty())
-            knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters,
-                                                                                                      row.parameterId,
-                                                                                                      knob.slider);
+        if (row.parameter != nullptr)
+            knob.attachment = std::make_unique<juce::SliderParameterAttachment> (row.parameter->parameter(), knob.slider, audioProcessor.parameters.undoManager);
     }
 
     for (int p = 0; p < numPages; ++p)
@@ -151,20 +159,21 @@ void CorvaneAudioProcessorEditor::showPage (int page)
 
     for (auto& knob : pageKnobs)
     {
-        const bool shown = knob.parameterId.isNotEmpty() && ! settingsShown;
+        const bool shown = knob.parameter != nullptr && ! settingsShown;
         knob.slider.setVisible (shown);
         knob.captionLabel.setVisible (shown);
         knob.valueLabel.setVisible (shown);
     }
     applyKnobStates();
 
+    const auto& h = audioProcessor.handles;
     const bool bandOn = state.selectedEqBand >= 0 && audioProcessor.isEqBandOn (state.selectedEqBand);
     if (page == Page::eq && bandOn)
-        setParameterValue (params::eqSoloBand.id, (float) state.selectedEqBand);
+        setParameterValue (h.of<params::eqSoloBand>(), (float) state.selectedEqBand);
     else
-        setParameterValue (params::eqSoloOn.id, 0.0f);
+        setParameterValue (h.of<params::eqSoloOn>(), 0.0f);
     if (page != Page::imaging)
-        setParameterValue (params::imageSoloOn.id, 0.0f);
+        setParameterValue (h.of<params::imageSoloOn>(), 0.0f);
 
     eqRangeButton.setVisible (page == Page::eq && ! settingsShown);
     satModeBox.setVisible (page == Page::saturation && ! settingsShown);
@@ -185,7 +194,7 @@ void CorvaneAudioProcessorEditor::applyKnobStates()
     const auto labelAlpha = ! enabled ? 0.28f : (bandOk ? 1.0f : 0.45f);
     for (auto& knob : pageKnobs)
     {
-        knob.slider.setEnabled (enabled && bandOk && knob.parameterId.isNotEmpty());
+        knob.slider.setEnabled (enabled && bandOk && knob.parameter != nullptr);
         knob.slider.setAlpha (sliderAlpha);
         knob.captionLabel.setAlpha (labelAlpha);
         knob.valueLabel.setAlpha (labelAlpha);
@@ -196,7 +205,10 @@ void CorvaneAudioProcessorEditor::applyKnobStates()
 juce::String CorvaneAudioProcessorEditor::formatKnobValue (const PageKnob& knob) const
 {
     const auto v = (float) knob.slider.getValue();
-    const auto& id = knob.parameterId;
+    const auto* bound = knob.parameter;
+    const auto& h = audioProcessor.handles;
+    const auto is = [bound] (const veldra::param::ParameterAccess& parameter)
+    { return bound == &parameter; };
 
     if (getCurrentPage() == Page::eq)
     {
@@ -205,32 +217,32 @@ juce::String CorvaneAudioProcessorEditor::formatKnobValue (const PageKnob& knob)
         if (knob.caption == "SLOPE")
             return CorvaneAudioProcessor::getEqSlopeName (roundIndex (v));
     }
-    if (id == params::satSlope.id)
+    if (is (h.of<params::satSlope>()))
         return CorvaneAudioProcessor::getSatSlopeName (roundIndex (v));
-    if (id.startsWith (params::imageBands.idPrefix) && id.contains (params::imageBand::width.field.id))
+    if (isAnyOf (h.of<params::imageBand::width>(), bound))
         return (v > 0.0f ? "+" : "") + juce::String (v, 1);
-    if (std::any_of (params::imageCrossovers.begin(), params::imageCrossovers.end(), [&id] (const auto* crossover)
-                     { return id == crossover->id; }))
+    const auto crossovers = corvane::display::handlesOf<params::imageCrossovers> (h);
+    if (std::find (crossovers.begin(), crossovers.end(), bound) != crossovers.end())
         return hertzText (v);
-    if ((id.startsWith (params::satBands.idPrefix) || id == params::satOutput.id) && knob.unitSuffix == " dB")
+    if ((isSatBandField (h, bound) || is (h.of<params::satOutput>())) && knob.unitSuffix == " dB")
         return (v >= 0.0f ? "+" : "") + juce::String (v, knob.decimals) + " dB";
-    if (id.contains (params::satBand::feedbackFreq.field.id))
+    if (isAnyOf (h.of<params::satBand::feedbackFreq>(), bound))
         return hertzText (v);
-    if (id == params::compAttack.id)
+    if (is (h.of<params::compAttack>()))
         return compAttackText (v);
-    if (id == params::compRelease.id)
+    if (is (h.of<params::compRelease>()))
         return compReleaseText (v);
-    if (id == params::compRatio.id)
+    if (is (h.of<params::compRatio>()))
         return compRatioText (v);
-    if (id == params::limiterStyle.id)
+    if (is (h.of<params::limiterStyle>()))
         return limiterStyleName (v);
-    if (id == params::limiterLookahead.id)
+    if (is (h.of<params::limiterLookahead>()))
         return formatLookahead (v);
-    if (id == params::limiterAttack.id || id == params::limiterRelease.id)
+    if (is (h.of<params::limiterAttack>()) || is (h.of<params::limiterRelease>()))
         return formatLimiterTime (v);
-    if (id == params::compThreshold.id)
+    if (is (h.of<params::compThreshold>()))
         return v <= 0.05f ? juce::String ("0.0 dB") : "-" + juce::String (v, 1) + " dB";
-    if (id == params::compSidechainHP.id && v < 5.0f)
+    if (is (h.of<params::compSidechainHP>()) && v < 5.0f)
         return "OFF";
 
     if (knob.unitSuffix == "%")

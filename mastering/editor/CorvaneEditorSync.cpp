@@ -1,6 +1,7 @@
 #include "CorvaneEditor.h"
 
 #include "CorvaneParameters.h"
+#include "DisplayDrawing.h"
 
 #include <cmath>
 
@@ -8,22 +9,29 @@ namespace params = corvane::params;
 
 namespace
 {
-int roundIndex (float value) noexcept
-{
-    return (int) std::lround (value);
-}
-
 void setTextIfChanged (juce::Label& label, const juce::String& text)
 {
     if (label.getText() != text)
         label.setText (text, juce::dontSendNotification);
+}
+
+// The last whole step of a stepped parameter: a float stepping through its
+// table from 0, or a choice.
+int lastStep (const params::Float& p) noexcept
+{
+    return (int) p.maximum;
+}
+
+int lastStep (const params::Choice& p) noexcept
+{
+    return p.count() - 1;
 }
 }
 
 void CorvaneAudioProcessorEditor::syncControlsFromParameters()
 {
     for (int p = 0; p < numPages; ++p)
-        syncModuleButton (moduleButtons[(size_t) p], pageEnableParameterId (p));
+        syncModuleButton (moduleButtons[(size_t) p], isPageModuleEnabled (p));
 
     for (int p = 0; p < numPages; ++p)
         pageTabs[(size_t) p]->setAlpha (isPageModuleEnabled (p) ? 1.0f : 0.45f);
@@ -40,23 +48,21 @@ void CorvaneAudioProcessorEditor::syncControlsFromParameters()
 
     for (auto& knob : pageKnobs)
     {
-        const PageKnob::ShownValue shown { knob.slider.getValue(), knob.parameterId, knob.caption, knob.unitSuffix, knob.decimals, page };
+        const PageKnob::ShownValue shown { knob.slider.getValue(), knob.parameter, knob.caption, knob.unitSuffix, knob.decimals, page };
         if (shown == knob.shownValue)
             continue;
         knob.shownValue = shown;
         setTextIfChanged (knob.valueLabel, formatKnobValue (knob));
     }
 
-    const auto* target = audioProcessor.parameters.getRawParameterValue (params::target.id);
-    setTextIfChanged (targetDescriptionLabel, corvane::targetDescription (target != nullptr ? roundIndex (target->load()) : 1));
+    setTextIfChanged (targetDescriptionLabel, corvane::targetDescription (audioProcessor.handles.of<params::target>().get()));
 
     syncReferencePanel();
     syncFooterReadout (enabled);
 }
 
-void CorvaneAudioProcessorEditor::syncModuleButton (juce::Button& button, const juce::String& enableParameterId)
+void CorvaneAudioProcessorEditor::syncModuleButton (juce::Button& button, bool on)
 {
-    const bool on = getParameterValue (enableParameterId) > 0.5f;
     const juce::String text (on ? "ON" : "OFF");
     if (button.getButtonText() != text)
     {
@@ -69,46 +75,57 @@ void CorvaneAudioProcessorEditor::syncModuleButton (juce::Button& button, const 
 void CorvaneAudioProcessorEditor::keepPageParametersLegal()
 {
     auto& state = moduleDisplay.getState();
-    const auto correct = [this] (const char* id, float corrected, float tolerance)
+    const auto& h = audioProcessor.handles;
+    const auto correct = [this] (const veldra::param::ParameterAccess& parameter, float corrected, float tolerance)
     {
-        if (std::abs (getParameterValue (id) - corrected) > tolerance)
-            setParameterValue (id, corrected);
+        if (std::abs (parameter.plain() - corrected) > tolerance)
+            setParameterValue (parameter, corrected);
     };
-    const auto index = [this] (const char* id, int maximum)
-    { return (float) roundedIndex (getParameterValue (id), maximum); };
+    // A stepped parameter's value rounded to its nearest step.
+    const auto index = [] (const auto& parameter)
+    { return (float) roundedIndex (parameter.plain(), lastStep (parameter.declaration)); };
 
     switch (state.currentPage)
     {
         case Page::compressor:
         {
-            const auto attack = index (params::compAttack.id, 6);
-            const auto release = index (params::compRelease.id, 6);
-            const auto ratio = index (params::compRatio.id, 2);
-            correct (params::compAttack.id, attack, 0.0001f);
-            correct (params::compRelease.id, release, 0.0001f);
-            correct (params::compRatio.id, ratio, 0.0001f);
+            const auto& attack = h.of<params::compAttack>();
+            const auto& release = h.of<params::compRelease>();
+            const auto& ratio = h.of<params::compRatio>();
+            const auto attackStep = index (attack), releaseStep = index (release), ratioStep = index (ratio);
+            correct (attack, attackStep, 0.0001f);
+            correct (release, releaseStep, 0.0001f);
+            correct (ratio, ratioStep, 0.0001f);
             break;
         }
         case Page::limiter:
-            correct (params::limiterStyle.id, index (params::limiterStyle.id, 3), 0.0001f);
+        {
+            const auto& style = h.of<params::limiterStyle>();
+            correct (style, index (style), 0.0001f);
             break;
+        }
         case Page::saturation:
         {
-            const auto* raw = audioProcessor.parameters.getRawParameterValue (params::satBandCount.id);
-            const auto count = raw != nullptr ? juce::jlimit (1, 3, (int) raw->load()) : 1;
+            const auto count = h.of<params::satBandCount>().get();
             state.selectedSatBand = juce::jlimit (0, count - 1, state.selectedSatBand);
-            correct (params::satSlope.id, index (params::satSlope.id, 3), 0.0001f);
+            const auto& slope = h.of<params::satSlope>();
+            correct (slope, index (slope), 0.0001f);
             break;
         }
         case Page::imaging:
         {
-            state.selectedImagerBand = juce::jlimit (0, 3, state.selectedImagerBand);
-            const auto c1 = juce::jlimit (30.0f, 1000.0f, getParameterValue (params::imageCross1.id));
-            const auto c2 = juce::jlimit (juce::jmax (c1 + 80.0f, 250.0f), 6000.0f, getParameterValue (params::imageCross2.id));
-            const auto c3 = juce::jlimit (juce::jmax (c2 + 160.0f, 1000.0f), 18000.0f, getParameterValue (params::imageCross3.id));
-            correct (params::imageCross1.id, c1, 0.001f);
-            correct (params::imageCross2.id, c2, 0.001f);
-            correct (params::imageCross3.id, c3, 0.001f);
+            // The crossovers in their ranges and at their least distances from each other.
+            state.selectedImagerBand = juce::jlimit (0, params::imageBands.count - 1, state.selectedImagerBand);
+            const auto& gaps = ModuleDisplay::imagerCrossoverGapsHz;
+            const auto& cross1 = h.of<params::imageCross1>();
+            const auto& cross2 = h.of<params::imageCross2>();
+            const auto& cross3 = h.of<params::imageCross3>();
+            const auto c1 = cross1.declaration.clamp (cross1.get());
+            const auto c2 = juce::jlimit (juce::jmax (c1 + gaps[0], cross2.declaration.minimum), cross2.declaration.maximum, cross2.get());
+            const auto c3 = juce::jlimit (juce::jmax (c2 + gaps[1], cross3.declaration.minimum), cross3.declaration.maximum, cross3.get());
+            correct (cross1, c1, 0.001f);
+            correct (cross2, c2, 0.001f);
+            correct (cross3, c3, 0.001f);
             break;
         }
         default:
@@ -151,17 +168,17 @@ void CorvaneAudioProcessorEditor::syncFooterReadout (bool enabled)
     switch (state.currentPage)
     {
         case Page::eq:
-            text << "    EQ BANDS " << 12;
+            text << "    EQ BANDS " << params::eqBands.count;
             break;
         case Page::compressor:
             text << "    GR " << formatDb (audioProcessor.getCompGainReductionDb());
             break;
         case Page::saturation:
-            text << "    BAND " << (state.selectedSatBand + 1) << "    SLOPE "
-                 << CorvaneAudioProcessor::getSatSlopeName (roundIndex (getParameterValue (params::satSlope.id)));
+            text << "    BAND " << corvane::display::bandNumberText (state.selectedSatBand) << "    SLOPE "
+                 << CorvaneAudioProcessor::getSatSlopeName (audioProcessor.handles.of<params::satSlope>().get());
             break;
         case Page::imaging:
-            text << "    BAND " << (state.selectedImagerBand + 1) << "    WIDTH "
+            text << "    BAND " << corvane::display::bandNumberText (state.selectedImagerBand) << "    WIDTH "
                  << juce::String (audioProcessor.getStereoWidthPercent(), 0) << "%"
                  << "    CORR " << juce::String (audioProcessor.getCorrelation(), 2);
             break;

@@ -152,6 +152,18 @@ inline juce::String limiterStyleName (float value)
     return params::clampedText (params::limiterStyleTexts, (int) std::lround (value));
 }
 
+// The number users see of a band counted from 0.
+inline juce::String bandNumberText (int band)
+{
+    return juce::String (params::bandNumber ((size_t) band));
+}
+
+// Where a value lies in a parameter's declared range: 0 at its minimum, 1 at its maximum.
+inline float rangeFraction (const params::Float& range, float value) noexcept
+{
+    return (value - range.minimum) / (range.maximum - range.minimum);
+}
+
 // From 10 kHz "20.0k", from 1 kHz "2.00k", below "140".
 inline juce::String formatCrossoverFrequency (float hz)
 {

@@ -2,6 +2,7 @@
 
 #include "CorvaneParameters.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace params = corvane::params;
@@ -47,15 +48,23 @@ float ModuleDisplay::getEqDisplayRangeDb() const noexcept
     return (float) juce::jlimit (3, 30, state.eqDisplayRangeDb);
 }
 
+float ModuleDisplay::satLevelY (juce::Rectangle<float> lane, float levelDb) noexcept
+{
+    constexpr auto& level = params::satBand::level.field;
+    return lane.getY() + lane.getHeight() * (level.maximum - level.clamp (levelDb)) / (level.maximum - level.minimum);
+}
+
+float ModuleDisplay::ceilingDepth (float ceilingDb) noexcept
+{
+    constexpr auto& ceiling = params::ceiling;
+    return (ceiling.maximum - ceilingDb) / (ceiling.maximum - ceiling.minimum);
+}
+
 bool ModuleDisplay::hasAnyEqBandOn() const
 {
-    for (int n = 1; n <= corvane::params::eqBands.count; ++n)
-    {
-        const auto id = corvane::bandParameterId (corvane::params::eqBand::on, n);
-        if (processor.parameters.getParameter (id) == nullptr || param (id) >= 0.5f)
-            return true;
-    }
-    return false;
+    const auto& on = handles.of<params::eqBand::on>();
+    return std::any_of (on.begin(), on.end(), [] (const auto& band)
+                        { return band.get(); });
 }
 
 juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
@@ -66,7 +75,7 @@ juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
 
     if (state.currentPage == Page::eq)
     {
-        const auto band = juce::jlimit (0, 11, index);
+        const auto band = juce::jlimit (0, params::eqBands.count - 1, index);
         const auto x = b.getX() + b.getWidth() * frequencyToNorm (processor.getEqBandFreq (band));
         const auto gain = typeHasGain (processor.getEqBandType (band)) ? processor.getEqBandGain (band) : 0.0f;
         const auto range = getEqDisplayRangeDb();
@@ -77,8 +86,8 @@ juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
     if (state.currentPage == Page::limiter && index == 1)
     {
         const auto c = limiterCeilingBounds();
-        const auto ceiling = juce::jlimit (-12.0f, 0.0f, param (params::ceiling.id));
-        return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * (-ceiling / 12.0f) };
+        const auto ceiling = valueInRange (handles.of<params::ceiling>());
+        return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * ceilingDepth (ceiling) };
     }
 
     return {};
@@ -94,7 +103,7 @@ int ModuleDisplay::hitTestBand (juce::Point<float> p) const
     {
         int best = -1;
         float bestDistance = 0.0f;
-        for (int band = 0; band < 12; ++band)
+        for (int band = 0; band < params::eqBands.count; ++band)
         {
             if (! processor.isEqBandOn (band))
                 continue;

@@ -13,16 +13,9 @@ namespace eq = params::eqBand;
 
 namespace
 {
-// The id of a field of an equaliser band counted from 0.
-template <typename Declaration>
-juce::String bandId (int band, const params::BandField<Declaration>& field)
-{
-    return corvane::bandParameterId (field, band + 1);
-}
-
 float satLevelHandleTop (juce::Rectangle<float> area, float level)
 {
-    return area.getY() + area.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, level)) / 24.0f - 14.0f;
+    return ModuleDisplay::satLevelY (area, level) - 14.0f;
 }
 
 // The span of saturation band k inside the band area.
@@ -33,7 +26,7 @@ juce::Range<float> satBandSpan (juce::Rectangle<float> area, int count, int k, f
     if (k == 0)
         return { area.getX(), x1 };
     if (k == 1)
-        return { x1, count == 3 ? x2 : area.getRight() };
+        return { x1, count == params::satBandCount.maximum ? x2 : area.getRight() };
     return { x2, area.getRight() };
 }
 
@@ -64,7 +57,8 @@ WidthPanelLayout widthPanelLayout (juce::Rectangle<float> panel)
 
 juce::Rectangle<float> widthColumn (juce::Rectangle<float> columns, int k)
 {
-    return juce::Rectangle<float> (columns.getX() + (float) k * columns.getWidth() / 4.0f, columns.getY(), columns.getWidth() / 4.0f, columns.getHeight())
+    constexpr auto bands = (float) params::imageBands.count;
+    return juce::Rectangle<float> (columns.getX() + (float) k * columns.getWidth() / bands, columns.getY(), columns.getWidth() / bands, columns.getHeight())
         .reduced (8.0f, 0.0f)
         .expanded (4.0f, 2.0f);
 }
@@ -144,7 +138,7 @@ bool ModuleDisplay::hoverOnSaturationPage (const juce::MouseEvent& e, juce::Poin
     const auto a = satBandAreaBounds();
     const auto x1 = frequencyToX (a, processor.getSatCrossoverFreq (false));
     const auto x2 = frequencyToX (a, processor.getSatCrossoverFreq (true));
-    if ((count >= 2 && std::abs (p.x - x1) < 12.0f) || (count == 3 && std::abs (p.x - x2) < 12.0f))
+    if ((count >= 2 && std::abs (p.x - x1) < 12.0f) || (count == params::satBandCount.maximum && std::abs (p.x - x2) < 12.0f))
     {
         setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
         return true;
@@ -175,9 +169,9 @@ bool ModuleDisplay::hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<f
     const auto panel = imagerWidthPanelBounds();
     if (strip.contains (p))
     {
-        const auto x1 = frequencyToX (strip, param (params::imageCross1.id));
-        const auto x2 = frequencyToX (strip, param (params::imageCross2.id));
-        const auto x3 = frequencyToX (strip, param (params::imageCross3.id));
+        const auto x1 = frequencyToX (strip, imagerCrossovers[0]->get());
+        const auto x2 = frequencyToX (strip, imagerCrossovers[1]->get());
+        const auto x3 = frequencyToX (strip, imagerCrossovers[2]->get());
         if (std::abs (p.x - x1) <= 12.0f || std::abs (p.x - x2) <= 12.0f || std::abs (p.x - x3) <= 12.0f)
         {
             setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
@@ -201,7 +195,7 @@ bool ModuleDisplay::hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<f
         else
         {
             auto cursor = juce::MouseCursor::NormalCursor;
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < params::imageBands.count; ++k)
                 if (widthColumn (layout.columns, k).contains (p))
                 {
                     state.hoveredImagerBand = k;
@@ -233,40 +227,46 @@ bool ModuleDisplay::addEqBandAt (juce::Point<float> p)
         return false;
 
     int band = -1;
-    for (int i = 0; i < 12 && band < 0; ++i)
+    for (int i = 0; i < params::eqBands.count && band < 0; ++i)
         if (! processor.isEqBandOn (i))
             band = i;
     if (band < 0)
         return false;
 
+    const auto b = (size_t) band;
+    const auto& gainOf = handles.of<eq::gain>()[b];
     const auto nx = displayXToNorm (p.x);
     const auto ny = displayYToNorm (p.y);
     const auto range = getEqDisplayRangeDb();
-    auto gain = juce::jlimit (-30.0f, 30.0f, range - 2.0f * range * ny);
-    int type = 2;
+    auto gain = gainOf.declaration.clamp (range - 2.0f * range * ny);
+    int type = corvane::bell;
     if (nx <= 0.14f)
     {
-        type = 0;
+        type = corvane::lowCut;
         gain = 0.0f;
     }
     else if (nx >= 0.86f)
     {
-        type = 4;
+        type = corvane::highCut;
         gain = 0.0f;
     }
 
-    setParam (bandId (band, eq::type), (float) type);
-    setParam (bandId (band, eq::slope), 0.0f);
-    setParam (bandId (band, eq::stereo), 0.0f);
-    setParam (bandId (band, eq::freq), juce::jlimit (20.0f, 20000.0f, normToFrequency (nx)));
-    setParam (bandId (band, eq::gain), gain);
-    setParam (bandId (band, eq::q), 1.0f);
-    setParam (bandId (band, eq::dyn), 0.0f);
-    setParam (bandId (band, eq::range), 0.0f);
-    setParam (bandId (band, eq::on), 1.0f);
+    // The new band starts from the declared defaults of what the press does not choose.
+    const auto writeDefault = [this] (const auto& parameter)
+    { write (parameter, params::defaultPlainValue (parameter.declaration)); };
+    const auto& freq = handles.of<eq::freq>()[b];
+    write (handles.of<eq::type>()[b], (float) type);
+    writeDefault (handles.of<eq::slope>()[b]);
+    writeDefault (handles.of<eq::stereo>()[b]);
+    write (freq, freq.declaration.clamp (normToFrequency (nx)));
+    write (gainOf, gain);
+    writeDefault (handles.of<eq::q>()[b]);
+    writeDefault (handles.of<eq::dyn>()[b]);
+    writeDefault (handles.of<eq::range>()[b]);
+    write (handles.of<eq::on>()[b], 1.0f);
 
     state.selectedEqBand = band;
-    setParam (params::eqSoloBand.id, (float) band);
+    write (handles.of<params::eqSoloBand>(), (float) band);
     state.draggedBand = band;
     state.hoveredBand = band;
     notifySelectionChanged();
@@ -283,16 +283,18 @@ void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
 
     if (state.currentPage == Page::eq)
     {
-        const auto band = std::min (state.draggedBand, 11);
+        const auto band = std::min (state.draggedBand, params::eqBands.count - 1);
         state.selectedEqBand = band;
-        setParam (params::eqSoloBand.id, (float) band);
+        write (handles.of<params::eqSoloBand>(), (float) band);
         if (! processor.isEqBandOn (band))
             return;
-        setParam (bandId (band, eq::freq), juce::jlimit (20.0f, 20000.0f, normToFrequency (nx)));
+        const auto& freq = handles.of<eq::freq>()[(size_t) band];
+        write (freq, freq.declaration.clamp (normToFrequency (nx)));
         if (typeHasGain (processor.getEqBandType (band)))
         {
             const auto range = getEqDisplayRangeDb();
-            setParam (bandId (band, eq::gain), juce::jlimit (-30.0f, 30.0f, range - 2.0f * range * ny));
+            const auto& gain = handles.of<eq::gain>()[(size_t) band];
+            write (gain, gain.declaration.clamp (range - 2.0f * range * ny));
         }
         notifySelectionChanged();
     }
@@ -300,10 +302,13 @@ void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
     {
         const auto column = limiterGainBounds();
         const auto t = juce::jlimit (0.0f, 1.0f, (p.y - column.getY()) / std::max (column.getHeight(), 1.0f));
+        // The fader and the ceiling panel span their parameters' ranges, the top at the maximum.
+        const auto& gain = handles.of<params::limiterGain>();
+        const auto& ceiling = handles.of<params::ceiling>();
         if (state.draggedBand == 0)
-            setParam (params::limiterGain.id, 30.0f * (1.0f - t));
+            write (gain, juce::jmap (1.0f - t, gain.declaration.minimum, gain.declaration.maximum));
         else if (state.draggedBand == 1)
-            setParam (params::ceiling.id, -12.0f * t);
+            write (ceiling, juce::jmap (t, ceiling.declaration.maximum, ceiling.declaration.minimum));
     }
 
     requestRepaint();
@@ -318,7 +323,7 @@ bool ModuleDisplay::pressOnEqPage (const juce::MouseEvent& e, juce::Point<float>
         if (band >= 0)
         {
             state.selectedEqBand = band;
-            setParam (params::eqSoloBand.id, (float) band);
+            write (handles.of<params::eqSoloBand>(), (float) band);
             showBandMenu (band, e.eventComponent, e.getScreenPosition());
         }
         return true;
@@ -329,8 +334,8 @@ bool ModuleDisplay::pressOnEqPage (const juce::MouseEvent& e, juce::Point<float>
         if (band >= 0)
         {
             state.selectedEqBand = band;
-            setParam (params::eqSoloBand.id, (float) band);
-            setParam (bandId (band, eq::gain), 0.0f);
+            write (handles.of<params::eqSoloBand>(), (float) band);
+            write (handles.of<eq::gain>()[(size_t) band], 0.0f);
             notifySelectionChanged();
             requestRepaint();
             return true;
@@ -347,12 +352,14 @@ bool ModuleDisplay::pressOnSatStyleChip (juce::Point<float> p)
 {
     const auto inner = state.displayBounds.toFloat().reduced (16.0f, 12.0f);
     const auto rowHeight = std::min (inner.getHeight(), 32.0f);
-    for (int i = 0; i < 6; ++i)
+    const auto& styles = handles.of<params::satBand::style>();
+    for (int i = 0; i < params::satBand::style.field.count(); ++i)
     {
         const juce::Rectangle<float> chip (inner.getCentreX() - 237.0f + (float) i * 80.0f, inner.getY(), 74.0f, rowHeight);
         if (chip.contains (p))
         {
-            setParam (corvane::bandParameterId (params::satBand::style, state.selectedSatBand + 1), (float) i);
+            if (juce::isPositiveAndBelow (state.selectedSatBand, (int) styles.size()))
+                write (styles[(size_t) state.selectedSatBand], (float) i);
             requestRepaint();
             return true;
         }
@@ -367,17 +374,17 @@ bool ModuleDisplay::pressOnSatBandCountButtons (juce::Point<float> p, juce::Rect
     { return juce::Rectangle<float> (x, a.getY() + 6.0f, 20.0f, 20.0f); };
     const auto changeCount = [&] (int newCount, int largestSelection)
     {
-        setParam (params::satBandCount.id, (float) newCount);
+        write (handles.of<params::satBandCount>(), (float) newCount);
         state.selectedSatBand = std::min (state.selectedSatBand, largestSelection);
         notifySelectionChanged();
         requestRepaint();
     };
-    if (count < 3 && countBox (a.getRight() - 26.0f).contains (p))
+    if (count < params::satBandCount.maximum && countBox (a.getRight() - 26.0f).contains (p))
     {
         changeCount (count + 1, count);
         return true;
     }
-    if (count > 1 && countBox (a.getRight() - (count == 2 ? 56.0f : 26.0f)).contains (p))
+    if (count > params::satBandCount.minimum && countBox (a.getRight() - (count == 2 ? 56.0f : 26.0f)).contains (p))
     {
         changeCount (count - 1, count - 2);
         return true;
@@ -406,7 +413,7 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
         state.draggedSatCrossover = 0;
         return true;
     }
-    if (count == 3 && std::abs (p.x - x2) < 12.0f)
+    if (count == params::satBandCount.maximum && std::abs (p.x - x2) < 12.0f)
     {
         state.draggedSatCrossover = 1;
         return true;
@@ -433,7 +440,7 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
     {
         if (count <= 1 || p.x < x1)
             state.selectedSatBand = 0;
-        else if (count == 3 && p.x >= x2)
+        else if (count == params::satBandCount.maximum && p.x >= x2)
             state.selectedSatBand = 2;
         else
             state.selectedSatBand = std::min (1, count - 1);
@@ -448,47 +455,49 @@ bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Poin
 // press puts the width back to 0.
 void ModuleDisplay::startImagerWidthDrag (int band, bool fromStrip, bool single, juce::Point<float> p)
 {
-    const auto id = corvane::bandParameterId (params::imageBand::width, band + 1);
+    const auto& width = handles.of<params::imageBand::width>()[(size_t) band];
     if (single)
     {
         state.draggedImagerWidthBand = band;
         state.widthDragFromStrip = fromStrip;
         state.dragStartPos = p;
-        state.dragStartValue = param (id);
+        state.dragStartValue = width.get();
     }
     else
     {
-        setParam (id, 0.0f);
+        write (width, 0.0f);
     }
 }
 
 // The band strip: solo badges, crossover handles, and the bands' widths.
 void ModuleDisplay::pressOnImagerBandStrip (juce::Point<float> p, juce::Rectangle<float> strip, bool single)
 {
-    const float xs[] = { strip.getX(), frequencyToX (strip, param (params::imageCross1.id)), frequencyToX (strip, param (params::imageCross2.id)), frequencyToX (strip, param (params::imageCross3.id)) };
+    const float xs[] = { strip.getX(), frequencyToX (strip, imagerCrossovers[0]->get()), frequencyToX (strip, imagerCrossovers[1]->get()), frequencyToX (strip, imagerCrossovers[2]->get()) };
 
+    const auto& soloOn = handles.of<params::imageSoloOn>();
+    const auto& soloBand = handles.of<params::imageSoloBand>();
     bool handled = false;
-    for (int k = 0; k < 4 && ! handled; ++k)
+    for (int k = 0; k < params::imageBands.count && ! handled; ++k)
     {
         if (juce::Rectangle<float> (xs[k] + 33.0f, strip.getY() + 20.0f, 29.0f, 27.0f).contains (p))
         {
-            const auto wasSoloed = param (params::imageSoloOn.id) > 0.5f && (int) std::lround (param (params::imageSoloBand.id)) == k;
+            const auto wasSoloed = soloOn.get() && soloBand.get() == k;
             state.selectedImagerBand = k;
-            setParam (params::imageSoloBand.id, (float) k);
-            setParam (params::imageSoloOn.id, wasSoloed ? 0.0f : 1.0f);
+            write (soloBand, (float) k);
+            write (soloOn, wasSoloed ? 0.0f : 1.0f);
             handled = true;
         }
     }
 
     if (! handled)
     {
-        for (int l = 0; l < 3; ++l)
+        for (int l = 0; l < (int) imagerCrossovers.size(); ++l)
         {
             if (std::abs (p.x - xs[l + 1]) <= 12.0f)
             {
                 state.draggedImagerCrossover = l;
                 state.dragStartPos = p;
-                state.dragStartValue = param (params::imageCrossovers[(size_t) l]->id);
+                state.dragStartValue = imagerCrossovers[(size_t) l]->get();
                 return;
             }
         }
@@ -505,9 +514,10 @@ void ModuleDisplay::pressOnImagerBandStrip (juce::Point<float> p, juce::Rectangl
 bool ModuleDisplay::pressOnImagerWidthPanel (juce::Point<float> p, juce::Rectangle<float> panel, bool single)
 {
     const auto layout = widthPanelLayout (panel);
+    const auto& stereoize = handles.of<params::imageStereoize>();
     if (p.getDistanceFrom (layout.knobCentre) <= 12.0f)
     {
-        setParam (params::imageStereoize.id, param (params::imageStereoize.id) > 0.5f ? 0.0f : 50.0f);
+        write (stereoize, stereoize.get() > 0.5f ? 0.0f : 50.0f);
         requestRepaint();
         return true;
     }
@@ -515,11 +525,11 @@ bool ModuleDisplay::pressOnImagerWidthPanel (juce::Point<float> p, juce::Rectang
     {
         state.draggingStereoize = true;
         state.dragStartPos = p;
-        state.dragStartValue = param (params::imageStereoize.id);
+        state.dragStartValue = stereoize.get();
         requestRepaint();
         return true;
     }
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < params::imageBands.count; ++k)
     {
         if (widthColumn (layout.columns, k).contains (p))
         {
@@ -579,7 +589,7 @@ void ModuleDisplay::mouseDown (const juce::MouseEvent& e)
     if (page == Page::eq && band >= 0)
     {
         state.selectedEqBand = band;
-        setParam (params::eqSoloBand.id, (float) band);
+        write (handles.of<params::eqSoloBand>(), (float) band);
     }
     if (state.draggedBand >= 0)
         applyHandleDrag (p);
@@ -599,13 +609,15 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
 
     if (page == Page::imaging && state.draggingStereoize)
     {
-        setParam (params::imageStereoize.id, juce::jlimit (0.0f, 100.0f, state.dragStartValue + (p.x - state.dragStartPos.x) * 0.18f * fine));
+        const auto& stereoize = handles.of<params::imageStereoize>();
+        write (stereoize, stereoize.declaration.clamp (state.dragStartValue + (p.x - state.dragStartPos.x) * 0.18f * fine));
     }
     else if (page == Page::imaging && state.draggedImagerWidthBand >= 0)
     {
-        const auto k = std::min (state.draggedImagerWidthBand, 3);
+        const auto k = std::min (state.draggedImagerWidthBand, params::imageBands.count - 1);
         const auto s = state.widthDragFromStrip ? 0.48f : 0.55f;
-        setParam (corvane::bandParameterId (params::imageBand::width, k + 1), juce::jlimit (-100.0f, 100.0f, state.dragStartValue - s * (p.y - state.dragStartPos.y) * fine));
+        const auto& width = handles.of<params::imageBand::width>()[(size_t) k];
+        write (width, width.declaration.clamp (state.dragStartValue - s * (p.y - state.dragStartPos.y) * fine));
         state.selectedImagerBand = k;
         state.hoveredImagerBand = k;
     }
@@ -615,19 +627,24 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
         const auto t = std::log (juce::jlimit (20.0f, 20000.0f, state.dragStartValue) / 20.0f) / std::log (1000.0f)
                        + (p.x - state.dragStartPos.x) / std::max (1.9f * w, 1.0f) * fine;
         const auto f = 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, t));
+        // Each crossover stays in its range and its least distance from the next.
+        const auto& [cross1, cross2, cross3] = imagerCrossovers;
         if (state.draggedImagerCrossover == 0)
         {
-            setParam (params::imageCross1.id, juce::jlimit (30.0f, std::max (std::min (param (params::imageCross2.id) - 80.0f, 1000.0f), 30.0f), f));
+            const auto& range = cross1->declaration;
+            write (*cross1, juce::jlimit (range.minimum, std::max (std::min (cross2->get() - imagerCrossoverGapsHz[0], range.maximum), range.minimum), f));
         }
         else if (state.draggedImagerCrossover == 1)
         {
-            const auto lo = std::max (param (params::imageCross1.id) + 80.0f, 250.0f);
-            const auto hi = std::max (std::min (param (params::imageCross3.id) - 160.0f, 6000.0f), lo);
-            setParam (params::imageCross2.id, juce::jlimit (lo, hi, f));
+            const auto& range = cross2->declaration;
+            const auto lo = std::max (cross1->get() + imagerCrossoverGapsHz[0], range.minimum);
+            const auto hi = std::max (std::min (cross3->get() - imagerCrossoverGapsHz[1], range.maximum), lo);
+            write (*cross2, juce::jlimit (lo, hi, f));
         }
         else
         {
-            setParam (params::imageCross3.id, juce::jlimit (std::max (param (params::imageCross2.id) + 160.0f, 1000.0f), 18000.0f, f));
+            const auto& range = cross3->declaration;
+            write (*cross3, juce::jlimit (std::max (cross2->get() + imagerCrossoverGapsHz[1], range.minimum), range.maximum, f));
         }
     }
     else if (page == Page::saturation && state.draggedSatLevelBand >= 0)
@@ -635,21 +652,28 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
         const auto a = satBandAreaBounds();
         const auto count = processor.getSatBandCount();
         const auto k = juce::jlimit (0, std::max (count - 1, 0), state.draggedSatLevelBand);
-        setParam (corvane::bandParameterId (params::satBand::level, k + 1), 12.0f - 24.0f * juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f)));
+        const auto& level = handles.of<params::satBand::level>()[(size_t) k];
+        const auto t = juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f));
+        write (level, level.declaration.maximum - (level.declaration.maximum - level.declaration.minimum) * t);
         state.selectedSatBand = k;
     }
     else if (page == Page::saturation && state.draggedSatCrossover >= 0)
     {
         const auto a = satBandAreaBounds();
         const auto f = 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, (p.x - a.getX()) / std::max (a.getWidth(), 1.0f)));
+        // Each crossover stays in its range and the least distance from the other.
         if (state.draggedSatCrossover == 1)
         {
-            setParam (params::satCross2.id, juce::jlimit (std::max (processor.getSatCrossoverFreq (false) + 100.0f, 1000.0f), 18000.0f, f));
+            const auto& cross2 = handles.of<params::satCross2>();
+            const auto& range = cross2.declaration;
+            write (cross2, juce::jlimit (std::max (processor.getSatCrossoverFreq (false) + satCrossoverGapHz, range.minimum), range.maximum, f));
         }
         else
         {
-            const auto hi = processor.getSatBandCount() == 3 ? std::min (processor.getSatCrossoverFreq (true) - 100.0f, 4000.0f) : 4000.0f;
-            setParam (params::satCross1.id, f < 40.0f ? 40.0f : (f > hi ? hi : f));
+            const auto& cross1 = handles.of<params::satCross1>();
+            const auto& range = cross1.declaration;
+            const auto hi = processor.getSatBandCount() == params::satBandCount.maximum ? std::min (processor.getSatCrossoverFreq (true) - satCrossoverGapHz, range.maximum) : range.maximum;
+            write (cross1, f < range.minimum ? range.minimum : (f > hi ? hi : f));
         }
     }
     else
@@ -677,23 +701,24 @@ void ModuleDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
 
     const auto hit = hitTestBand (p);
     const auto band = hit >= 0 ? hit : state.selectedEqBand;
-    if (band < 0 || band > 11 || ! processor.isEqBandOn (band))
+    if (band < 0 || band >= params::eqBands.count || ! processor.isEqBandOn (band))
         return;
 
     state.selectedEqBand = band;
-    setParam (params::eqSoloBand.id, (float) band);
+    write (handles.of<params::eqSoloBand>(), (float) band);
     state.hoveredBand = band;
 
     const auto type = processor.getEqBandType (band);
     const auto modified = e.mods.isShiftDown() || e.mods.isCtrlDown() || e.mods.isAltDown();
-    if ((type == 0 || type == 4) && ! modified)
+    if (isCutShape (type) && ! modified)
     {
-        const auto slope = juce::jlimit (0, 8, (int) std::lround (param (bandId (band, eq::slope))));
-        setParam (bandId (band, eq::slope), (float) juce::jlimit (0, 8, slope + (wheel.deltaY >= 0.0f ? 1 : -1)));
+        const auto& slope = handles.of<eq::slope>()[(size_t) band];
+        write (slope, (float) slope.declaration.clamp (slope.get() + (wheel.deltaY >= 0.0f ? 1 : -1)));
     }
     else
     {
-        setParam (bandId (band, eq::q), juce::jlimit (0.1f, 24.0f, param (bandId (band, eq::q)) * std::pow (1.2f, 10.0f * wheel.deltaY)));
+        const auto& q = handles.of<eq::q>()[(size_t) band];
+        write (q, q.declaration.clamp (q.get() * std::pow (1.2f, 10.0f * wheel.deltaY)));
     }
 
     notifySelectionChanged();

@@ -78,6 +78,8 @@ void ModuleDisplay::paintCompressorPage (juce::Graphics& g, juce::Rectangle<floa
 
 namespace
 {
+static_assert (std::size (palette::satBands) == (size_t) params::satBands.count);
+
 juce::Colour satBandColour (int band)
 {
     return juce::Colour (palette::satBands[(size_t) band]);
@@ -95,11 +97,6 @@ void drawTextBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 fi
     drawText (g, text, box, juce::Justification::centred);
 }
 
-float satLevelY (juce::Rectangle<float> lane, float db)
-{
-    return lane.getY() + lane.getHeight() * (12.0f - juce::jlimit (-12.0f, 12.0f, db)) / 24.0f;
-}
-
 // The part of the lane one band takes, between its crossovers d1 and d2.
 juce::Rectangle<float> satBandLaneBounds (juce::Rectangle<float> lane, int count, float d1, float d2, int band)
 {
@@ -107,7 +104,7 @@ juce::Rectangle<float> satBandLaneBounds (juce::Rectangle<float> lane, int count
     if (band == 1)
     {
         l = d1;
-        r = count == 3 ? d2 : lane.getRight();
+        r = count == params::satBandCount.maximum ? d2 : lane.getRight();
     }
     else if (band == 2)
     {
@@ -129,7 +126,7 @@ juce::Rectangle<float> ModuleDisplay::satLaneBounds (juce::Rectangle<float> plot
 
 void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
 {
-    const auto count = juce::jlimit (1, 3, processor.getSatBandCount());
+    const auto count = params::satBandCount.clamp (processor.getSatBandCount());
     const auto cross1 = processor.getSatCrossoverFreq (false);
     const auto cross2 = processor.getSatCrossoverFreq (true);
 
@@ -152,14 +149,14 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
     g.drawRoundedRectangle (lane, 8.0f, 1.0f);
 
     const auto d1 = count >= 2 ? frequencyToX (lane, cross1) : lane.getRight();
-    const auto d2 = count == 3 ? frequencyToX (lane, cross2) : lane.getRight();
+    const auto d2 = count == params::satBandCount.maximum ? frequencyToX (lane, cross2) : lane.getRight();
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (lane.toNearestInt());
 
         for (int i = 0; i < count; ++i)
         {
-            const auto drive = processor.getSatBandDrive (i) / 100.0f;
+            const auto drive = rangeFraction (params::satBand::drive.field, processor.getSatBandDrive (i));
             g.setColour (satBandColour (i).withAlpha (i == sel ? drive * 0.12f + 0.16f : drive * 0.06f + 0.07f));
             g.fillRect (satBandLaneBounds (lane, count, d1, d2, i));
         }
@@ -168,7 +165,7 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
 
     if (count >= 2)
         paintSatCrossoverMarker (g, lane, cross1, 0);
-    if (count == 3)
+    if (count == params::satBandCount.maximum)
         paintSatCrossoverMarker (g, lane, cross2, 1);
 
     for (int i = 0; i < count; ++i)
@@ -183,10 +180,11 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
 void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int sel)
 {
     static const char* const names[] = { "TUBE", "TAPE", "WARM", "CLIP", "FOLD", "GENTLE" };
+    static_assert (std::size (names) == (size_t) params::satBand::style.field.count());
     const auto chipColour = satBandColour (sel);
     const auto activeStyle = processor.getSatBandStyle (sel);
     g.setFont (font (10.5f, true));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < params::satBand::style.field.count(); ++i)
     {
         const juce::Rectangle<float> chip (chipRow.getCentreX() - 237.0f + (float) i * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight());
         const auto active = i == activeStyle;
@@ -199,7 +197,7 @@ void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float
     }
 
     const auto slopeBox = chipRow.withTrimmedLeft (chipRow.getWidth() - 124.0f).reduced (0.0f, 2.0f);
-    drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName ((int) std::lround (param (params::satSlope.id))));
+    drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName (handles.of<params::satSlope>().get()));
 }
 
 // The level lines, the output spectrum and the frequency grid inside the lane.
@@ -293,7 +291,7 @@ void ModuleDisplay::paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<floa
 
     g.setColour (active ? colour.withAlpha (0.92f) : colourAt (palette::dimText, 0.5f));
     g.setFont (font (9.5f, true));
-    drawText (g, "BAND " + juce::String (i + 1), juce::Rectangle<float> (rect.getCentreX() - 38.0f, lane.getY() + 6.0f, 76.0f, 13.0f), juce::Justification::centred);
+    drawText (g, "BAND " + bandNumberText (i), juce::Rectangle<float> (rect.getCentreX() - 38.0f, lane.getY() + 6.0f, 76.0f, 13.0f), juce::Justification::centred);
 
     if (active || i == state.draggedSatLevelBand)
     {
@@ -309,45 +307,47 @@ void ModuleDisplay::paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle
     const auto drawBandCountButton = [&] (float x, const juce::String& sign)
     { drawTextBox (g, { x, lane.getY() + 6.0f, 20.0f, 20.0f }, palette::buttonFace, 4.0f, palette::text, 14.0f, sign); };
     auto x = lane.getRight() - 26.0f;
-    if (count < 3)
+    if (count < params::satBandCount.maximum)
     {
         drawBandCountButton (x, "+");
         x -= 24.0f;
     }
-    if (count > 1)
+    if (count > params::satBandCount.minimum)
         drawBandCountButton (x, "-");
 }
 
 // Read-outs of the selected band: ten labelled bars with their values.
 void ModuleDisplay::paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int sel)
 {
-    const auto value = [this, sel] (const auto& field)
-    { return param (corvane::bandParameterId (field, sel + 1)); };
+    namespace sat = params::satBand;
+    const auto band = (size_t) sel;
+    const auto value = [band] (const auto& field)
+    { return field[band].get(); };
     const auto toneText = [] (float v)
     { return (v >= 0.0f ? "+" : "") + fixedNumber (v, 2) + " dB"; };
-    const auto toneFraction = [] (float v)
-    { return (juce::jlimit (-12.0f, 12.0f, v) + 12.0f) / 24.0f; };
+    const auto tone = [] (const auto& field, float v)
+    { return rangeFraction (field.field, field.field.clamp (v)); };
 
-    namespace sat = params::satBand;
-    const auto mix = value (sat::mix), feedback = value (sat::feedback), freq = value (sat::feedbackFreq), dynamics = value (sat::dynamics);
-    const auto drive = value (sat::drive), bass = value (sat::bass), mid = value (sat::mid), treble = value (sat::treble), presence = value (sat::presence);
-    const auto output = param (params::satOutput.id);
+    const auto mix = value (handles.of<sat::mix>()), feedback = value (handles.of<sat::feedback>()), freq = value (handles.of<sat::feedbackFreq>()), dynamics = value (handles.of<sat::dynamics>());
+    const auto drive = value (handles.of<sat::drive>()), bass = value (handles.of<sat::bass>()), mid = value (handles.of<sat::mid>()), treble = value (handles.of<sat::treble>()), presence = value (handles.of<sat::presence>());
+    const auto output = handles.of<params::satOutput>().get();
 
     const SatReadout columns[] = {
-        { "MIX", plainNumber (mix) + "%", mix / 100.0f, false },
-        { "FEEDBACK", plainNumber (feedback) + "%", feedback / 100.0f, false },
+        { "MIX", plainNumber (mix) + "%", rangeFraction (sat::mix.field, mix), false },
+        { "FEEDBACK", plainNumber (feedback) + "%", rangeFraction (sat::feedback.field, feedback), false },
         { "FREQ", freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 2) + " kHz" : plainNumber (freq) + " Hz", std::log (juce::jlimit (20.0f, 20000.0f, freq) / 20.0f) / std::log (1000.0f), false },
-        { "DYNAMICS", fixedNumber (dynamics, 3), (dynamics + 1.0f) * 0.5f, true },
-        { "DRIVE", fixedNumber (drive, 1) + "%", drive / 100.0f, false },
-        { "BASS", toneText (bass), toneFraction (bass), true },
-        { "MID", toneText (mid), toneFraction (mid), true },
-        { "TREBLE", toneText (treble), toneFraction (treble), true },
-        { "PRESENCE", toneText (presence), toneFraction (presence), true },
-        { "OUTPUT", (output >= 0.0f ? "+" : "") + fixedNumber (output, 1) + " dB", (output + 6.0f) / 12.0f, true },
+        { "DYNAMICS", fixedNumber (dynamics, 3), rangeFraction (sat::dynamics.field, dynamics), true },
+        { "DRIVE", fixedNumber (drive, 1) + "%", rangeFraction (sat::drive.field, drive), false },
+        { "BASS", toneText (bass), tone (sat::bass, bass), true },
+        { "MID", toneText (mid), tone (sat::mid, mid), true },
+        { "TREBLE", toneText (treble), tone (sat::treble, treble), true },
+        { "PRESENCE", toneText (presence), tone (sat::presence, presence), true },
+        { "OUTPUT", (output >= 0.0f ? "+" : "") + fixedNumber (output, 1) + " dB", rangeFraction (params::satOutput, output), true },
     };
 
-    const auto w = readoutRow.getWidth() / 10.0f;
-    for (int c = 0; c < 10; ++c)
+    constexpr auto columnCount = (int) std::size (columns);
+    const auto w = readoutRow.getWidth() / (float) columnCount;
+    for (int c = 0; c < columnCount; ++c)
         paintSatReadout (g, juce::Rectangle<float> (readoutRow.getX() + (float) c * w, readoutRow.getY(), w, readoutRow.getHeight()), columns[c], satBandColour (sel), w < 86.0f);
 }
 

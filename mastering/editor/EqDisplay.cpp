@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace params = corvane::params;
+
 using namespace corvane::display;
 
 void ModuleDisplay::drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot)
@@ -215,7 +217,7 @@ void ModuleDisplay::paintEqResponse (juce::Graphics& g, juce::Rectangle<float> p
 
 void ModuleDisplay::paintEqNodes (juce::Graphics& g)
 {
-    for (int band = 0; band < 12; ++band)
+    for (int band = 0; band < params::eqBands.count; ++band)
     {
         if (! processor.isEqBandOn (band))
             continue;
@@ -231,7 +233,7 @@ void ModuleDisplay::paintEqNodes (juce::Graphics& g)
         g.drawEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r, selected ? 2.0f : 1.2f);
         g.setColour (juce::Colour (palette::background));
         g.setFont (font (10.0f, true));
-        drawText (g, juce::String (band + 1), truncatedBox (p.x - r, p.y - r + 1.0f, 2.0f * r, 2.0f * r), juce::Justification::centred);
+        drawText (g, bandNumberText (band), truncatedBox (p.x - r, p.y - r + 1.0f, 2.0f * r, 2.0f * r), juce::Justification::centred);
     }
 }
 
@@ -268,7 +270,7 @@ void ModuleDisplay::paintEqAddCursor (juce::Graphics& g, juce::Rectangle<float> 
 void ModuleDisplay::paintEqReadout (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto selected = state.selectedEqBand;
-    if (selected < 0 || selected >= 12 || ! processor.isEqBandOn (selected))
+    if (selected < 0 || selected >= params::eqBands.count || ! processor.isEqBandOn (selected))
         return;
 
     auto box = juce::Rectangle<float> (610.0f, 28.0f).withCentre (plot.getCentre());
@@ -309,9 +311,9 @@ juce::String ModuleDisplay::eqBandReadoutText (int band) const
 {
     const auto type = processor.getEqBandType (band);
     const auto freq = processor.getEqBandFreq (band);
-    auto text = "BAND " + juce::String (band + 1) + "  " + CorvaneAudioProcessor::getEqTypeName (type)
+    auto text = "BAND " + bandNumberText (band) + "  " + CorvaneAudioProcessor::getEqTypeName (type)
                 + "  |  " + CorvaneAudioProcessor::getStereoModeName (processor.getEqBandStereoMode (band));
-    if (type == 0 || type == 4)
+    if (isCutShape (type))
         text << "  |  " << CorvaneAudioProcessor::getEqSlopeName (processor.getEqBandSlope (band));
     text << "  |  " << (freq < 1000.0f ? fixedNumber (freq, 1) : plainNumber (freq)) << " Hz"
          << "  |  " << fixedNumber (processor.getEqBandGain (band), 1) << " dB"

@@ -27,6 +27,10 @@ ScopeSoloMemory& scopeSoloMemory()
     return memory;
 }
 
+// One more band than crossovers, and a colour for each.
+static_assert (params::imageCrossovers.size() + 1 == (size_t) params::imageBands.count);
+static_assert (std::size (palette::imagerBands) == (size_t) params::imageBands.count);
+
 juce::Colour bandColour (int band)
 {
     return juce::Colour (palette::imagerBands[(size_t) band]);
@@ -163,8 +167,8 @@ private:
 // What the imaging page shows of its parameters and meters.
 struct ModuleDisplay::ImagerReadings
 {
-    float crossovers[3];
-    float widths[4];
+    std::array<float, params::imageCrossovers.size()> crossovers;
+    std::array<float, (size_t) params::imageBands.count> widths;
     bool soloOn;
     int soloBand;
     float width, corr;
@@ -197,9 +201,12 @@ struct ModuleDisplay::ScopeFrame : ScopeSignal
 
 ModuleDisplay::ImagerReadings ModuleDisplay::readImager (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
-    ImagerReadings readings { { param (params::imageCross1.id), param (params::imageCross2.id), param (params::imageCross3.id) }, {}, param (params::imageSoloOn.id) > 0.5f, juce::jlimit (0, 3, (int) std::lround (param (params::imageSoloBand.id))), enabled ? juce::jlimit (0.0f, 200.0f, meters.widthPercent) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, meters.correlation) : 0.0f, param (params::imageStereoize.id) };
-    for (int k = 0; k < 4; ++k)
-        readings.widths[k] = juce::jlimit (-100.0f, 100.0f, param (corvane::bandParameterId (params::imageBand::width, k + 1)));
+    ImagerReadings readings { {}, {}, handles.of<params::imageSoloOn>().get(), handles.of<params::imageSoloBand>().get(), enabled ? juce::jlimit (0.0f, 200.0f, meters.widthPercent) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, meters.correlation) : 0.0f, handles.of<params::imageStereoize>().get() };
+    for (size_t l = 0; l < readings.crossovers.size(); ++l)
+        readings.crossovers[l] = imagerCrossovers[l]->get();
+    const auto& widths = handles.of<params::imageBand::width>();
+    for (size_t k = 0; k < readings.widths.size(); ++k)
+        readings.widths[k] = valueInRange (widths[k]);
     return readings;
 }
 
@@ -299,12 +306,12 @@ void ModuleDisplay::paintImagerBandStrip (juce::Graphics& g, const ImagerReading
         g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), top, 1.0f, bottom - top));
     }
 
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < params::imageBands.count; ++k)
         paintImagerBandBadges (g, k, edges[k] + 8.0f, strip.getY() + 26.0f, readings.soloOn && k == readings.soloBand);
-    for (int k = 0; k < 4; ++k)
-        paintImagerBandLane (g, k, edges[k], edges[k + 1], top, bottom, readings.widths[k]);
-    for (int l = 0; l < 3; ++l)
-        paintImagerCrossover (g, strip, edges[l + 1], readings.crossovers[l], l == state.draggedImagerCrossover);
+    for (int k = 0; k < params::imageBands.count; ++k)
+        paintImagerBandLane (g, k, edges[k], edges[k + 1], top, bottom, readings.widths[(size_t) k]);
+    for (int l = 0; l < (int) readings.crossovers.size(); ++l)
+        paintImagerCrossover (g, strip, edges[l + 1], readings.crossovers[(size_t) l], l == state.draggedImagerCrossover);
 }
 
 void ModuleDisplay::paintImagerBandBadges (juce::Graphics& g, int k, float x, float y, bool soloed)
@@ -317,7 +324,7 @@ void ModuleDisplay::paintImagerBandBadges (juce::Graphics& g, int k, float x, fl
     g.setColour (colour.withAlpha (hot ? 0.95f : 0.55f));
     g.drawRoundedRectangle (badge, 7.0f, 1.0f);
     g.setFont (font (8.6f, true));
-    drawText (g, "B" + juce::String (k + 1), badge, juce::Justification::centred);
+    drawText (g, "B" + bandNumberText (k), badge, juce::Justification::centred);
 
     const juce::Rectangle<float> solo (badge.getRight() + 4.0f, y, 17.0f, 15.0f);
     g.setColour (soloed ? colour.withAlpha (0.9f) : juce::Colour (palette::cardFill).withAlpha ((juce::uint8) 0xCC));
@@ -336,7 +343,7 @@ void ModuleDisplay::paintImagerBandLane (juce::Graphics& g, int k, float left, f
     const auto hot = isImagerBandHot (k);
     const auto h = bottom - top;
     const auto c = top + 0.52f * h;
-    const auto v = c - w / 100.0f * 0.4f * h;
+    const auto v = c - w / params::imageBand::width.field.maximum * 0.4f * h;
 
     g.setColour (colour.withAlpha (k == state.selectedImagerBand ? 0.15f : (k == state.hoveredImagerBand ? 0.11f : 0.06f)));
     g.fillRect (juce::Rectangle<float> (left, top, right - left, h));
@@ -401,7 +408,7 @@ void ModuleDisplay::paintImagerWidthPanel (juce::Graphics& g, const ImagerReadin
     // The panel changes only with the widths, the stereoize amount and the band
     // selected or hovered; it lies on the plot's colour.
     const auto panel = imagerWidthPanelBounds();
-    const WidthPanelKey key { { readings.widths[0], readings.widths[1], readings.widths[2], readings.widths[3] }, readings.stereoize, state.selectedImagerBand, state.hoveredImagerBand };
+    const WidthPanelKey key { readings.widths, readings.stereoize, state.selectedImagerBand, state.hoveredImagerBand };
     keptCanvas.paint (g, widthPanel, panel.getSmallestIntegerContainer().expanded (2), juce::Colour (palette::plotFill), key, [&] (juce::Graphics& layer)
                       { drawImagerWidthPanel (layer, panel, readings); });
 }
@@ -426,11 +433,12 @@ void ModuleDisplay::drawImagerWidthPanel (juce::Graphics& g, juce::Rectangle<flo
     g.setFont (font (9.6f, false));
     drawText (g, "Drag the band lane above, or fine-tune here.", titleRow, juce::Justification::centredRight);
 
-    for (int k = 0; k < 4; ++k)
+    constexpr auto bands = (float) params::imageBands.count;
+    for (int k = 0; k < params::imageBands.count; ++k)
     {
-        const auto column = juce::Rectangle<float> (area.getX() + (float) k * area.getWidth() / 4.0f, area.getY(), area.getWidth() / 4.0f, area.getHeight())
+        const auto column = juce::Rectangle<float> (area.getX() + (float) k * area.getWidth() / bands, area.getY(), area.getWidth() / bands, area.getHeight())
                                 .reduced (8.0f, 0.0f);
-        paintImagerWidthCard (g, k, column, readings.widths[k]);
+        paintImagerWidthCard (g, k, column, readings.widths[(size_t) k]);
     }
     paintStereoizeRow (g, row, readings.stereoize);
 }
@@ -455,13 +463,13 @@ void ModuleDisplay::paintImagerWidthCard (juce::Graphics& g, int k, juce::Rectan
     g.setColour (colour.withAlpha (hot ? 0.95f : 0.62f));
     g.drawRoundedRectangle (badge, 7.0f, 0.85f);
     g.setFont (font (8.4f, true));
-    drawText (g, "B" + juce::String (k + 1), badge, juce::Justification::centred);
+    drawText (g, "B" + bandNumberText (k), badge, juce::Justification::centred);
 
     const auto t0 = badge.getBottom() + 10.0f;
     const auto t1 = column.getBottom() - 56.0f;
     const auto half = std::max (1.0f, t1 - t0) / 2.0f;
     const auto mid = t0 + half;
-    const auto v = mid - w / 100.0f * half;
+    const auto v = mid - w / params::imageBand::width.field.maximum * half;
     g.setColour (colourAt (palette::frame, hot ? 0.62f : 0.38f));
     g.drawLine (cx, t0, cx, t1, hot ? 1.8f : 1.2f);
     g.setColour (colourAt (palette::dimText, 0.26f));
@@ -491,7 +499,7 @@ void ModuleDisplay::paintImagerWidthCard (juce::Graphics& g, int k, juce::Rectan
 
 void ModuleDisplay::paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row, float stereoize)
 {
-    const auto s = stereoize / 100.0f;
+    const auto s = rangeFraction (params::imageStereoize, stereoize);
     const auto on = stereoize > 0.1f;
     const auto cy = row.getY() + 0.45f * row.getHeight();
     const auto x0 = row.getX() + 100.0f;
@@ -786,7 +794,7 @@ void ModuleDisplay::paintScopeLabels (juce::Graphics& g, const ScopeFrame& frame
     g.setColour (colour.withAlpha (0.88f));
     g.drawRoundedRectangle (badge, 8.0f, 1.0f);
     g.setFont (font (9.0f, true));
-    drawText (g, "SOLO BAND " + juce::String (readings.soloBand + 1), badge, juce::Justification::centred);
+    drawText (g, "SOLO BAND " + bandNumberText (readings.soloBand), badge, juce::Justification::centred);
 
     if (frame.mono)
     {

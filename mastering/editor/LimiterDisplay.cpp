@@ -75,8 +75,8 @@ struct ModuleDisplay::LimiterReadings
 ModuleDisplay::LimiterReadings ModuleDisplay::readLimiter (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
     LimiterReadings readings;
-    readings.gain = juce::jlimit (0.0f, 30.0f, param (params::limiterGain.id));
-    readings.ceiling = juce::jlimit (-12.0f, 0.0f, param (params::ceiling.id));
+    readings.gain = valueInRange (handles.of<params::limiterGain>());
+    readings.ceiling = valueInRange (handles.of<params::ceiling>());
     readings.gr = enabled ? std::abs (meters.limiterGainReductionDb) : 0.0f;
     readings.outPeak = enabled ? meters.outputPeakDb : -100.0f;
     readings.outRms = enabled ? meters.outputRmsDb : -100.0f;
@@ -312,8 +312,10 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
     }
 }
 
+// The fader spans the gain's range, from 0 dB at the bottom.
 void ModuleDisplay::paintLimiterGainFader (juce::Graphics& g, const LimiterReadings& readings)
 {
+    static_assert (params::limiterGain.minimum == 0.0f);
     const auto gb = limiterGainBounds();
     const auto f = gb.reduced (18.0f);
     const auto cx = f.getCentreX();
@@ -329,13 +331,13 @@ void ModuleDisplay::paintLimiterGainFader (juce::Graphics& g, const LimiterReadi
     g.setFont (font (9.0f, true));
     for (const auto v : { 0, 6, 12, 18, 24, 30 })
     {
-        const auto y = f.getBottom() + (f.getY() - f.getBottom()) * (float) v / 30.0f;
+        const auto y = f.getBottom() + (f.getY() - f.getBottom()) * (float) v / params::limiterGain.maximum;
         g.setColour (colourAt (palette::dimText, v == 0 ? 0.72f : 0.42f));
         g.drawLine (cx - 10.0f, y, cx + 10.0f, y, 1.0f);
         drawText (g, juce::String (v), juce::Rectangle<float> (f.getX(), y - 7.0f, 22.0f, 14.0f), juce::Justification::centredLeft);
     }
 
-    const auto ty = f.getBottom() + (f.getY() - f.getBottom()) * readings.gain / 30.0f;
+    const auto ty = f.getBottom() + (f.getY() - f.getBottom()) * readings.gain / params::limiterGain.maximum;
     g.setColour (colourAt (palette::accent, 0.88f));
     g.fillRoundedRectangle (juce::Rectangle<float> (f.getX() + 0.38f * f.getWidth(), ty, 0.24f * f.getWidth(), f.getBottom() - ty), 4.0f);
 
@@ -369,7 +371,7 @@ void ModuleDisplay::paintLimiterCeilingPanel (juce::Graphics& g, const LimiterRe
         if (reaches (g, layout.box (box)))
             drawReadoutBox (g, layout.box (box), labels[box], texts[box], juce::Colour (colours[box]));
 
-    const auto y = m.getY() + m.getHeight() * (-readings.ceiling / 12.0f);
+    const auto y = m.getY() + m.getHeight() * ceilingDepth (readings.ceiling);
     g.setColour (juce::Colour (palette::ceilingLine));
     g.fillRect (juce::Rectangle<float> (m.getX(), (float) juce::roundToInt (y), m.getWidth(), 1.0f));
 
@@ -470,7 +472,8 @@ void ModuleDisplay::paintLimiterReductionMeter (juce::Graphics& g, const Limiter
 
 juce::String ModuleDisplay::limiterStyleLineText() const
 {
-    return "STYLE  " + limiterStyleName (param (params::limiterStyle.id)) + "     LOOK  " + formatLookahead (param (params::limiterLookahead.id))
-           + "     ATT  " + formatLimiterTime (param (params::limiterAttack.id)) + "     REL  " + formatLimiterTime (param (params::limiterRelease.id))
-           + "     LINK  " + plainNumber (param (params::limiterLinkTransients.id)) + "/" + plainNumber (param (params::limiterLinkRelease.id)) + "%";
+    const auto& h = handles;
+    return "STYLE  " + limiterStyleName (h.of<params::limiterStyle>().plain()) + "     LOOK  " + formatLookahead (h.of<params::limiterLookahead>().get())
+           + "     ATT  " + formatLimiterTime (h.of<params::limiterAttack>().get()) + "     REL  " + formatLimiterTime (h.of<params::limiterRelease>().get())
+           + "     LINK  " + plainNumber (h.of<params::limiterLinkTransients>().get()) + "/" + plainNumber (h.of<params::limiterLinkRelease>().get()) + "%";
 }

@@ -5,21 +5,21 @@
 
 using namespace corvane::display;
 
+namespace params = corvane::params;
+
 ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, EditorServices s)
     : processor (p)
+    , handles (p.handles)
+    , pageSwitches (handlesOf<params::moduleSwitches> (p.handles))
+    , imagerCrossovers (handlesOf<params::imageCrossovers> (p.handles))
     , services (std::move (s))
 {
 }
 
-float ModuleDisplay::param (const juce::String& id) const
-{
-    return services.getParameterValue != nullptr ? services.getParameterValue (id) : 0.0f;
-}
-
-void ModuleDisplay::setParam (const juce::String& id, float plainValue)
+void ModuleDisplay::write (const veldra::param::ParameterAccess& parameter, float plainValue)
 {
     if (services.setParameterValue != nullptr)
-        services.setParameterValue (id, plainValue);
+        services.setParameterValue (parameter, plainValue);
 }
 
 void ModuleDisplay::notifySelectionChanged()
@@ -34,20 +34,25 @@ void ModuleDisplay::requestRepaint()
         services.repaint();
 }
 
+const params::BoolHandle* ModuleDisplay::pageSwitch (int page) const noexcept
+{
+    return juce::isPositiveAndBelow (page, (int) pageSwitches.size()) ? pageSwitches[(size_t) page] : nullptr;
+}
+
 bool ModuleDisplay::isPageModuleEnabled (int page) const
 {
-    const auto& switches = corvane::params::moduleSwitches;
-    if (! juce::isPositiveAndBelow (page, (int) switches.size()))
-        return true;
-    const auto* id = switches[(size_t) page]->id;
-    if (processor.parameters.getParameter (id) == nullptr)
-        return false;
-    return param (id) > 0.5f;
+    const auto* on = pageSwitch (page);
+    return on == nullptr || on->get();
 }
 
 bool ModuleDisplay::typeHasGain (int type) noexcept
 {
-    return type == 1 || type == 2 || type == 3 || type == 7 || type == 8;
+    return type == corvane::lowShelf || type == corvane::bell || type == corvane::highShelf || type == corvane::tiltShelf || type == corvane::flatTilt;
+}
+
+bool ModuleDisplay::isCutShape (int type) noexcept
+{
+    return type == corvane::lowCut || type == corvane::highCut;
 }
 
 juce::String ModuleDisplay::moduleTitle (int page)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneAudioProcessor.h"
+#include "CorvaneParameters.h"
 #include "KeptCanvas.h"
 #include "ModuleDisplayState.h"
 
@@ -8,6 +9,25 @@
 
 #include <array>
 #include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace corvane::display
+{
+template <const auto& declarations, size_t... index>
+auto handlesOf (const params::Handles& handles, std::index_sequence<index...>)
+{
+    return std::array { &handles.of<*declarations[index]>()... };
+}
+
+// The handles of an array of declarations, in its order.
+template <const auto& declarations>
+auto handlesOf (const params::Handles& handles)
+{
+    return handlesOf<declarations> (handles, std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype (declarations)>>> {});
+}
+} // namespace corvane::display
 
 // The large framed area in the middle of CORVANE's editor, in which each module
 // page draws its instrument (EQ curve and analyser, compressor strip, saturation
@@ -21,9 +41,7 @@ public:
     struct EditorServices
     {
         // Writes a parameter's plain value with host notification (the editor's setParameterValue).
-        std::function<void (const juce::String& id, float plainValue)> setParameterValue;
-        // Reads a parameter's plain value (the editor's getParameterValue).
-        std::function<float (const juce::String& id)> getParameterValue;
+        std::function<void (const veldra::param::ParameterAccess& parameter, float plainValue)> setParameterValue;
         // The selected EQ or saturation band, the saturation set-up or the page changed:
         // the editor re-binds its knobs.
         std::function<void()> selectionChanged;
@@ -105,8 +123,12 @@ public:
     float getEqDisplayRangeDb() const noexcept;
     juce::Point<float> getHandlePosition (int index) const;
     int hitTestBand (juce::Point<float> p) const;
+    // The height of a saturation band level in the lane: the level's declared maximum at the top, its minimum at the bottom.
+    static float satLevelY (juce::Rectangle<float> lane, float levelDb) noexcept;
     bool hasAnyEqBandOn() const;
     bool isPageModuleEnabled (int page) const;
+    // The on/off switch of a module page; null for a page without one.
+    const corvane::params::BoolHandle* pageSwitch (int page) const noexcept;
 
     // The parts into which the saturation, imaging and limiter pages divide the display.
     juce::Rectangle<float> satBandAreaBounds() const;
@@ -116,6 +138,11 @@ public:
     juce::Rectangle<float> limiterGainBounds() const;
     juce::Rectangle<float> limiterCeilingBounds() const;
     juce::Rectangle<float> limiterOutputBounds() const;
+
+    // The least distance the editor keeps between neighbouring crossovers: the
+    // imager's first and second, its second and third, and the saturation's two.
+    static constexpr std::array<float, 2> imagerCrossoverGapsHz { 80.0f, 160.0f };
+    static constexpr float satCrossoverGapHz = 100.0f;
 
     // Pointer edits: moves the dragged handle to p; adds an EQ band at p.
     void applyHandleDrag (juce::Point<float> p);
@@ -133,13 +160,18 @@ public:
     juce::MouseCursor::StandardCursorType getLastCursor() const noexcept { return lastCursor; }
 
 private:
-    float param (const juce::String& id) const;
-    void setParam (const juce::String& id, float plainValue);
+    // Writes a plain value through the editor.
+    void write (const veldra::param::ParameterAccess& parameter, float plainValue);
     void notifySelectionChanged();
     void requestRepaint();
     void setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor);
     void cancelDrags() noexcept;
     static bool typeHasGain (int type) noexcept;
+    static bool isCutShape (int type) noexcept;
+    // A float parameter's value, held to its declared range.
+    static float valueInRange (const corvane::params::FloatHandle& parameter) noexcept { return parameter.declaration.clamp (parameter.get()); }
+    // Where the ceiling line lies down the depth of the ceiling's range: 0 at its top, 1 at its bottom.
+    static float ceilingDepth (float ceilingDb) noexcept;
 
     struct PageRects
     {
@@ -234,6 +266,9 @@ private:
     bool hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p, int previousImagerBand);
 
     CorvaneAudioProcessor& processor;
+    const corvane::params::Handles& handles;
+    const std::array<const corvane::params::BoolHandle*, corvane::params::moduleSwitches.size()> pageSwitches;
+    const std::array<const corvane::params::FloatHandle*, corvane::params::imageCrossovers.size()> imagerCrossovers;
     EditorServices services;
     ModuleDisplayState state;
     juce::MouseCursor::StandardCursorType lastCursor = juce::MouseCursor::NormalCursor;
@@ -282,7 +317,7 @@ private:
     // What the imaging page's width panel shows.
     struct WidthPanelKey
     {
-        float widths[4];
+        std::array<float, (size_t) corvane::params::imageBands.count> widths;
         float stereoize;
         int selectedBand, hoveredBand;
         bool operator== (const WidthPanelKey&) const = default;

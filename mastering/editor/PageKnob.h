@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneParameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -12,8 +14,8 @@ struct PageKnob
     juce::Slider slider;
     juce::Label captionLabel;
     juce::Label valueLabel;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment; // null while unbound
-    juce::String parameterId; // empty: no binding on this page
+    std::unique_ptr<juce::SliderParameterAttachment> attachment; // null while unbound
+    const veldra::param::ParameterAccess* parameter = nullptr; // null: no binding on this page
     juce::String caption;
     juce::String unitSuffix;
     int decimals = 1;
@@ -22,7 +24,8 @@ struct PageKnob
     struct ShownValue
     {
         double value = 0.0;
-        juce::String parameterId, caption, unitSuffix;
+        const veldra::param::ParameterAccess* parameter = nullptr;
+        juce::String caption, unitSuffix;
         int decimals = 1, page = -1;
         bool operator== (const ShownValue&) const = default;
     };

@@ -180,7 +180,7 @@ TEST_F (CorvaneEditorFrame, CompressorPageUsesThreeColumnsAndImagingPageHidesEve
         EXPECT_FALSE (editor->getPageKnob (i).slider.isVisible()) << i;
         EXPECT_FALSE (editor->getPageKnob (i).valueLabel.isVisible()) << i;
     }
-    EXPECT_EQ (editor->getPageKnob (0).parameterId, "imageB1Width");
+    EXPECT_EQ (corvane::test::boundId (editor->getPageKnob (0)), "imageB1Width");
 }
 
 TEST_F (CorvaneEditorFrame, SettingsPageHidesTheModuleViewAndBackReturnsToThePage)

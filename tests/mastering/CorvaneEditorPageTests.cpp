@@ -1,7 +1,9 @@
 #include "CorvaneEditorTestSupport.h"
 
 using corvane::test::alpha8;
+using corvane::test::boundId;
 using corvane::test::EditorFixture;
+using corvane::test::handleWithId;
 
 using CorvaneEditorPage = EditorFixture;
 using Editor = CorvaneAudioProcessorEditor;
@@ -15,7 +17,7 @@ TEST_F (CorvaneEditorPage, EqPageWithoutASelectedBandBindsBandOneDisabledAndEnds
     for (int i = 0; i < 5; ++i)
     {
         auto& knob = editor->getPageKnob (i);
-        EXPECT_EQ (knob.parameterId, ids[i]);
+        EXPECT_EQ (boundId (knob), ids[i]);
         EXPECT_NE (knob.attachment, nullptr);
         EXPECT_TRUE (knob.slider.isVisible());
         EXPECT_FALSE (knob.slider.isEnabled());
@@ -23,7 +25,7 @@ TEST_F (CorvaneEditorPage, EqPageWithoutASelectedBandBindsBandOneDisabledAndEnds
         EXPECT_EQ (alpha8 (knob.captionLabel), 115);
     }
     EXPECT_EQ (editor->getPageKnob (3).captionLabel.getText(), "SHAPE");
-    EXPECT_TRUE (editor->getPageKnob (5).parameterId.isEmpty());
+    EXPECT_TRUE (boundId (editor->getPageKnob (5)).isEmpty());
     EXPECT_EQ (editor->getPageKnob (5).attachment, nullptr);
     EXPECT_FLOAT_EQ (plain ("eqSoloOn"), 0.0f);
 }
@@ -38,7 +40,7 @@ TEST_F (CorvaneEditorPage, SelectedEqBandRebindsTheKnobsAndSolosThatBand)
     const char* ids[] { "eqB3Freq", "eqB3Gain", "eqB3Q", "eqB3Type", "eqB3Slope" };
     for (int i = 0; i < 5; ++i)
     {
-        EXPECT_EQ (editor->getPageKnob (i).parameterId, ids[i]);
+        EXPECT_EQ (boundId (editor->getPageKnob (i)), ids[i]);
         EXPECT_TRUE (editor->getPageKnob (i).slider.isEnabled());
         EXPECT_EQ (alpha8 (editor->getPageKnob (i).slider), 255);
     }
@@ -57,15 +59,15 @@ TEST_F (CorvaneEditorPage, SaturationBandIsClampedToTheBandCountAndImagerSoloEnd
     editor->displayState().selectedSatBand = 2;
     editor->showPage (2);
     EXPECT_EQ (editor->displayState().selectedSatBand, 0);
-    EXPECT_EQ (editor->getPageKnob (0).parameterId, "satB1Mix");
-    EXPECT_EQ (editor->getPageKnob (9).parameterId, "satOutput");
+    EXPECT_EQ (boundId (editor->getPageKnob (0)), "satB1Mix");
+    EXPECT_EQ (boundId (editor->getPageKnob (9)), "satOutput");
 
     setPlain ("imageSoloOn", 1.0f);
     editor->showPage (3);
     EXPECT_FLOAT_EQ (plain ("imageSoloOn"), 1.0f);
     editor->showPage (4);
     EXPECT_FLOAT_EQ (plain ("imageSoloOn"), 0.0f);
-    EXPECT_EQ (editor->getPageKnob (6).parameterId, "ceiling");
+    EXPECT_EQ (boundId (editor->getPageKnob (6)), "ceiling");
 }
 
 TEST_F (CorvaneEditorPage, SwitchedOffModuleDisablesItsKnobsBlanksTheFooterAndDimsItsControls)
@@ -93,16 +95,14 @@ TEST_F (CorvaneEditorPage, SwitchedOffModuleDisablesItsKnobsBlanksTheFooterAndDi
     EXPECT_EQ (editor->getFooterReadoutLabel().getText(), "IN -inf    OUT -inf    GR 0.0 dB");
 }
 
-TEST_F (CorvaneEditorPage, ParameterAccessByIdIgnoresUnknownIdsAndSnapsToTheRange)
+TEST_F (CorvaneEditorPage, ParameterWritesSnapToTheRangeAndSkipValuesThatAreNotFinite)
 {
-    editor->setParameterValue ("noSuchParameter", 3.0f);
-    EXPECT_FLOAT_EQ (editor->getParameterValue ("noSuchParameter"), 0.0f);
-
-    editor->setParameterValue ("compAttack", 2.4f);
+    namespace params = corvane::params;
+    editor->setParameterValue (processor.handles.of<params::compAttack>(), 2.4f);
     EXPECT_FLOAT_EQ (plain ("compAttack"), 2.0f);
-    editor->setParameterValue ("ceiling", 5.0f);
-    EXPECT_FLOAT_EQ (editor->getParameterValue ("ceiling"), 0.0f);
-    editor->setParameterValue ("ceiling", std::numeric_limits<float>::quiet_NaN());
+    editor->setParameterValue (processor.handles.of<params::ceiling>(), 5.0f);
+    EXPECT_FLOAT_EQ (plain ("ceiling"), 0.0f);
+    editor->setParameterValue (processor.handles.of<params::ceiling>(), std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ (plain ("ceiling"), 0.0f);
 }
 
@@ -127,13 +127,18 @@ TEST_F (CorvaneEditorPage, KnobValueTexts)
         { "imageB1Width", "B1 WIDTH", "", 1, 0.0, "0.0" },
         { "imageB2Width", "B2 WIDTH", "", 1, 25.0, "+25.0" },
         { "imageB3Width", "B3 WIDTH", "", 1, -40.0, "-40.0" },
+        { "imageB4Width", "B4 WIDTH", "", 1, 10.0, "+10.0" },
+        { "imageCross3", "X3", " Hz", 0, 12000.0, "12.00 kHz" },
         { "satB1Bass", "BASS", " dB", 2, 0.0, "+0.00 dB" },
         { "satB2Mid", "MID", " dB", 2, -3.25, "-3.25 dB" },
+        { "satB3Presence", "PRESENCE", " dB", 2, 1.5, "+1.50 dB" },
+        { "satB3Level", "LEVEL", " dB", 1, 2.0, "+2.0 dB" },
         { "satOutput", "OUTPUT", " dB", 1, 1.5, "+1.5 dB" },
         { "satB1Mix", "MIX", "%", 0, 55.5, "55.5%" },
         { "satB1Drive", "DRIVE", "%", 1, 19.1, "19.1%" },
         { "satB1FeedbackFreq", "FREQ", " Hz", 0, 250.0, "250 Hz" },
         { "satB1FeedbackFreq", "FREQ", " Hz", 0, 2000.0, "2.00 kHz" },
+        { "satB3FeedbackFreq", "FREQ", " Hz", 0, 500.0, "500 Hz" },
         { "satB1Dynamics", "DYNAMICS", "", 3, 0.25, "0.250" },
         { "compAttack", "ATTACK", "", 0, 3.0, "1 ms" },
         { "compRelease", "RELEASE", "", 0, 6.0, "AUTO" },
@@ -150,7 +155,8 @@ TEST_F (CorvaneEditorPage, KnobValueTexts)
         PageKnob knob;
         knob.slider.setRange (-20000.0, 20000.0);
         knob.slider.setValue (c.value, juce::dontSendNotification);
-        knob.parameterId = c.id;
+        knob.parameter = handleWithId (processor, c.id);
+        ASSERT_NE (knob.parameter, nullptr) << c.id;
         knob.caption = c.caption;
         knob.unitSuffix = c.unit;
         knob.decimals = c.decimals;
@@ -160,13 +166,13 @@ TEST_F (CorvaneEditorPage, KnobValueTexts)
     PageKnob slope;
     slope.slider.setRange (0.0, 3.0);
     slope.slider.setValue (1.6);
-    slope.parameterId = "satSlope";
+    slope.parameter = handleWithId (processor, "satSlope");
     EXPECT_EQ (editor->formatKnobValue (slope), CorvaneAudioProcessor::getSatSlopeName (2));
 
     PageKnob shape;
     shape.slider.setRange (0.0, 9.0);
     shape.slider.setValue (2.0);
-    shape.parameterId = "eqB1Type";
+    shape.parameter = handleWithId (processor, "eqB1Type");
     shape.caption = "SHAPE";
     EXPECT_EQ (editor->formatKnobValue (shape), CorvaneAudioProcessor::getEqTypeName (2));
 }
@@ -194,8 +200,9 @@ TEST_F (CorvaneEditorPage, SharedValueTextFunctions)
     EXPECT_EQ (Editor::moduleTitle (1), "MORRAN - stereo bus compressor");
     EXPECT_TRUE (Editor::moduleTitle (5).isEmpty());
     EXPECT_TRUE (Editor::moduleHelp (-1).isEmpty());
-    EXPECT_EQ (Editor::pageEnableParameterId (4), "limEnabled");
-    EXPECT_TRUE (Editor::pageEnableParameterId (5).isEmpty());
+    ASSERT_NE (editor->pageSwitch (4), nullptr);
+    EXPECT_EQ (editor->pageSwitch (4)->id(), "limEnabled");
+    EXPECT_EQ (editor->pageSwitch (5), nullptr);
     for (const auto& row : editor->knobSpecsForPage (7))
-        EXPECT_TRUE (row.parameterId.isEmpty());
+        EXPECT_EQ (row.parameter, nullptr);
 }

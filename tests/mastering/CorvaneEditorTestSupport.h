@@ -96,6 +96,23 @@ struct EditorFixture : ::testing::Test
     }
 };
 
+// The handle of the parameter with this id; null when there is none.
+inline const veldra::param::ParameterAccess* handleWithId (const CorvaneAudioProcessor& processor, const juce::String& id)
+{
+    const veldra::param::ParameterAccess* found = nullptr;
+    processor.handles.forEach ([&] (const veldra::param::ParameterAccess& handle)
+                               {
+                                   if (handle.id() == id)
+                                       found = &handle; });
+    return found;
+}
+
+// The id of the parameter a knob is bound to; empty while it is unbound.
+inline juce::String boundId (const PageKnob& knob)
+{
+    return knob.parameter != nullptr ? knob.parameter->id() : juce::String();
+}
+
 inline void expectBounds (const juce::Component& c, juce::Rectangle<int> expected, const char* what)
 {
     EXPECT_EQ (c.getBounds(), expected) << what << ": " << c.getBounds().toString();

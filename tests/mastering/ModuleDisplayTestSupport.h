@@ -34,16 +34,11 @@ protected:
     ModuleDisplay::EditorServices makeServices()
     {
         ModuleDisplay::EditorServices services;
-        services.setParameterValue = [this] (const juce::String& id, float value)
+        services.setParameterValue = [this] (const veldra::param::ParameterAccess& access, float value)
         {
-            writes.push_back (id);
-            if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor->parameters.getParameter (id)))
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (parameter->getNormalisableRange().snapToLegalValue (value)));
-        };
-        services.getParameterValue = [this] (const juce::String& id)
-        {
-            auto* value = processor->parameters.getRawParameterValue (id);
-            return value != nullptr ? value->load() : 0.0f;
+            writes.push_back (access.id());
+            auto& parameter = access.parameter();
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (parameter.getNormalisableRange().snapToLegalValue (value)));
         };
         services.selectionChanged = [this]
         { ++selectionChanges; };
