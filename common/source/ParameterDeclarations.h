@@ -22,6 +22,12 @@ namespace veldra::param
 {
 using Texts = std::span<const char* const>;
 
+// The text of an index, clamped to the list.
+constexpr const char* clampedText (Texts texts, int index) noexcept
+{
+    return texts[(size_t) std::clamp (index, 0, (int) texts.size() - 1)];
+}
+
 struct Float
 {
     const char* id;
@@ -59,7 +65,7 @@ struct Choice
     constexpr int count() const noexcept { return (int) texts.size(); }
     constexpr int clamp (int index) const noexcept { return std::clamp (index, 0, count() - 1); }
     // The text of an index, clamped to the list.
-    constexpr const char* clampedText (int index) const noexcept { return texts[(size_t) clamp (index)]; }
+    constexpr const char* clampedText (int index) const noexcept { return veldra::param::clampedText (texts, index); }
     // The text of an index, or of the default when the list has no such entry.
     constexpr const char* textOrDefault (int index) const noexcept { return texts[(size_t) (index >= 0 && index < count() ? index : defaultIndex)]; }
 };

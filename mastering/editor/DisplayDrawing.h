@@ -149,7 +149,7 @@ inline juce::String formatLimiterTime (float ms)
 
 inline juce::String limiterStyleName (float value)
 {
-    return params::clampedText (params::limiterStyleTexts, (int) std::lround (value));
+    return params::limiterStyle.clampedText ((int) std::lround (value));
 }
 
 // The number users see of a band counted from 0.

@@ -2,21 +2,6 @@
 
 namespace corvane::params
 {
-juce::String bandParameterId (const char* prefix, int bandNumber, const char* field)
-{
-    return juce::String (prefix) + juce::String (bandNumber) + field;
-}
-
-juce::String clampedText (Texts texts, int index)
-{
-    return texts[(size_t) juce::jlimit (0, (int) texts.size() - 1, index)];
-}
-
-juce::String textOr (Texts texts, int index, int fallbackIndex)
-{
-    return texts[(size_t) (juce::isPositiveAndBelow (index, texts.size()) ? index : fallbackIndex)];
-}
-
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
 {
     return layoutOf<all> (versionHint);

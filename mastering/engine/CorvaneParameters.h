@@ -23,30 +23,6 @@ using namespace veldra::param;
 
 inline constexpr int versionHint = 0;
 
-// Calls visit with each declaration of a group, in order.
-template <typename Group, typename Visit>
-void forEach (const Group& group, Visit&& visit)
-{
-    std::apply ([&visit] (const auto*... declarations)
-                { (visit (*declarations), ...); },
-                group);
-}
-
-// The text of an index, clamped to the list.
-juce::String clampedText (Texts texts, int index);
-
-// The text of an index, or of the fallback index when the list has no such entry.
-juce::String textOr (Texts texts, int index, int fallbackIndex);
-
-// A banded id from a band number counted from 1 ("eqB" 1 "Gain" gives "eqB1Gain").
-juce::String bandParameterId (const char* prefix, int bandNumber, const char* field);
-
-template <typename Declaration>
-juce::String bandParameterId (const BandField<Declaration>& field, int bandNumber)
-{
-    return bandParameterId (field.band.idPrefix, bandNumber, field.field.id);
-}
-
 // The step a stepped float's value selects: rounded half away from zero, within its step texts.
 inline int stepIndex (const Float& p, float value) noexcept
 {
@@ -206,8 +182,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
 namespace corvane
 {
-using params::bandParameterId;
-
 // The one-line description of a target by its index; any other index describes the reference workflow.
 juce::String targetDescription (int index);
 } // namespace corvane

@@ -141,7 +141,7 @@ TEST_F (CorvaneEditorPaint, KeptImagingPartsFollowWhatTheyShow)
     const Step steps[] {
         { "as opened", [] (float) {}, 0, -1, 1.0f },
         { "band width", [this] (float v)
-          { setPlain (corvane::bandParameterId ("imageB", 2, "Width"), 40.0f * v); },
+          { setPlain (veldra::param::bandParameterId (corvane::params::imageBand::width, 1), 40.0f * v); },
           0,
           -1,
           1.0f },
@@ -156,7 +156,7 @@ TEST_F (CorvaneEditorPaint, KeptImagingPartsFollowWhatTheyShow)
           {
               editor->showPage (0);
               snapshot();
-              setPlain (corvane::bandParameterId ("imageB", 4, "Width"), -70.0f * v);
+              setPlain (veldra::param::bandParameterId (corvane::params::imageBand::width, 3), -70.0f * v);
               editor->showPage (3);
           },
           2,
