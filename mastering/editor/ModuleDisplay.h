@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvaneAudioProcessor.h"
-#include "KeptCanvas.h"
+#include "KeptImage.h"
 #include "ModuleDisplayState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -287,9 +287,9 @@ private:
         int selectedBand, hoveredBand;
         bool operator== (const WidthPanelKey&) const = default;
     };
-    KeptCanvas keptCanvas; // the parts of pages that change seldom
-    KeptCanvas::Part<juce::Rectangle<float>> scopeBackdrop; // the vectorscope's backdrop, for the plot it lies on
-    KeptCanvas::Part<WidthPanelKey> widthPanel;
+    veldra::KeptCanvas keptCanvas; // the parts of pages that change seldom
+    veldra::KeptCanvas::Part<juce::Rectangle<float>> scopeBackdrop; // the vectorscope's backdrop, for the plot it lies on
+    veldra::KeptCanvas::Part<WidthPanelKey> widthPanel;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ModuleDisplay)
 };
