@@ -1,7 +1,7 @@
-#include "AccumulatedScreen.h"
 #include "CorvaneEditor.h"
 #include "CorvaneHeavySetting.h"
 #include "CorvaneParameters.h"
+#include "RepaintingWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +88,7 @@ void editorTick (benchmark::State& state)
     const auto paintOnly = state.range (2) != 0;
     PaintedEditor painted (page);
     painted.editor->setUiScale (scale);
-    veldra::test::AccumulatedScreen screen (*painted.editor);
+    veldra::test::RepaintingWindow screen (*painted.editor);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -99,7 +99,7 @@ void editorTick (benchmark::State& state)
 
         if (! paintOnly)
             painted.editor->timerCallback();
-        screen.drawRequested (false);
+        screen.paintRequested();
         benchmark::ClobberMemory();
     }
     state.SetLabel (pageNames[page]);

@@ -1,5 +1,5 @@
 #include "BrevantEditor.h"
-#include "RepaintedScreen.h"
+#include "RepaintingWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 // music playing: a hub and three channels each take a 60 Hz tick's worth of
 // audio (800 frames at 48 kHz, a tone whose level swells and fades), then the
 // editor's timer ticks, and the window repaints what the editor asked for
-// (veldra::test::RepaintedScreen), in the software renderer. Only that repaint
+// (veldra::test::RepaintingWindow), in the software renderer. Only that repaint
 // is timed. mode:1 is the hub's editor, mode:0 a channel's.
 namespace
 {
@@ -73,7 +73,7 @@ void editorPaintPerTick (benchmark::State& state)
     std::unique_ptr<juce::AudioProcessorEditor> created (session.instances[hub ? 0 : 1]->createEditor());
     auto& editor = dynamic_cast<BrevantAudioProcessorEditor&> (*created);
     editor.setUiScale (scale);
-    veldra::test::RepaintedScreen window (editor);
+    veldra::test::RepaintingWindow window (editor);
 
     // A second of music first, so that every meter is up and gliding.
     for (int tick = 0; tick < 60; ++tick)

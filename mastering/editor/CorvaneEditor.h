@@ -3,6 +3,7 @@
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneLookAndFeel.h"
 #include "EditorFrame.h"
+#include "KeptImage.h"
 #include "ModuleDisplay.h"
 #include "PageKnob.h"
 
@@ -247,16 +248,13 @@ private:
     void paintFrameLayer (juce::Graphics& g);
     struct FrameLayerKey
     {
-        int width = 0, height = 0;
-        float scale = 0.0f;
         bool settingsShown = false, dropHighlight = false;
         int page = -1;
         juce::Rectangle<int> referencePanel, moduleArea, footer;
         ModuleDisplay::FrameState module;
         bool operator== (const FrameLayerKey&) const = default;
     };
-    juce::Image frameLayer;
-    FrameLayerKey frameLayerKey;
+    veldra::KeptPicture<FrameLayerKey> frameLayer;
 
     Dialogs dialogs;
 

@@ -128,30 +128,14 @@ void CorvaneAudioProcessorEditor::paintFrameLayer (juce::Graphics& g)
 
 void CorvaneAudioProcessorEditor::paintBackground (juce::Graphics& g)
 {
-    // The cache holds one opaque image pixel per physical pixel, so that it
-    // lands on the screen as a plain copy.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const FrameLayerKey key { designWidth, designHeight, scale, settingsShown, dropHighlight, getCurrentPage(), referencePanelBounds, moduleAreaBounds, footerBounds, moduleDisplay.frameState (moduleAreaBounds.toFloat()) };
-    if (! frameLayer.isValid() || ! (key == frameLayerKey))
-    {
-        frameLayer = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt ((float) key.width * scale)), juce::jmax (1, juce::roundToInt ((float) key.height * scale)), false, juce::SoftwareImageType());
-        frameLayerKey = key;
-        juce::Graphics layer (frameLayer);
-        layer.addTransform (juce::AffineTransform::scale (scale));
-        paintFrameLayer (layer);
-    }
+    const FrameLayerKey key { settingsShown, dropHighlight, getCurrentPage(), referencePanelBounds, moduleAreaBounds, footerBounds, moduleDisplay.frameState (moduleAreaBounds.toFloat()) };
+    frameLayer.update (g, designWidth, designHeight, key, [this] (juce::Graphics& layer)
+                       { paintFrameLayer (layer); });
     // Not where the page draws an opaque copy of its own over it.
     juce::Graphics::ScopedSaveState saved (g);
     if (! settingsShown)
         g.excludeClipRegion (moduleDisplay.opaquelyCoveredArea());
-
-    // Only the part of the frame that the repaint reaches: the renderer cuts
-    // the image it is given to the repainted area row by row.
-    const auto shown = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().expanded (1).getIntersection (frameLayer.getBounds());
-    if (shown.isEmpty())
-        return;
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (frameLayer.getClippedImage (shown), juce::AffineTransform::translation (shown.getPosition().toFloat()).scaled (1.0f / scale));
+    frameLayer.copyTo (g);
 }
 
 void CorvaneAudioProcessorEditor::paintModulePage (juce::Graphics& g, juce::Rectangle<float> pageArea)

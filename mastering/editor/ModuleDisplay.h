@@ -2,7 +2,7 @@
 
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneParameters.h"
-#include "KeptCanvas.h"
+#include "KeptImage.h"
 #include "ModuleDisplayState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -322,9 +322,9 @@ private:
         int selectedBand, hoveredBand;
         bool operator== (const WidthPanelKey&) const = default;
     };
-    KeptCanvas keptCanvas; // the parts of pages that change seldom
-    KeptCanvas::Part<juce::Rectangle<float>> scopeBackdrop; // the vectorscope's backdrop, for the plot it lies on
-    KeptCanvas::Part<WidthPanelKey> widthPanel;
+    veldra::KeptCanvas keptCanvas; // the parts of pages that change seldom
+    veldra::KeptCanvas::Part<juce::Rectangle<float>> scopeBackdrop; // the vectorscope's backdrop, for the plot it lies on
+    veldra::KeptCanvas::Part<WidthPanelKey> widthPanel;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ModuleDisplay)
 };

@@ -5,7 +5,7 @@
 #include "BrevantPaintState.h"
 #include "BrevantProcessor.h"
 #include "EditorFrame.h"
-#include "KeptLayer.h"
+#include "KeptImage.h"
 
 #include <array>
 #include <functional>
@@ -122,7 +122,7 @@ private:
     int channelRowCount = 0; // as of the last table refresh
 
     brevant::EditorPaintState painted; // what the editor's own drawing shows
-    KeptLayer<brevant::EditorPaintState::Backdrop> backdropLayer;
+    veldra::KeptPicture<brevant::EditorPaintState::Backdrop> backdropLayer;
 
     juce::TextButton seriesButton, settingsButton, backButton;
     std::array<juce::TextButton, 4> scaleButtons;

@@ -1,7 +1,7 @@
-#include "AccumulatedScreen.h"
 #include "CorvaneEditorTestSupport.h"
 #include "CorvaneParameters.h"
 #include "CorvaneTestSupport.h"
+#include "RepaintingWindow.h"
 #include "ScaledRendering.h"
 
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "AccumulatedScreen.h"
 #include "CorvaneEditorTestSupport.h"
 #include "CorvaneHeavySetting.h"
 #include "CorvaneParameters.h"
+#include "RepaintingWindow.h"
 
 #include <cmath>
 #include <functional>
 
 using corvane::test::EditorFixture;
-using veldra::test::AccumulatedScreen;
 using veldra::test::differingPixels;
+using veldra::test::RepaintingWindow;
 
 namespace
 {
@@ -81,7 +81,7 @@ TEST_F (CorvaneEditorRepaint, EveryTickDrawsWhatAWholeRepaintDraws)
             editor->showPage (variant.page);
             if (variant.setUp != nullptr)
                 variant.setUp (*this);
-            AccumulatedScreen screen (*editor);
+            RepaintingWindow screen (*editor);
 
             for (int tick = 0; tick < (int) std::size (levels); ++tick)
             {
@@ -90,7 +90,7 @@ TEST_F (CorvaneEditorRepaint, EveryTickDrawsWhatAWholeRepaintDraws)
                 if (tick == 3)
                     setPlain ("limiterGain", 4.0f + scale);
                 editor->timerCallback();
-                screen.drawRequested();
+                screen.paintRequested (RepaintingWindow::Beneath::marker);
                 ASSERT_EQ (differingPixels (screen.image(), screen.wholeRender()), 0) << variant.name << " " << variant.page << " at " << scale << ", tick " << tick;
             }
 
@@ -108,14 +108,14 @@ TEST_F (CorvaneEditorRepaint, ATickThatChangesNothingDrawsNothing)
     for (int page = 0; page < CorvaneAudioProcessorEditor::numPages; ++page)
     {
         editor->showPage (page);
-        AccumulatedScreen screen (*editor);
+        RepaintingWindow screen (*editor);
         editor->timerCallback();
-        screen.drawRequested();
+        screen.paintRequested (RepaintingWindow::Beneath::marker);
         for (int tick = 0; tick < 3; ++tick)
         {
             editor->timerCallback();
-            EXPECT_TRUE (screen.requestedAreas().isEmpty()) << "page " << page << ", tick " << tick << ": " << screen.requestedAreas().getBounds().toString();
-            screen.drawRequested();
+            EXPECT_TRUE (screen.requested().isEmpty()) << "page " << page << ", tick " << tick << ": " << screen.requested().getBounds().toString();
+            screen.paintRequested (RepaintingWindow::Beneath::marker);
         }
     }
 
@@ -124,21 +124,21 @@ TEST_F (CorvaneEditorRepaint, ATickThatChangesNothingDrawsNothing)
     for (int page = 0; page < CorvaneAudioProcessorEditor::numPages; ++page)
     {
         editor->showPage (page);
-        AccumulatedScreen screen (*editor);
+        RepaintingWindow screen (*editor);
         // The analyser trace, the spectrum and the scope's zoom glide to rest
         // within a few hundred ticks; the spectrum moves on every second tick.
         int ticks = 0, quietTicks = 0;
         while (quietTicks < 4 && ++ticks < 2000)
         {
             editor->timerCallback();
-            quietTicks = screen.requestedAreas().isEmpty() ? quietTicks + 1 : 0;
-            screen.drawRequested();
+            quietTicks = screen.requested().isEmpty() ? quietTicks + 1 : 0;
+            screen.paintRequested (RepaintingWindow::Beneath::marker);
         }
         EXPECT_LT (ticks, 2000) << "page " << page << " never settles";
         for (int tick = 0; tick < 3; ++tick)
         {
             editor->timerCallback();
-            EXPECT_TRUE (screen.requestedAreas().isEmpty()) << "page " << page << " after settling, tick " << tick;
+            EXPECT_TRUE (screen.requested().isEmpty()) << "page " << page << " after settling, tick " << tick;
         }
     }
 }

@@ -1,5 +1,5 @@
 #include "BrevantEditorTestSupport.h"
-#include "RepaintedScreen.h"
+#include "RepaintingWindow.h"
 
 #include <functional>
 
@@ -38,7 +38,7 @@ struct Window
     }
 
     BrevantEditorInspector& ui;
-    veldra::test::RepaintedScreen screen;
+    veldra::test::RepaintingWindow screen;
 };
 
 // The area of a design rectangle in the window's pixels at a GUI scale, with a pixel to spare.
