@@ -22,12 +22,12 @@ static_assert (params::moduleSwitches.size() == (size_t) CorvaneAudioProcessorEd
 CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , audioProcessor (p)
-    , moduleDisplay (p, ModuleDisplay::EditorServices { [this] (const veldra::param::ParameterAccess& parameter, float value)
-                                                        { setParameterValue (parameter, value); },
-                                                        [this]
-                                                        { showPage (getCurrentPage()); },
-                                                        [this]
-                                                        { repaint(); } })
+    , moduleDisplay (p, DisplayServices { [this] (const veldra::param::ParameterAccess& parameter, float value)
+                                          { setParameterValue (parameter, value); },
+                                          [this]
+                                          { showPage (getCurrentPage()); },
+                                          [this]
+                                          { repaint(); } })
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -247,7 +247,7 @@ void CorvaneAudioProcessorEditor::advanceFrame()
     auto changed = moduleDisplay.advanceFrame (moduleAreaBounds.toFloat());
 
     const auto page = getCurrentPage();
-    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    const bool rowPage = ModuleDisplay::styleOf (page).knobRow;
     const InputMeterReadings levels { audioProcessor.getInputLeftPeakDb(), audioProcessor.getInputLeftRmsDb(), audioProcessor.getInputRightPeakDb(), audioProcessor.getInputRightRmsDb() };
     if (rowPage && isPageModuleEnabled (page))
     {
@@ -388,7 +388,7 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
     else
         layoutKnobRow();
 
-    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    const bool rowPage = ModuleDisplay::styleOf (page).knobRow;
     footerBounds = rowPage ? juce::Rectangle<int> { 30, 732, w - 60, 44 } : juce::Rectangle<int> { 30, 782, w - 60, 0 };
     footerReadoutLabel.setVisible (rowPage);
     footerReadoutLabel.setBounds (footerBounds.getX() + 520, footerBounds.getY() + 10, footerBounds.getWidth() - 550, 24);

@@ -251,7 +251,7 @@ private:
         bool settingsShown = false, dropHighlight = false;
         int page = -1;
         juce::Rectangle<int> referencePanel, moduleArea, footer;
-        ModuleDisplay::FrameState module;
+        PageFrameState module;
         bool operator== (const FrameLayerKey&) const = default;
     };
     veldra::KeptPicture<FrameLayerKey> frameLayer;

@@ -43,7 +43,7 @@ void CorvaneAudioProcessorEditor::paint (juce::Graphics& g)
     moduleDisplay.paintModuleContent (g, moduleAreaBounds.toFloat());
 
     const auto page = getCurrentPage();
-    const bool rowPage = page == Page::eq || page == Page::saturation || page == Page::limiter;
+    const bool rowPage = ModuleDisplay::styleOf (page).knobRow;
     const bool enabled = isPageModuleEnabled (page);
     if (rowPage)
     {
@@ -117,7 +117,7 @@ void CorvaneAudioProcessorEditor::paintFrameLayer (juce::Graphics& g)
 
     moduleDisplay.paintModuleFrame (g, moduleAreaBounds.toFloat());
     const auto page = getCurrentPage();
-    if (page == Page::eq || page == Page::saturation || page == Page::limiter)
+    if (ModuleDisplay::styleOf (page).knobRow)
     {
         panelWithOutline (g, knobPanelBounds().toFloat(), background, outline, 14.0f, 1.0f);
         panelWithOutline (g, footerBounds.toFloat(), panel, frame, 14.0f, 1.0f);

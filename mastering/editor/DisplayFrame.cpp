@@ -8,7 +8,7 @@
 // The timer tick's frame of the module display: the meters it reads, the
 // parts that move on their own, and the areas whose pixels moved with them.
 
-using corvane::display::touchedPixels;
+using namespace corvane::display;
 
 namespace
 {
@@ -47,10 +47,17 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
         frameArea = pageArea;
     }
 
-    const auto plot = pageRects (pageArea, page).plot;
-    if (page != Page::compressor)
-        state.displayBounds = plot.toNearestInt();
+    const auto& style = styleOf (page);
+    const PageArea area (pageArea, style);
+    if (style.hasDisplay)
+        state.displayBounds = area.plot.toNearestInt();
+    if (auto* p = pageAt (page))
+    {
+        p->advance (area, enabled, before.meters, changed);
+        return changed;
+    }
 
+    const auto plot = area.plot;
     switch (page)
     {
         case Page::eq:
@@ -67,14 +74,6 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
                     rows = rows.isEmpty() ? traceRows (state.analyserTrace.data(), count) : rows.getUnionWith (traceRows (state.analyserTrace.data(), count));
                 changed.add (touchedPixels (plot.withY (rows.getStart()).withHeight (rows.getLength()).getIntersection (plot)));
             }
-            break;
-        }
-        case Page::compressor:
-        {
-            const auto reduction = [enabled] (const ModuleDisplayState::MeterReadings& m)
-            { return enabled ? juce::jlimit (0.0f, 20.0f, std::abs (m.compGainReductionDb)) : 0.0f; };
-            if (reduction (meters) != reduction (before.meters))
-                changed.add (touchedPixels (compressorStripBounds (pageArea)));
             break;
         }
         case Page::saturation:

@@ -7,25 +7,11 @@
 
 namespace params = corvane::params;
 
+using namespace corvane::display;
+
 // Mappings between display positions and parameter values, and the parts into
 // which the saturation, imaging and limiter pages divide the display. Painter
 // and pointer use the same ones, so what is drawn is what is hit.
-
-float ModuleDisplay::normToFrequency (float norm) noexcept
-{
-    return 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, norm));
-}
-
-float ModuleDisplay::frequencyToNorm (float frequencyHz) noexcept
-{
-    const auto f = juce::jlimit (20.0f, 20000.0f, frequencyHz);
-    return (std::log10 (f) - std::log10 (20.0f)) / (std::log10 (20000.0f) - std::log10 (20.0f));
-}
-
-float ModuleDisplay::frequencyToX (juce::Rectangle<float> area, float frequencyHz) noexcept
-{
-    return area.getX() + area.getWidth() * std::log (juce::jlimit (20.0f, 20000.0f, frequencyHz) / 20.0f) / std::log (1000.0f);
-}
 
 float ModuleDisplay::displayXToNorm (float x) const noexcept
 {
@@ -46,12 +32,6 @@ float ModuleDisplay::displayYToNorm (float y) const noexcept
 float ModuleDisplay::getEqDisplayRangeDb() const noexcept
 {
     return (float) juce::jlimit (3, 30, state.eqDisplayRangeDb);
-}
-
-float ModuleDisplay::satLevelY (juce::Rectangle<float> lane, float levelDb) noexcept
-{
-    constexpr auto& level = params::satBand::level.field;
-    return lane.getY() + lane.getHeight() * (level.maximum - level.clamp (levelDb)) / (level.maximum - level.minimum);
 }
 
 float ModuleDisplay::ceilingDepth (float ceilingDb) noexcept

@@ -9,13 +9,15 @@
 // setParameterValue, without change gestures.
 
 namespace params = corvane::params;
+
+using namespace corvane::display;
 namespace eq = params::eqBand;
 
 namespace
 {
 float satLevelHandleTop (juce::Rectangle<float> area, float level)
 {
-    return ModuleDisplay::satLevelY (area, level) - 14.0f;
+    return satLevelY (area, level) - 14.0f;
 }
 
 // The span of saturation band k inside the band area.

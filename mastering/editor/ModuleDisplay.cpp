@@ -7,13 +7,71 @@ using namespace corvane::display;
 
 namespace params = corvane::params;
 
-ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, EditorServices s)
+namespace
+{
+constexpr PageStyle eqStyle { .title = "PRYNE - parametric mastering EQ",
+                              .help = "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.",
+                              .helpLineInset = 118.0f,
+                              .knobRow = true,
+                              .followsPointer = true };
+constexpr PageStyle saturationStyle { .title = "TESSEL - multiband saturation",
+                                      .help = "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.",
+                                      .helpLineInset = 240.0f,
+                                      .knobRow = true };
+constexpr PageStyle imagingStyle { .title = "LUMAR - four-band stereo imaging",
+                                   .help = "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize." };
+constexpr PageStyle limiterStyle { .title = "STAVEN - final loudness control",
+                                   .help = "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.",
+                                   .onPlot = false,
+                                   .titled = false,
+                                   .fillsPage = true,
+                                   .knobRow = true };
+constexpr PageStyle noPage { .onPlot = false, .titled = false };
+} // namespace
+
+ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, DisplayServices s)
     : processor (p)
     , handles (p.handles)
     , pageSwitches (handlesOf<params::moduleSwitches> (p.handles))
     , imagerCrossovers (handlesOf<params::imageCrossovers> (p.handles))
     , services (std::move (s))
+    , compressorPage ({ p, services, state, lastCursor, framePage }, Page::compressor)
+    , pages { nullptr, &compressorPage, nullptr, nullptr, nullptr }
 {
+}
+
+const PageStyle& ModuleDisplay::styleOf (int page) noexcept
+{
+    switch (page)
+    {
+        case Page::eq:
+            return eqStyle;
+        case Page::compressor:
+            return CompressorPage::pageStyle;
+        case Page::saturation:
+            return saturationStyle;
+        case Page::imaging:
+            return imagingStyle;
+        case Page::limiter:
+            return limiterStyle;
+        default:
+            return noPage;
+    }
+}
+
+juce::String ModuleDisplay::moduleTitle (int page)
+{
+    return styleOf (page).title;
+}
+
+juce::String ModuleDisplay::moduleHelp (int page)
+{
+    return styleOf (page).help;
+}
+
+ModulePage* ModuleDisplay::pageAt (int page) const noexcept
+{
+    return juce::isPositiveAndBelow (page, (int) pages.size()) ? pages[(size_t) page] : nullptr;
 }
 
 void ModuleDisplay::write (const veldra::param::ParameterAccess& parameter, float plainValue)
@@ -55,63 +113,7 @@ bool ModuleDisplay::isCutShape (int type) noexcept
     return type == corvane::lowCut || type == corvane::highCut;
 }
 
-juce::String ModuleDisplay::moduleTitle (int page)
-{
-    switch (page)
-    {
-        case Page::eq:
-            return "PRYNE - parametric mastering EQ";
-        case Page::compressor:
-            return "MORRAN - stereo bus compressor";
-        case Page::saturation:
-            return "TESSEL - multiband saturation";
-        case Page::imaging:
-            return "LUMAR - four-band stereo imaging";
-        case Page::limiter:
-            return "STAVEN - final loudness control";
-        default:
-            return {};
-    }
-}
-
-juce::String ModuleDisplay::moduleHelp (int page)
-{
-    switch (page)
-    {
-        case Page::eq:
-            return "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.";
-        case Page::compressor:
-            return "Stepped attack, ratio and release. Enable COMP IN, aim for 1-4 dB GR.";
-        case Page::saturation:
-            return "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.";
-        case Page::imaging:
-            return "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize.";
-        case Page::limiter:
-            return "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.";
-        default:
-            return {};
-    }
-}
-
 //==============================================================================
-// The display rectangle of a page and the strip of frequency labels under it.
-ModuleDisplay::PageRects ModuleDisplay::pageRects (juce::Rectangle<float> bounds, int page)
-{
-    PageRects rects;
-    if (page == Page::limiter)
-    {
-        rects.plot = bounds.reduced (10.0f, 8.0f);
-    }
-    else
-    {
-        rects.plot = bounds.reduced (28.0f, 20.0f);
-        rects.plot.removeFromTop (36.0f);
-        rects.labelStrip = rects.plot.removeFromBottom (30.0f);
-        rects.labelStrip.removeFromTop (4.0f);
-    }
-    return rects;
-}
-
 void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     paintModuleFrame (g, bounds);
@@ -119,47 +121,50 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
 }
 
 // What changes only with the page, its area and the frame state: the page's
-// fill and outline, its title and help line, the plot's fill and outline, and
-// on the EQ page the grid, the 0 dB line and the decibel scale under the trace.
+// fill and outline, its title and help line, and the page's own frame.
 void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     const auto page = state.currentPage;
-    const auto plot = pageRects (bounds, page).plot;
-    const auto onPlot = page == Page::eq || page == Page::saturation || page == Page::imaging;
+    const auto& style = styleOf (page);
+    const PageArea area (bounds, style);
 
     // The plot's opaque fill covers the middle of the pages drawn on one.
     g.setColour (juce::Colour (palette::background));
-    if (onPlot)
-        fillRoundedRectangleUnder (g, bounds, 14.0f, { coveredInterior (plot, 10.0f) });
+    if (style.onPlot)
+        fillRoundedRectangleUnder (g, bounds, 14.0f, { coveredInterior (area.plot, 10.0f) });
     else
         g.fillRoundedRectangle (bounds, 14.0f);
     g.setColour (juce::Colour (palette::outline));
     g.drawRoundedRectangle (bounds, 14.0f, 1.0f);
 
-    if (page >= Page::eq && page <= Page::imaging)
+    if (style.titled)
     {
         auto row = bounds.reduced (24.0f, 14.0f).removeFromTop (26.0f);
         const auto titleBox = row.removeFromLeft (420.0f);
         auto helpBox = row;
-        if (page == Page::eq)
-            helpBox.removeFromRight (118.0f);
-        if (page == Page::saturation)
-            helpBox.removeFromRight (240.0f);
+        helpBox.removeFromRight (style.helpLineInset);
 
         g.setColour (juce::Colour (palette::text));
         g.setFont (font (15.0f, true));
-        drawText (g, moduleTitle (page), titleBox, juce::Justification::centredLeft);
+        drawText (g, style.title, titleBox, juce::Justification::centredLeft);
         g.setColour (juce::Colour (palette::dimText));
         g.setFont (font (12.0f, false));
-        drawText (g, moduleHelp (page), helpBox, juce::Justification::centredRight);
+        drawText (g, style.help, helpBox, juce::Justification::centredRight);
     }
 
-    if (page != Page::compressor)
-        state.displayBounds = plot.toNearestInt();
+    if (style.hasDisplay)
+        state.displayBounds = area.plot.toNearestInt();
+    if (auto* p = pageAt (page))
+    {
+        p->paintFrame (g, area);
+        return;
+    }
+
+    const auto plot = area.plot;
     if (page == Page::limiter)
         paintLimiterFrame (g);
 
-    if (! onPlot)
+    if (! style.onPlot)
         return;
 
     // The imaging page's three panels are opaque.
@@ -176,38 +181,38 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
         paintEqScale (g, plot, frameState (bounds).eqZeroLineLit);
 }
 
-ModuleDisplay::FrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds) const
+PageFrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds) const
 {
-    if (state.currentPage != Page::eq)
+    const auto page = state.currentPage;
+    if (auto* p = pageAt (page))
+        return p->frameState (PageArea (bounds, styleOf (page)));
+    if (page != Page::eq)
         return {};
-    return { state.eqDisplayRangeDb, state.eqHoverInside && pageRects (bounds, Page::eq).plot.contains (state.hoverPos) };
+    return { state.eqDisplayRangeDb, state.eqHoverInside && PageArea (bounds, eqStyle).plot.contains (state.hoverPos) };
 }
 
 // Everything of the page that its parameters, the pointer or the frame move.
 void ModuleDisplay::paintModuleContent (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     const auto page = state.currentPage;
-    const auto [plot, labelStrip] = pageRects (bounds, page);
+    const auto& style = styleOf (page);
+    const PageArea area (bounds, style);
     const auto enabled = isPageModuleEnabled (page);
 
-    if (page == Page::compressor)
+    if (style.hasDisplay)
+        state.displayBounds = area.plot.toNearestInt();
+    if (auto* p = pageAt (page))
     {
-        paintCompressorPage (g, bounds, enabled);
+        p->paintContent (g, area, enabled);
         return;
     }
-
-    state.displayBounds = plot.toNearestInt();
 
     if (page == Page::limiter)
-    {
-        paintLimiterPage (g, plot, enabled);
-        return;
-    }
-
-    if (page == Page::eq)
-        paintEqPage (g, plot, labelStrip, enabled);
+        paintLimiterPage (g, area.plot, enabled);
+    else if (page == Page::eq)
+        paintEqPage (g, area.plot, area.labelStrip, enabled);
     else if (page == Page::saturation)
-        paintSaturationPage (g, plot, enabled);
+        paintSaturationPage (g, area.plot, enabled);
     else if (page == Page::imaging)
         paintImagingPage (g, enabled);
 }

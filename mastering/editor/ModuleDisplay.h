@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CompressorPage.h"
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneParameters.h"
+#include "DisplayScale.h"
 #include "KeptImage.h"
 #include "ModuleDisplayState.h"
+#include "ModulePage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,22 +16,6 @@
 #include <type_traits>
 #include <utility>
 
-namespace corvane::display
-{
-template <const auto& declarations, size_t... index>
-auto handlesOf (const params::Handles& handles, std::index_sequence<index...>)
-{
-    return std::array { &handles.of<*declarations[index]>()... };
-}
-
-// The handles of an array of declarations, in its order.
-template <const auto& declarations>
-auto handlesOf (const params::Handles& handles)
-{
-    return handlesOf<declarations> (handles, std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype (declarations)>>> {});
-}
-} // namespace corvane::display
-
 // The large framed area in the middle of CORVANE's editor, in which each module
 // page draws its instrument (EQ curve and analyser, compressor strip, saturation
 // lanes, imager lanes and vectorscope, limiter fader and meters) and which the
@@ -37,19 +24,7 @@ auto handlesOf (const params::Handles& handles)
 class ModuleDisplay
 {
 public:
-    // What the display needs of its editor.
-    struct EditorServices
-    {
-        // Writes a parameter's plain value with host notification (the editor's setParameterValue).
-        std::function<void (const veldra::param::ParameterAccess& parameter, float plainValue)> setParameterValue;
-        // The selected EQ or saturation band, the saturation set-up or the page changed:
-        // the editor re-binds its knobs.
-        std::function<void()> selectionChanged;
-        // Repaints the editor.
-        std::function<void()> repaint;
-    };
-
-    ModuleDisplay (CorvaneAudioProcessor& processor, EditorServices services);
+    ModuleDisplay (CorvaneAudioProcessor& processor, DisplayServices services);
 
     ModuleDisplayState& getState() noexcept { return state; }
     const ModuleDisplayState& getState() const noexcept { return state; }
@@ -69,15 +44,8 @@ public:
     // and what is drawn over it.
     void paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> pageArea);
     void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
-    // What the frame shows besides the page and its area: on the EQ page, the
-    // display range of its scale and whether the pointer lights its 0 dB line.
-    struct FrameState
-    {
-        int eqDisplayRangeDb = 0;
-        bool eqZeroLineLit = false;
-        bool operator== (const FrameState&) const = default;
-    };
-    FrameState frameState (juce::Rectangle<float> pageArea) const;
+    // What the frame shows besides the page and its area.
+    PageFrameState frameState (juce::Rectangle<float> pageArea) const;
     // Where the content covers the frame with opaque pixels of its own (the
     // vectorscope's plot, less its rounded corners and a unit at every side,
     // so that the soft edge of the exclusion at other scales stays inside),
@@ -115,16 +83,11 @@ public:
 
     //==============================================================================
     // Mappings between the display and the parameters, shared by painter and pointer.
-    static float normToFrequency (float norm) noexcept;
-    static float frequencyToNorm (float frequencyHz) noexcept;
-    static float frequencyToX (juce::Rectangle<float> area, float frequencyHz) noexcept;
     float displayXToNorm (float x) const noexcept;
     float displayYToNorm (float y) const noexcept;
     float getEqDisplayRangeDb() const noexcept;
     juce::Point<float> getHandlePosition (int index) const;
     int hitTestBand (juce::Point<float> p) const;
-    // The height of a saturation band level in the lane: the level's declared maximum at the top, its minimum at the bottom.
-    static float satLevelY (juce::Rectangle<float> lane, float levelDb) noexcept;
     bool hasAnyEqBandOn() const;
     bool isPageModuleEnabled (int page) const;
     // The on/off switch of a module page; null for a page without one.
@@ -153,14 +116,23 @@ public:
     juce::String eqBandReadoutText (int band) const;
     juce::String limiterStyleLineText() const;
 
+    // How the display frames a page and what the editor shows around it; for
+    // a number that is no page, no title, plot or display.
+    static const PageStyle& styleOf (int page) noexcept;
     static juce::String moduleTitle (int page);
     static juce::String moduleHelp (int page);
+
+    // The pages, for what only one of them has.
+    CompressorPage& compressor() noexcept { return compressorPage; }
 
     // The mouse cursor the last pointer move chose.
     juce::MouseCursor::StandardCursorType getLastCursor() const noexcept { return lastCursor; }
 
 private:
     // Writes a plain value through the editor.
+    // The page object of a page number; null for no page.
+    ModulePage* pageAt (int page) const noexcept;
+
     void write (const veldra::param::ParameterAccess& parameter, float plainValue);
     void notifySelectionChanged();
     void requestRepaint();
@@ -173,12 +145,6 @@ private:
     // Where the ceiling line lies down the depth of the ceiling's range: 0 at its top, 1 at its bottom.
     static float ceilingDepth (float ceilingDb) noexcept;
 
-    struct PageRects
-    {
-        juce::Rectangle<float> plot, labelStrip;
-    };
-    static PageRects pageRects (juce::Rectangle<float> pageArea, int page);
-    static juce::Rectangle<float> compressorStripBounds (juce::Rectangle<float> pageArea);
     static juce::Rectangle<float> satLaneBounds (juce::Rectangle<float> plot);
     static juce::Point<float> satSpectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb);
 
@@ -196,7 +162,6 @@ private:
     void paintEqAddCursor (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintEqReadout (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintEqFrequencyLabels (juce::Graphics& g, juce::Rectangle<float> labelStrip, juce::Rectangle<float> plot);
-    void paintCompressorPage (juce::Graphics& g, juce::Rectangle<float> bounds, bool enabled);
     void paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
 
     // The saturation page's parts: style chips, lane, handles, read-outs.
@@ -269,9 +234,15 @@ private:
     const corvane::params::Handles& handles;
     const std::array<const corvane::params::BoolHandle*, corvane::params::moduleSwitches.size()> pageSwitches;
     const std::array<const corvane::params::FloatHandle*, corvane::params::imageCrossovers.size()> imagerCrossovers;
-    EditorServices services;
+    DisplayServices services;
     ModuleDisplayState state;
     juce::MouseCursor::StandardCursorType lastCursor = juce::MouseCursor::NormalCursor;
+    // What the last frame showed: the page and its area.
+    int framePage = -1;
+    juce::Rectangle<float> frameArea;
+
+    CompressorPage compressorPage;
+    const std::array<ModulePage*, 5> pages;
     // What the vectorscope's samples give the frame: how many, whether any
     // is audible, mono or not, the zoom and the spread and floor of the dots.
     struct ScopeSignal
@@ -309,9 +280,6 @@ private:
     };
     EqCurve eqCurve;
 
-    // What the last frame showed of the parts that move on their own.
-    int framePage = -1;
-    juce::Rectangle<float> frameArea;
     std::vector<float> shownSatSpectrum, satSpectrumNow; // the lane's spectrum as last shown, and as read this frame
 
     // What the imaging page's width panel shows.

@@ -13,11 +13,11 @@ const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
 
 TEST_F (ModuleDisplayTest, FrequencyAxisIsLogarithmicFromTwentyHertzToTwentyKilohertz)
 {
-    EXPECT_FLOAT_EQ (ModuleDisplay::normToFrequency (0.0f), 20.0f);
-    EXPECT_NEAR (ModuleDisplay::normToFrequency (0.5f), 632.456f, 0.01f);
-    EXPECT_NEAR (ModuleDisplay::normToFrequency (2.0f), 20000.0f, 0.01f);
-    EXPECT_NEAR (ModuleDisplay::frequencyToNorm (2000.0f), 2.0f / 3.0f, 1.0e-5f);
-    EXPECT_FLOAT_EQ (ModuleDisplay::frequencyToNorm (5.0f), 0.0f);
+    EXPECT_FLOAT_EQ (corvane::display::normToFrequency (0.0f), 20.0f);
+    EXPECT_NEAR (corvane::display::normToFrequency (0.5f), 632.456f, 0.01f);
+    EXPECT_NEAR (corvane::display::normToFrequency (2.0f), 20000.0f, 0.01f);
+    EXPECT_NEAR (corvane::display::frequencyToNorm (2000.0f), 2.0f / 3.0f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (corvane::display::frequencyToNorm (5.0f), 0.0f);
 
     // Before the first layout nothing maps and nothing is hit.
     EXPECT_FLOAT_EQ (display.displayXToNorm (500.0f), 0.0f);
@@ -50,7 +50,7 @@ TEST_F (ModuleDisplayTest, PressOnANodeMovesTheBandToThePointer)
     EXPECT_FLOAT_EQ (get ("eqSoloBand"), 2.0f);
     const auto nx = (target.x - b.getX()) / b.getWidth();
     const auto ny = (target.y - b.getY()) / b.getHeight();
-    EXPECT_NEAR (get ("eqB3Freq"), ModuleDisplay::normToFrequency (nx), 0.02f);
+    EXPECT_NEAR (get ("eqB3Freq"), corvane::display::normToFrequency (nx), 0.02f);
     EXPECT_NEAR (get ("eqB3Gain"), 12.0f - 24.0f * ny, 0.051f);
     release (target);
 
@@ -100,7 +100,7 @@ TEST_F (ModuleDisplayTest, DoubleClickAddsABandShapedByWhereItLands)
         EXPECT_NEAR (get (prefix + "Gain"), c.gain, 0.051f) << c.xFraction;
         EXPECT_FLOAT_EQ (get (prefix + "Q"), 1.0f);
         EXPECT_FLOAT_EQ (get (prefix + "Slope"), 0.0f);
-        EXPECT_NEAR (get (prefix + "Freq"), ModuleDisplay::normToFrequency (c.xFraction), 0.02f);
+        EXPECT_NEAR (get (prefix + "Freq"), corvane::display::normToFrequency (c.xFraction), 0.02f);
         EXPECT_EQ (display.getState().selectedEqBand, band);
         EXPECT_EQ (display.getState().draggedBand, band);
         release (p);
@@ -248,7 +248,7 @@ TEST_F (ModuleDisplayTest, SaturationCrossoverDragsStopAtTheirNeighbours)
         set ("satCross2", 3000.0f);
         layOut (2);
         const auto a = display.satBandAreaBounds();
-        const auto x1 = ModuleDisplay::frequencyToX (a, 250.0f);
+        const auto x1 = corvane::display::frequencyToX (a, 250.0f);
         press ({ x1, a.getY() + 60.0f }, left);
         EXPECT_EQ (display.getState().draggedSatCrossover, 0);
         drag ({ a.getRight() - 5.0f, a.getY() + 60.0f }, left);
@@ -272,7 +272,7 @@ TEST_F (ModuleDisplayTest, SaturationLevelHandleAndBandCountButtons)
     EXPECT_EQ (display.getState().selectedSatBand, 1);
 
     // Band 1's level handle, dragged a quarter of the height down from the top.
-    const auto x1 = ModuleDisplay::frequencyToX (a, processor->getSatCrossoverFreq (false));
+    const auto x1 = corvane::display::frequencyToX (a, processor->getSatCrossoverFreq (false));
     const auto centre = (a.getX() + x1) / 2.0f;
     press ({ centre, a.getCentreY() }, left);
     EXPECT_EQ (display.getState().draggedSatLevelBand, 0);
@@ -288,7 +288,7 @@ TEST_F (ModuleDisplayTest, ImagingCrossoverDragsKeepTheirOrderAndRange)
     const auto pressCrossover = [&] (int index)
     {
         const auto f = get ("imageCross" + juce::String (index + 1));
-        press ({ ModuleDisplay::frequencyToX (s, f), s.getBottom() - 10.0f }, left);
+        press ({ corvane::display::frequencyToX (s, f), s.getBottom() - 10.0f }, left);
         EXPECT_EQ (display.getState().draggedImagerCrossover, index);
     };
 
@@ -314,8 +314,8 @@ TEST_F (ModuleDisplayTest, ImagingWidthDragIsFinerWithShift)
 {
     layOut (3);
     const auto s = display.imagerBandStripBounds();
-    const auto x1 = ModuleDisplay::frequencyToX (s, get ("imageCross1"));
-    const auto x2 = ModuleDisplay::frequencyToX (s, get ("imageCross2"));
+    const auto x1 = corvane::display::frequencyToX (s, get ("imageCross1"));
+    const auto x2 = corvane::display::frequencyToX (s, get ("imageCross2"));
     const juce::Point<float> start ((x1 + x2) / 2.0f, s.getBottom() - 20.0f);
 
     for (const auto& [mods, expected] : { std::pair { left, 48.0f }, std::pair { shift, 13.44f } })
@@ -338,7 +338,7 @@ TEST_F (ModuleDisplayTest, ImagingSoloBoxTogglesTheBandSolo)
 {
     layOut (3);
     const auto s = display.imagerBandStripBounds();
-    const auto x2 = ModuleDisplay::frequencyToX (s, get ("imageCross2"));
+    const auto x2 = corvane::display::frequencyToX (s, get ("imageCross2"));
     const juce::Point<float> box (x2 + 40.0f, s.getY() + 30.0f);
     press (box, left);
     EXPECT_FLOAT_EQ (get ("imageSoloOn"), 1.0f);

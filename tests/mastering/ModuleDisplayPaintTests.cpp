@@ -74,7 +74,7 @@ TEST_F (ModuleDisplayTest, EqCurveBeyondTheRangeIsClippedFlat)
     // Either side of the peak the Bell is still above +3 dB: the curve runs along the clip line.
     for (const auto f : { 700.0f, 1000.0f, 1400.0f })
     {
-        const auto x = plot.getX() + plot.getWidth() * ModuleDisplay::frequencyToNorm (f);
+        const auto x = plot.getX() + plot.getWidth() * corvane::display::frequencyToNorm (f);
         EXPECT_TRUE (near (pixel (image, x, ceilingRow), accent, 24)) << f << " Hz " << pixel (image, x, ceilingRow).toDisplayString (true);
         EXPECT_FALSE (near (pixel (image, x, ceilingRow - 4.0f), accent, 40)) << f << " Hz";
     }

@@ -31,9 +31,9 @@ protected:
         return { 30.0f, 244.0f, 1020.0f, page == 1 || page == 3 ? 528.0f : 348.0f };
     }
 
-    ModuleDisplay::EditorServices makeServices()
+    DisplayServices makeServices()
     {
-        ModuleDisplay::EditorServices services;
+        DisplayServices services;
         services.setParameterValue = [this] (const veldra::param::ParameterAccess& access, float value)
         {
             writes.push_back (access.id());
