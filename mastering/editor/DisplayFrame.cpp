@@ -51,9 +51,9 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
     const PageArea area (pageArea, style);
     if (style.hasDisplay)
         state.displayBounds = area.plot.toNearestInt();
-    if (auto* p = pageAt (page))
+    if (! isLegacy (page))
     {
-        p->advance (area, enabled, before.meters, changed);
+        pageAt (page).advance (area, enabled, before.meters, changed);
         return changed;
     }
 
@@ -106,9 +106,6 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
         }
         case Page::imaging:
             advanceImagingFrame (before.meters, enabled, changed);
-            break;
-        case Page::limiter:
-            advanceLimiterFrame (before.meters, enabled, changed);
             break;
         default:
             break;

@@ -34,12 +34,6 @@ float ModuleDisplay::getEqDisplayRangeDb() const noexcept
     return (float) juce::jlimit (3, 30, state.eqDisplayRangeDb);
 }
 
-float ModuleDisplay::ceilingDepth (float ceilingDb) noexcept
-{
-    constexpr auto& ceiling = params::ceiling;
-    return (ceiling.maximum - ceilingDb) / (ceiling.maximum - ceiling.minimum);
-}
-
 bool ModuleDisplay::hasAnyEqBandOn() const
 {
     const auto& on = handles.of<params::eqBand::on>();
@@ -61,13 +55,6 @@ juce::Point<float> ModuleDisplay::getHandlePosition (int index) const
         const auto range = getEqDisplayRangeDb();
         const auto y = b.getY() + b.getHeight() * (range - juce::jlimit (-range, range, gain)) / (2.0f * range);
         return { x, y };
-    }
-
-    if (state.currentPage == Page::limiter && index == 1)
-    {
-        const auto c = limiterCeilingBounds();
-        const auto ceiling = valueInRange (handles.of<params::ceiling>());
-        return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * ceilingDepth (ceiling) };
     }
 
     return {};
@@ -95,15 +82,6 @@ int ModuleDisplay::hitTestBand (juce::Point<float> p) const
             }
         }
         return (best >= 0 && bestDistance <= 48.0f) ? best : -1;
-    }
-
-    if (state.currentPage == Page::limiter)
-    {
-        if (limiterGainBounds().expanded (16.0f, 8.0f).contains (p))
-            return 0;
-        if (limiterCeilingBounds().expanded (4.0f, 6.0f).contains (p)
-            && std::abs (p.y - getHandlePosition (1).y) <= 18.0f)
-            return 1;
     }
 
     return -1;
@@ -158,33 +136,4 @@ juce::Rectangle<float> ModuleDisplay::vectorscopeBounds() const
     lower.removeFromLeft (std::floor ((rows.inner.getWidth() - 8.0f) * 0.52f));
     lower.removeFromLeft (8.0f);
     return lower;
-}
-
-namespace
-{
-juce::Rectangle<float> limiterInner (juce::Rectangle<int> displayBounds)
-{
-    auto inner = displayBounds.toFloat().reduced (22.0f, 16.0f);
-    inner.removeFromTop (38.0f);
-    inner.removeFromBottom (14.0f);
-    return inner;
-}
-}
-
-juce::Rectangle<float> ModuleDisplay::limiterGainBounds() const
-{
-    return limiterInner (state.displayBounds).removeFromLeft (164.0f).reduced (4.0f, 0.0f);
-}
-
-juce::Rectangle<float> ModuleDisplay::limiterCeilingBounds() const
-{
-    auto inner = limiterInner (state.displayBounds);
-    inner.removeFromLeft (176.0f);
-    inner.removeFromRight (284.0f);
-    return inner.reduced (4.0f, 0.0f);
-}
-
-juce::Rectangle<float> ModuleDisplay::limiterOutputBounds() const
-{
-    return limiterInner (state.displayBounds).removeFromRight (272.0f);
 }

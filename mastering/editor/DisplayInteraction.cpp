@@ -66,16 +66,12 @@ juce::Rectangle<float> widthColumn (juce::Rectangle<float> columns, int k)
 }
 }
 
-void ModuleDisplay::setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor)
-{
-    lastCursor = cursor;
-    if (e.eventComponent != nullptr)
-        e.eventComponent->setMouseCursor (cursor);
-}
-
 void ModuleDisplay::cancelDrags() noexcept
 {
     state.draggedBand = -1;
+    for (auto* page : pages)
+        if (page != nullptr)
+            page->cancelDrags();
     state.draggedSatCrossover = -1;
     state.draggedSatLevelBand = -1;
     state.draggedImagerCrossover = -1;
@@ -84,7 +80,7 @@ void ModuleDisplay::cancelDrags() noexcept
 }
 
 //==============================================================================
-void ModuleDisplay::mouseMove (const juce::MouseEvent& e)
+void ModuleDisplay::legacyMouseMove (const juce::MouseEvent& e)
 {
     const auto p = e.position;
     const auto previousBand = state.hoveredBand;
@@ -213,15 +209,6 @@ bool ModuleDisplay::hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<f
     return false;
 }
 
-void ModuleDisplay::mouseExit (const juce::MouseEvent& e)
-{
-    state.hoveredBand = -1;
-    state.hoveredImagerBand = -1;
-    state.eqHoverInside = false;
-    setCursor (e, juce::MouseCursor::NormalCursor);
-    requestRepaint();
-}
-
 //==============================================================================
 bool ModuleDisplay::addEqBandAt (juce::Point<float> p)
 {
@@ -299,18 +286,6 @@ void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
             write (gain, gain.declaration.clamp (range - 2.0f * range * ny));
         }
         notifySelectionChanged();
-    }
-    else if (state.currentPage == Page::limiter)
-    {
-        const auto column = limiterGainBounds();
-        const auto t = juce::jlimit (0.0f, 1.0f, (p.y - column.getY()) / std::max (column.getHeight(), 1.0f));
-        // The fader and the ceiling panel span their parameters' ranges, the top at the maximum.
-        const auto& gain = handles.of<params::limiterGain>();
-        const auto& ceiling = handles.of<params::ceiling>();
-        if (state.draggedBand == 0)
-            write (gain, juce::jmap (1.0f - t, gain.declaration.minimum, gain.declaration.maximum));
-        else if (state.draggedBand == 1)
-            write (ceiling, juce::jmap (t, ceiling.declaration.maximum, ceiling.declaration.minimum));
     }
 
     requestRepaint();
@@ -562,7 +537,7 @@ bool ModuleDisplay::pressOnImagingPage (const juce::MouseEvent& e, juce::Point<f
     return panel.contains (p) && pressOnImagerWidthPanel (p, panel, single);
 }
 
-void ModuleDisplay::mouseDown (const juce::MouseEvent& e)
+void ModuleDisplay::legacyMouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.position;
     const auto inside = state.displayBounds.toFloat().contains (p);
@@ -597,7 +572,7 @@ void ModuleDisplay::mouseDown (const juce::MouseEvent& e)
         applyHandleDrag (p);
 }
 
-void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
+void ModuleDisplay::legacyMouseDrag (const juce::MouseEvent& e)
 {
     const auto p = e.position;
     const auto page = state.currentPage;
@@ -688,14 +663,7 @@ void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
     requestRepaint();
 }
 
-void ModuleDisplay::mouseUp (const juce::MouseEvent&)
-{
-    cancelDrags();
-    state.widthDragFromStrip = false;
-    requestRepaint();
-}
-
-void ModuleDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void ModuleDisplay::legacyMouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     const auto p = e.position;
     if (state.currentPage != Page::eq || ! isPageModuleEnabled (Page::eq) || ! state.displayBounds.toFloat().contains (p))

@@ -20,13 +20,6 @@ constexpr PageStyle saturationStyle { .title = "TESSEL - multiband saturation",
                                       .knobRow = true };
 constexpr PageStyle imagingStyle { .title = "LUMAR - four-band stereo imaging",
                                    .help = "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize." };
-constexpr PageStyle limiterStyle { .title = "STAVEN - final loudness control",
-                                   .help = "Drag the left Gain fader, set the ceiling line, and watch the dedicated red GR bar.",
-                                   .onPlot = false,
-                                   .titled = false,
-                                   .fillsPage = true,
-                                   .knobRow = true };
-constexpr PageStyle noPage { .onPlot = false, .titled = false };
 } // namespace
 
 ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, DisplayServices s)
@@ -35,8 +28,10 @@ ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, DisplayServices s)
     , pageSwitches (handlesOf<params::moduleSwitches> (p.handles))
     , imagerCrossovers (handlesOf<params::imageCrossovers> (p.handles))
     , services (std::move (s))
+    , blankPage ({ p, services, state, lastCursor, framePage })
     , compressorPage ({ p, services, state, lastCursor, framePage }, Page::compressor)
-    , pages { nullptr, &compressorPage, nullptr, nullptr, nullptr }
+    , limiterPage ({ p, services, state, lastCursor, framePage }, Page::limiter)
+    , pages { nullptr, &compressorPage, nullptr, nullptr, &limiterPage, &blankPage }
 {
 }
 
@@ -53,9 +48,9 @@ const PageStyle& ModuleDisplay::styleOf (int page) noexcept
         case Page::imaging:
             return imagingStyle;
         case Page::limiter:
-            return limiterStyle;
+            return LimiterPage::pageStyle;
         default:
-            return noPage;
+            return BlankPage::pageStyle;
     }
 }
 
@@ -69,9 +64,14 @@ juce::String ModuleDisplay::moduleHelp (int page)
     return styleOf (page).help;
 }
 
-ModulePage* ModuleDisplay::pageAt (int page) const noexcept
+ModulePage& ModuleDisplay::pageAt (int page) const noexcept
 {
-    return juce::isPositiveAndBelow (page, (int) pages.size()) ? pages[(size_t) page] : nullptr;
+    return *pages[juce::isPositiveAndBelow (page, Page::count) ? (size_t) page : (size_t) Page::count];
+}
+
+bool ModuleDisplay::isLegacy (int page) const noexcept
+{
+    return juce::isPositiveAndBelow (page, Page::count) && pages[(size_t) page] == nullptr;
 }
 
 void ModuleDisplay::write (const veldra::param::ParameterAccess& parameter, float plainValue)
@@ -154,18 +154,13 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
 
     if (style.hasDisplay)
         state.displayBounds = area.plot.toNearestInt();
-    if (auto* p = pageAt (page))
+    if (! isLegacy (page))
     {
-        p->paintFrame (g, area);
+        pageAt (page).paintFrame (g, area);
         return;
     }
 
     const auto plot = area.plot;
-    if (page == Page::limiter)
-        paintLimiterFrame (g);
-
-    if (! style.onPlot)
-        return;
 
     // The imaging page's three panels are opaque.
     g.setColour (juce::Colour (palette::plotFill));
@@ -184,8 +179,8 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
 PageFrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds) const
 {
     const auto page = state.currentPage;
-    if (auto* p = pageAt (page))
-        return p->frameState (PageArea (bounds, styleOf (page)));
+    if (! isLegacy (page))
+        return pageAt (page).frameState (PageArea (bounds, styleOf (page)));
     if (page != Page::eq)
         return {};
     return { state.eqDisplayRangeDb, state.eqHoverInside && PageArea (bounds, eqStyle).plot.contains (state.hoverPos) };
@@ -201,18 +196,146 @@ void ModuleDisplay::paintModuleContent (juce::Graphics& g, juce::Rectangle<float
 
     if (style.hasDisplay)
         state.displayBounds = area.plot.toNearestInt();
-    if (auto* p = pageAt (page))
+    if (! isLegacy (page))
     {
-        p->paintContent (g, area, enabled);
+        pageAt (page).paintContent (g, area, enabled);
         return;
     }
 
-    if (page == Page::limiter)
-        paintLimiterPage (g, area.plot, enabled);
-    else if (page == Page::eq)
+    if (page == Page::eq)
         paintEqPage (g, area.plot, area.labelStrip, enabled);
     else if (page == Page::saturation)
         paintSaturationPage (g, area.plot, enabled);
     else if (page == Page::imaging)
         paintImagingPage (g, enabled);
+}
+
+//==============================================================================
+void ModuleDisplay::setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor)
+{
+    lastCursor = cursor;
+    if (e.eventComponent != nullptr)
+        e.eventComponent->setMouseCursor (cursor);
+}
+
+void ModuleDisplay::repaintIfHoverMoved (const ModuleDisplayState& before)
+{
+    if (state.hoveredBand != before.hoveredBand || state.hoveredImagerBand != before.hoveredImagerBand || state.eqHoverInside != before.eqHoverInside
+        || state.hoverPos.getDistanceFrom (before.hoverPos) > 2.0f)
+        requestRepaint();
+}
+
+void ModuleDisplay::dragHandle (ModulePage& page, juce::Point<float> p)
+{
+    if (page.dragHandle (p))
+        requestRepaint();
+}
+
+void ModuleDisplay::mouseMove (const juce::MouseEvent& e)
+{
+    if (isLegacy (state.currentPage))
+        return legacyMouseMove (e);
+
+    const auto p = e.position;
+    const auto before = state;
+    const auto inside = state.displayBounds.toFloat().contains (p);
+    auto& page = pageAt (state.currentPage);
+
+    state.hoveredImagerBand = -1;
+    if (! isPageModuleEnabled (state.currentPage) && inside)
+    {
+        state.hoveredBand = -1;
+        state.eqHoverInside = false;
+        state.hoverPos = p;
+        setCursor (e, juce::MouseCursor::NormalCursor);
+        repaintIfHoverMoved (before);
+        return;
+    }
+
+    state.hoveredBand = page.hitTestHandle (p);
+    state.eqHoverInside = page.style.followsPointer && inside;
+    state.hoverPos = p;
+    if (inside && page.hover (e, p, before))
+        return;
+
+    if (state.hoveredBand >= 0)
+        setCursor (e, juce::MouseCursor::DraggingHandCursor);
+    else if (state.eqHoverInside)
+        setCursor (e, juce::MouseCursor::CrosshairCursor);
+    else
+        setCursor (e, juce::MouseCursor::NormalCursor);
+    repaintIfHoverMoved (before);
+}
+
+void ModuleDisplay::mouseExit (const juce::MouseEvent& e)
+{
+    state.hoveredBand = -1;
+    state.hoveredImagerBand = -1;
+    state.eqHoverInside = false;
+    setCursor (e, juce::MouseCursor::NormalCursor);
+    requestRepaint();
+}
+
+void ModuleDisplay::mouseDown (const juce::MouseEvent& e)
+{
+    if (isLegacy (state.currentPage))
+        return legacyMouseDown (e);
+
+    const auto p = e.position;
+    const auto inside = state.displayBounds.toFloat().contains (p);
+    auto& page = pageAt (state.currentPage);
+
+    if (! isPageModuleEnabled (state.currentPage) && inside)
+    {
+        cancelDrags();
+        requestRepaint();
+        return;
+    }
+    if (inside && page.press (e, p))
+        return;
+
+    // Elsewhere a press takes the handle under it, which moves to the pointer.
+    const auto handle = page.hitTestHandle (p);
+    state.draggedBand = handle;
+    state.hoveredBand = handle;
+    if (handle >= 0)
+    {
+        page.grabHandle (handle);
+        dragHandle (page, p);
+    }
+}
+
+void ModuleDisplay::mouseDrag (const juce::MouseEvent& e)
+{
+    if (isLegacy (state.currentPage))
+        return legacyMouseDrag (e);
+
+    const auto p = e.position;
+    auto& page = pageAt (state.currentPage);
+    if (! isPageModuleEnabled (state.currentPage))
+    {
+        cancelDrags();
+        return;
+    }
+
+    if (page.drag (e, p, e.mods.isShiftDown() ? 0.28f : 1.0f))
+        requestRepaint();
+    else if (state.draggedBand >= 0)
+        dragHandle (page, p);
+}
+
+void ModuleDisplay::mouseUp (const juce::MouseEvent&)
+{
+    cancelDrags();
+    state.widthDragFromStrip = false;
+    requestRepaint();
+}
+
+void ModuleDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (isLegacy (state.currentPage))
+        return legacyMouseWheelMove (e, wheel);
+
+    if (isPageModuleEnabled (state.currentPage) && state.displayBounds.toFloat().contains (e.position))
+        pageAt (state.currentPage).wheel (e, wheel);
 }

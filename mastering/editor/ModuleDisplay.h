@@ -5,6 +5,7 @@
 #include "CorvaneParameters.h"
 #include "DisplayScale.h"
 #include "KeptImage.h"
+#include "LimiterPage.h"
 #include "ModuleDisplayState.h"
 #include "ModulePage.h"
 
@@ -98,9 +99,6 @@ public:
     juce::Rectangle<float> imagerBandStripBounds() const;
     juce::Rectangle<float> imagerWidthPanelBounds() const;
     juce::Rectangle<float> vectorscopeBounds() const;
-    juce::Rectangle<float> limiterGainBounds() const;
-    juce::Rectangle<float> limiterCeilingBounds() const;
-    juce::Rectangle<float> limiterOutputBounds() const;
 
     // The least distance the editor keeps between neighbouring crossovers: the
     // imager's first and second, its second and third, and the saturation's two.
@@ -114,7 +112,6 @@ public:
     // The one-line description of an EQ band under the EQ display, and the
     // limiter page's style line.
     juce::String eqBandReadoutText (int band) const;
-    juce::String limiterStyleLineText() const;
 
     // How the display frames a page and what the editor shows around it; for
     // a number that is no page, no title, plot or display.
@@ -124,14 +121,23 @@ public:
 
     // The pages, for what only one of them has.
     CompressorPage& compressor() noexcept { return compressorPage; }
+    LimiterPage& limiter() noexcept { return limiterPage; }
 
     // The mouse cursor the last pointer move chose.
     juce::MouseCursor::StandardCursorType getLastCursor() const noexcept { return lastCursor; }
 
 private:
     // Writes a plain value through the editor.
-    // The page object of a page number; null for no page.
-    ModulePage* pageAt (int page) const noexcept;
+    // The page object of a page number; a blank one for no page.
+    ModulePage& pageAt (int page) const noexcept;
+    // Whether a page is still served by the display's own code.
+    bool isLegacy (int page) const noexcept;
+    void legacyMouseMove (const juce::MouseEvent& e);
+    void legacyMouseDown (const juce::MouseEvent& e);
+    void legacyMouseDrag (const juce::MouseEvent& e);
+    void legacyMouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel);
+    void repaintIfHoverMoved (const ModuleDisplayState& before);
+    void dragHandle (ModulePage& page, juce::Point<float> p);
 
     void write (const veldra::param::ParameterAccess& parameter, float plainValue);
     void notifySelectionChanged();
@@ -142,8 +148,6 @@ private:
     static bool isCutShape (int type) noexcept;
     // A float parameter's value, held to its declared range.
     static float valueInRange (const corvane::params::FloatHandle& parameter) noexcept { return parameter.declaration.clamp (parameter.get()); }
-    // Where the ceiling line lies down the depth of the ceiling's range: 0 at its top, 1 at its bottom.
-    static float ceilingDepth (float ceilingDb) noexcept;
 
     static juce::Rectangle<float> satLaneBounds (juce::Rectangle<float> plot);
     static juce::Point<float> satSpectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb);
@@ -206,18 +210,6 @@ private:
     void paintCorrelationBar (juce::Graphics& g, const ScopeFrame& frame, float corr);
     static juce::Rectangle<float> correlationBarBounds (const ScopeFrame& frame);
     void paintVectorscopePanel (juce::Graphics& g);
-    void paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
-
-    // The limiter page's parts: gain fader, ceiling panel, output meters.
-    struct LimiterReadings;
-    LimiterReadings readLimiter (const ModuleDisplayState::MeterReadings& meters, bool enabled) const;
-    void advanceLimiterFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed);
-    void paintLimiterGainFader (juce::Graphics& g, const LimiterReadings& readings);
-    void paintLimiterCeilingPanel (juce::Graphics& g, const LimiterReadings& readings);
-    void paintLimiterOutputPanel (juce::Graphics& g, const LimiterReadings& readings);
-    struct LimiterOutputLayout;
-    void paintLimiterReductionMeter (juce::Graphics& g, const LimiterOutputLayout& layout, const LimiterReadings& readings);
-    void paintLimiterFrame (juce::Graphics& g);
 
     bool pressOnEqPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
@@ -241,8 +233,10 @@ private:
     int framePage = -1;
     juce::Rectangle<float> frameArea;
 
+    BlankPage blankPage;
     CompressorPage compressorPage;
-    const std::array<ModulePage*, 5> pages;
+    LimiterPage limiterPage;
+    const std::array<ModulePage*, Page::count + 1> pages; // the five pages and the blank one
     // What the vectorscope's samples give the frame: how many, whether any
     // is audible, mono or not, the zoom and the spread and floor of the dots.
     struct ScopeSignal

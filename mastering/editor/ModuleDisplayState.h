@@ -14,7 +14,8 @@ struct Page
         compressor,
         saturation,
         imaging,
-        limiter
+        limiter,
+        count
     };
 };
 

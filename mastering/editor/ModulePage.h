@@ -167,3 +167,15 @@ private:
     const int& framePage;
     const int pageNumber;
 };
+
+// What the display shows for a number that is no page: nothing.
+class BlankPage : public ModulePage
+{
+public:
+    static constexpr PageStyle pageStyle { .onPlot = false, .titled = false };
+
+    explicit BlankPage (PageContext context)
+        : ModulePage (context, -1, pageStyle) {}
+
+    void paintContent (juce::Graphics&, const PageArea&, bool) override {}
+};

@@ -208,7 +208,7 @@ TEST_F (ModuleDisplayTest, PressesOnEmptyOrInactiveDisplaysChangeNothing)
 
     // A press inside a switched-off page ends the drag under way.
     layOut (4);
-    const auto thumb = display.limiterGainBounds().getCentre();
+    const auto thumb = display.limiter().gainBounds().getCentre();
     press (thumb, left);
     ASSERT_EQ (display.getState().draggedBand, 0);
     set ("limEnabled", 0.0f);
@@ -222,7 +222,7 @@ TEST_F (ModuleDisplayTest, PressesOnEmptyOrInactiveDisplaysChangeNothing)
 TEST_F (ModuleDisplayTest, LimiterHandlesFollowTheColumnHeight)
 {
     layOut (4);
-    const auto gain = display.limiterGainBounds();
+    const auto gain = display.limiter().gainBounds();
     press (gain.getCentre(), left);
     EXPECT_NEAR (get ("limiterGain"), 15.0f, 0.051f);
     drag ({ gain.getCentreX(), gain.getY() - 100.0f }, left);
@@ -230,9 +230,9 @@ TEST_F (ModuleDisplayTest, LimiterHandlesFollowTheColumnHeight)
     release (gain.getCentre());
 
     set ("ceiling", -3.0f);
-    const auto handle = display.getHandlePosition (1);
-    EXPECT_EQ (display.hitTestBand (handle.translated (-100.0f, 17.0f)), 1);
-    EXPECT_EQ (display.hitTestBand (handle.translated (-100.0f, 19.0f)), -1);
+    const auto handle = display.limiter().handlePosition (1);
+    EXPECT_EQ (display.limiter().hitTestHandle (handle.translated (-100.0f, 17.0f)), 1);
+    EXPECT_EQ (display.limiter().hitTestHandle (handle.translated (-100.0f, 19.0f)), -1);
     press (handle, left);
     EXPECT_EQ (display.getState().draggedBand, 1);
     drag ({ handle.x, gain.getBottom() + 50.0f }, left);

@@ -164,10 +164,10 @@ TEST_F (ModuleDisplayTest, LimiterCeilingLineSpansTheParameterRange)
     {
         set ("ceiling", ceiling);
         const auto image = paint (4, "limiter-ceiling-" + juce::String (ceiling));
-        const auto m = display.limiterCeilingBounds().reduced (12.0f, 10.0f);
+        const auto m = display.limiter().ceilingBounds().reduced (12.0f, 10.0f);
         const auto y = (float) juce::roundToInt (m.getY() + m.getHeight() * (-ceiling / 12.0f));
         EXPECT_EQ (pixel (image, m.getX() + 40.0f, y), juce::Colour (0xFFEB3746u)) << ceiling;
-        EXPECT_EQ (display.getHandlePosition (1).y, m.getY() - 10.0f + display.limiterCeilingBounds().getHeight() * (-ceiling / 12.0f));
+        EXPECT_EQ (display.limiter().handlePosition (1).y, m.getY() - 10.0f + display.limiter().ceilingBounds().getHeight() * (-ceiling / 12.0f));
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F (ModuleDisplayTest, LimiterMetersLightWhatTheProcessorReports)
     const auto segmentsOf = [this] (const juce::Image& image, bool gainReduction, juce::Colour lit, int tolerance)
     {
         display.getState().currentPage = 4;
-        auto i = display.limiterOutputBounds().reduced (16.0f, 12.0f);
+        auto i = display.limiter().outputBounds().reduced (16.0f, 12.0f);
         i.removeFromBottom (50.0f);
         i.removeFromTop (34.0f);
         i.removeFromRight (50.0f);
@@ -210,7 +210,7 @@ TEST_F (ModuleDisplayTest, LimiterMetersLightWhatTheProcessorReports)
     // The output peak sits about 3 dB over the ceiling: the over box reaches its full 22 pixels.
     ASSERT_GT (processor->getOutputPeakDb() - (-3.0f), 2.0f);
     {
-        auto i = display.limiterOutputBounds().reduced (16.0f, 12.0f);
+        auto i = display.limiter().outputBounds().reduced (16.0f, 12.0f);
         i.removeFromBottom (50.0f);
         i.removeFromTop (34.0f);
         i.removeFromRight (50.0f);
@@ -235,9 +235,9 @@ TEST_F (ModuleDisplayTest, LimiterStyleLineNamesTheSettings)
     set ("limiterRelease", 1200.0f);
     set ("limiterLinkTransients", 75.0f);
     set ("limiterLinkRelease", 37.5f);
-    EXPECT_EQ (display.limiterStyleLineText(), "STYLE  Punchy     LOOK  2.50 ms     ATT  275 ms     REL  1.2 s     LINK  75/37.5%");
+    EXPECT_EQ (display.limiter().styleLineText(), "STYLE  Punchy     LOOK  2.50 ms     ATT  275 ms     REL  1.2 s     LINK  75/37.5%");
     set ("limiterLookahead", 0.18f);
-    EXPECT_TRUE (display.limiterStyleLineText().contains ("LOOK  0.180 ms"));
+    EXPECT_TRUE (display.limiter().styleLineText().contains ("LOOK  0.180 ms"));
 }
 
 //==============================================================================

@@ -1,8 +1,9 @@
-#include "ModuleDisplay.h"
+#include "LimiterPage.h"
 
 #include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace params = corvane::params;
@@ -65,16 +66,92 @@ void fillPanel (juce::Graphics& g, juce::Rectangle<float> panel)
 }
 } // namespace
 
+LimiterPage::LimiterPage (PageContext context, int page)
+    : ModulePage (context, page, pageStyle)
+{
+}
+
+namespace
+{
+juce::Rectangle<float> limiterInner (juce::Rectangle<int> displayBounds)
+{
+    auto inner = displayBounds.toFloat().reduced (22.0f, 16.0f);
+    inner.removeFromTop (38.0f);
+    inner.removeFromBottom (14.0f);
+    return inner;
+}
+}
+
+juce::Rectangle<float> LimiterPage::gainBounds() const
+{
+    return limiterInner (state.displayBounds).removeFromLeft (164.0f).reduced (4.0f, 0.0f);
+}
+
+juce::Rectangle<float> LimiterPage::ceilingBounds() const
+{
+    auto inner = limiterInner (state.displayBounds);
+    inner.removeFromLeft (176.0f);
+    inner.removeFromRight (284.0f);
+    return inner.reduced (4.0f, 0.0f);
+}
+
+juce::Rectangle<float> LimiterPage::outputBounds() const
+{
+    return limiterInner (state.displayBounds).removeFromRight (272.0f);
+}
+
+float LimiterPage::ceilingDepth (float ceilingDb) noexcept
+{
+    constexpr auto& ceiling = params::ceiling;
+    return (ceiling.maximum - ceilingDb) / (ceiling.maximum - ceiling.minimum);
+}
+
+juce::Point<float> LimiterPage::handlePosition (int index) const
+{
+    const auto b = state.displayBounds.toFloat();
+    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f || index != 1)
+        return {};
+    const auto c = ceilingBounds();
+    const auto ceiling = valueInRange (handles.of<params::ceiling>());
+    return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * ceilingDepth (ceiling) };
+}
+
+int LimiterPage::hitTestHandle (juce::Point<float> p) const
+{
+    if (! state.displayBounds.toFloat().contains (p))
+        return -1;
+    if (gainBounds().expanded (16.0f, 8.0f).contains (p))
+        return 0;
+    if (ceilingBounds().expanded (4.0f, 6.0f).contains (p)
+        && std::abs (p.y - handlePosition (1).y) <= 18.0f)
+        return 1;
+    return -1;
+}
+
+bool LimiterPage::dragHandle (juce::Point<float> p)
+{
+    const auto column = gainBounds();
+    const auto t = juce::jlimit (0.0f, 1.0f, (p.y - column.getY()) / std::max (column.getHeight(), 1.0f));
+    // The fader and the ceiling panel span their parameters' ranges, the top at the maximum.
+    const auto& gain = handles.of<params::limiterGain>();
+    const auto& ceiling = handles.of<params::ceiling>();
+    if (state.draggedBand == 0)
+        write (gain, juce::jmap (1.0f - t, gain.declaration.minimum, gain.declaration.maximum));
+    else if (state.draggedBand == 1)
+        write (ceiling, juce::jmap (t, ceiling.declaration.maximum, ceiling.declaration.minimum));
+    return true;
+}
+
 // What the limiter page shows of its parameters and meters.
-struct ModuleDisplay::LimiterReadings
+struct LimiterPage::Readings
 {
     float gain, ceiling, gr, outPeak, outRms, lufs;
     juce::String gainText, grText;
 };
 
-ModuleDisplay::LimiterReadings ModuleDisplay::readLimiter (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
+LimiterPage::Readings LimiterPage::read (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
-    LimiterReadings readings;
+    Readings readings;
     readings.gain = valueInRange (handles.of<params::limiterGain>());
     readings.ceiling = valueInRange (handles.of<params::ceiling>());
     readings.gr = enabled ? std::abs (meters.limiterGainReductionDb) : 0.0f;
@@ -87,11 +164,11 @@ ModuleDisplay::LimiterReadings ModuleDisplay::readLimiter (const ModuleDisplaySt
 }
 
 // Where the output panel's meters, captions and read-outs lie.
-struct ModuleDisplay::LimiterOutputLayout
+struct LimiterPage::OutputLayout
 {
     static constexpr int segments = 64;
 
-    explicit LimiterOutputLayout (juce::Rectangle<float> panel)
+    explicit OutputLayout (juce::Rectangle<float> panel)
         : o (panel)
     {
         auto i = o.reduced (16.0f, 12.0f);
@@ -127,7 +204,7 @@ struct ModuleDisplay::LimiterOutputLayout
     static int litReductionSegments (float reductionDb) noexcept { return (int) std::ceil (juce::jlimit (0.0f, 1.0f, reductionDb / 18.0f) * 64.0f); }
 
     // The over lamp over the top of the reduction meter; empty while the output stays under the ceiling.
-    juce::Rectangle<float> overLamp (const LimiterReadings& readings) const noexcept
+    juce::Rectangle<float> overLamp (const Readings& readings) const noexcept
     {
         const auto over = readings.outPeak - readings.ceiling;
         if (! (over > 0.05f))
@@ -136,7 +213,7 @@ struct ModuleDisplay::LimiterOutputLayout
         return { G.getX(), G.getY(), G.getWidth(), std::min (G.getHeight(), h) };
     }
 
-    juce::String detailText (const LimiterReadings& readings) const
+    juce::String detailText (const Readings& readings) const
     {
         return "OUT " + formatDb (readings.outPeak) + "   GR -" + fixedNumber (readings.gr, 1) + " dB   RMS " + formatDb (readings.outRms);
     }
@@ -190,13 +267,13 @@ juce::Rectangle<float> segmentSpan (int first, int last, Segment&& segment)
 // Each part of the page moves only with what it shows: the output meter
 // with its lit segments and RMS line, the reduction meter with its lit
 // segments and over lamp, and every read-out with its text.
-void ModuleDisplay::advanceLimiterFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed)
+void LimiterPage::advance (const PageArea&, bool enabled, const ModuleDisplayState::MeterReadings& before, juce::RectangleList<int>& changed)
 {
-    const auto now = readLimiter (state.meters, enabled);
-    const auto then = readLimiter (before, enabled);
-    const LimiterOutputLayout layout (limiterOutputBounds());
+    const auto now = read (state.meters, enabled);
+    const auto then = read (before, enabled);
+    const OutputLayout layout (outputBounds());
 
-    const auto litNow = LimiterOutputLayout::litOutputSegments (now.outPeak), litThen = LimiterOutputLayout::litOutputSegments (then.outPeak);
+    const auto litNow = OutputLayout::litOutputSegments (now.outPeak), litThen = OutputLayout::litOutputSegments (then.outPeak);
     if (litNow != litThen)
         changed.add (touchedPixels (segmentSpan (litNow, litThen, [&layout] (int s)
                                                  { return layout.outputSegment (s); })));
@@ -207,7 +284,7 @@ void ModuleDisplay::advanceLimiterFrame (const ModuleDisplayState::MeterReadings
         changed.add (touchedPixels (rmsThen));
     }
 
-    const auto reducedNow = LimiterOutputLayout::litReductionSegments (now.gr), reducedThen = LimiterOutputLayout::litReductionSegments (then.gr);
+    const auto reducedNow = OutputLayout::litReductionSegments (now.gr), reducedThen = OutputLayout::litReductionSegments (then.gr);
     if (reducedNow != reducedThen)
         changed.add (touchedPixels (segmentSpan (reducedNow, reducedThen, [&layout] (int s)
                                                  { return layout.reductionSegment (s); })));
@@ -221,22 +298,22 @@ void ModuleDisplay::advanceLimiterFrame (const ModuleDisplayState::MeterReadings
     addIfChanged (changed, layout.detail, layout.detailText (now), layout.detailText (then));
 
     // The reduction read-out's area runs on to the ceiling panel's edge, past the ceiling tag.
-    const CeilingLayout ceiling (limiterCeilingBounds());
+    const CeilingLayout ceiling (ceilingBounds());
     const auto box = ceiling.box (2);
     addIfChanged (changed, box.withRight (ceiling.c.getRight()), now.grText, then.grText);
 }
 
 // What changes only with the page's area: the panels, the meters' wells and
 // the scales of the ceiling panel and the output meters.
-void ModuleDisplay::paintLimiterFrame (juce::Graphics& g)
+void LimiterPage::paintFrame (juce::Graphics& g, const PageArea&)
 {
-    const auto gb = limiterGainBounds();
+    const auto gb = gainBounds();
     g.setColour (juce::Colour (palette::limiterPanel));
     g.fillRoundedRectangle (gb, 8.0f);
     g.setColour (colourAt (palette::outline, 0.76f));
     g.drawRoundedRectangle (gb, 8.0f, 1.0f);
 
-    const CeilingLayout ceiling (limiterCeilingBounds());
+    const CeilingLayout ceiling (ceilingBounds());
     fillPanel (g, ceiling.c);
     {
         const auto m = ceiling.m;
@@ -261,7 +338,7 @@ void ModuleDisplay::paintLimiterFrame (juce::Graphics& g)
         }
     }
 
-    const LimiterOutputLayout layout (limiterOutputBounds());
+    const OutputLayout layout (outputBounds());
     fillPanel (g, layout.o);
     g.setColour (juce::Colour (palette::meterWell));
     g.fillRoundedRectangle (layout.L, 4.0f);
@@ -278,9 +355,10 @@ void ModuleDisplay::paintLimiterFrame (juce::Graphics& g)
     }
 }
 
-void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+void LimiterPage::paintContent (juce::Graphics& g, const PageArea& area, bool enabled)
 {
-    const auto readings = readLimiter (state.meters, enabled);
+    const auto plot = area.plot;
+    const auto readings = read (state.meters, enabled);
 
     // Header.
     auto header = plot.reduced (12.0f, 10.0f).removeFromTop (28.0f);
@@ -295,12 +373,12 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
         drawText (g, "TRUE-PEAK STYLE LIMITING  |  LOOKAHEAD  |  PROGRAMME RELEASE  |  CHANNEL LINKING", header, juce::Justification::centredLeft);
     }
 
-    if (reaches (g, limiterGainBounds()))
-        paintLimiterGainFader (g, readings);
-    if (reaches (g, limiterCeilingBounds()))
-        paintLimiterCeilingPanel (g, readings);
-    if (reaches (g, limiterOutputBounds()))
-        paintLimiterOutputPanel (g, readings);
+    if (reaches (g, gainBounds()))
+        paintGainFader (g, readings);
+    if (reaches (g, ceilingBounds()))
+        paintCeilingPanel (g, readings);
+    if (reaches (g, outputBounds()))
+        paintOutputPanel (g, readings);
 
     // Style line.
     const auto row = plot.withTrimmedTop (plot.getHeight() - 22.0f).reduced (10.0f, 2.0f);
@@ -308,15 +386,15 @@ void ModuleDisplay::paintLimiterPage (juce::Graphics& g, juce::Rectangle<float> 
     {
         g.setColour (colourAt (palette::dimText, 0.78f));
         g.setFont (font (10.2f, true));
-        drawText (g, limiterStyleLineText(), row, juce::Justification::centredRight);
+        drawText (g, styleLineText(), row, juce::Justification::centredRight);
     }
 }
 
 // The fader spans the gain's range, from 0 dB at the bottom.
-void ModuleDisplay::paintLimiterGainFader (juce::Graphics& g, const LimiterReadings& readings)
+void LimiterPage::paintGainFader (juce::Graphics& g, const Readings& readings)
 {
     static_assert (params::limiterGain.minimum == 0.0f);
-    const auto gb = limiterGainBounds();
+    const auto gb = gainBounds();
     const auto f = gb.reduced (18.0f);
     const auto cx = f.getCentreX();
 
@@ -356,9 +434,9 @@ void ModuleDisplay::paintLimiterGainFader (juce::Graphics& g, const LimiterReadi
     drawText (g, "GAIN", gb.withTrimmedTop (gb.getHeight() - 22.0f), juce::Justification::centred);
 }
 
-void ModuleDisplay::paintLimiterCeilingPanel (juce::Graphics& g, const LimiterReadings& readings)
+void LimiterPage::paintCeilingPanel (juce::Graphics& g, const Readings& readings)
 {
-    const CeilingLayout layout (limiterCeilingBounds());
+    const CeilingLayout layout (ceilingBounds());
     const auto m = layout.m;
 
     juce::Graphics::ScopedSaveState saved (g);
@@ -390,20 +468,20 @@ void ModuleDisplay::paintLimiterCeilingPanel (juce::Graphics& g, const LimiterRe
 
 // Each segment, line and read-out is drawn only where the repaint reaches
 // it, each shape with the clip narrowed to it.
-void ModuleDisplay::paintLimiterOutputPanel (juce::Graphics& g, const LimiterReadings& readings)
+void LimiterPage::paintOutputPanel (juce::Graphics& g, const Readings& readings)
 {
-    const LimiterOutputLayout layout (limiterOutputBounds());
+    const OutputLayout layout (outputBounds());
     const auto& L = layout.L;
 
     if (reaches (g, L.expanded (5.0f, 0.0f)))
     {
-        const auto lit = LimiterOutputLayout::litOutputSegments (readings.outPeak);
-        for (int s = 0; s < LimiterOutputLayout::segments; ++s)
+        const auto lit = OutputLayout::litOutputSegments (readings.outPeak);
+        for (int s = 0; s < OutputLayout::segments; ++s)
         {
             const auto segment = layout.outputSegment (s);
             if (! reaches (g, segment))
                 continue;
-            const auto level = LimiterOutputLayout::segmentLevel (s);
+            const auto level = OutputLayout::segmentLevel (s);
             g.setColour (s < lit ? (level > -8.0f ? juce::Colour (palette::segmentHot) : juce::Colour (palette::accent).withAlpha ((juce::uint8) 0xED)) : juce::Colour (palette::segmentOff));
             const ShapeClip clip (g, segment);
             g.fillRoundedRectangle (segment, 1.2f);
@@ -415,7 +493,7 @@ void ModuleDisplay::paintLimiterOutputPanel (juce::Graphics& g, const LimiterRea
     }
 
     if (reaches (g, layout.G))
-        paintLimiterReductionMeter (g, layout, readings);
+        paintReductionMeter (g, layout, readings);
 
     if (reaches (g, layout.captionRow))
     {
@@ -446,10 +524,10 @@ void ModuleDisplay::paintLimiterOutputPanel (juce::Graphics& g, const LimiterRea
 }
 
 // Gain reduction, 0 to 18 dB from the top, with the over indicator.
-void ModuleDisplay::paintLimiterReductionMeter (juce::Graphics& g, const LimiterOutputLayout& layout, const LimiterReadings& readings)
+void LimiterPage::paintReductionMeter (juce::Graphics& g, const OutputLayout& layout, const Readings& readings)
 {
-    const auto litSegments = LimiterOutputLayout::litReductionSegments (readings.gr);
-    for (int s = 0; s < LimiterOutputLayout::segments; ++s)
+    const auto litSegments = OutputLayout::litReductionSegments (readings.gr);
+    for (int s = 0; s < OutputLayout::segments; ++s)
     {
         const auto segment = layout.reductionSegment (s);
         if (! reaches (g, segment))
@@ -470,7 +548,7 @@ void ModuleDisplay::paintLimiterReductionMeter (juce::Graphics& g, const Limiter
     }
 }
 
-juce::String ModuleDisplay::limiterStyleLineText() const
+juce::String LimiterPage::styleLineText() const
 {
     const auto& h = handles;
     return "STYLE  " + limiterStyleName (h.of<params::limiterStyle>().plain()) + "     LOOK  " + formatLookahead (h.of<params::limiterLookahead>().get())
