@@ -144,7 +144,7 @@ void CorvaneAudioProcessorEditor::wireButtonHandlers()
         repaint();
     };
     eqRangeButton.onClick = [this]
-    { moduleDisplay.showEqRangeMenu (eqRangeButton); };
+    { moduleDisplay.eq().showRangeMenu (eqRangeButton); };
     for (int page = 0; page < numPages; ++page)
         pageTabs[(size_t) page]->onClick = [this, page]
         { showPage (page); };

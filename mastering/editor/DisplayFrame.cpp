@@ -10,20 +10,6 @@
 
 using namespace corvane::display;
 
-namespace
-{
-// The rows that a trace of 1.15 px through these heights touches.
-juce::Range<float> traceRows (const float* heights, int count)
-{
-    if (count <= 0)
-        return {};
-    const auto [low, high] = std::minmax_element (heights, heights + count);
-    if (! (std::isfinite (*low) && std::isfinite (*high)))
-        return { -1.0e6f, 1.0e6f };
-    return { *low - 1.0f, *high + 1.0f };
-}
-} // namespace
-
 juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pageArea)
 {
     const auto page = state.currentPage;
@@ -60,22 +46,6 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
     const auto plot = area.plot;
     switch (page)
     {
-        case Page::eq:
-        {
-            const auto wasShown = isEqAnalyserShown (enabled);
-            advanceEqAnalyser (plot, enabled);
-            const auto shown = isEqAnalyserShown (enabled);
-            if (wasShown != shown || (shown && (eqAnalyserColour (state.analyserLevel) != eqAnalyserColour (before.analyserLevel) || state.analyserTrace != before.analyserTrace)))
-            {
-                // The rows the trace ran through in either frame, across the whole plot.
-                const auto count = eqAnalyserPointCount();
-                auto rows = wasShown ? traceRows (before.analyserTrace.data(), count) : juce::Range<float>();
-                if (shown)
-                    rows = rows.isEmpty() ? traceRows (state.analyserTrace.data(), count) : rows.getUnionWith (traceRows (state.analyserTrace.data(), count));
-                changed.add (touchedPixels (plot.withY (rows.getStart()).withHeight (rows.getLength()).getIntersection (plot)));
-            }
-            break;
-        }
         case Page::saturation:
         {
             // The lane shows the spectrum while the module is on; its fill

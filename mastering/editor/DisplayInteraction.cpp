@@ -11,7 +11,6 @@
 namespace params = corvane::params;
 
 using namespace corvane::display;
-namespace eq = params::eqBand;
 
 namespace
 {
@@ -110,8 +109,8 @@ void ModuleDisplay::legacyMouseMove (const juce::MouseEvent& e)
         return;
     }
 
-    state.hoveredBand = hitTestBand (p);
-    state.eqHoverInside = page == Page::eq && inside;
+    state.hoveredBand = -1;
+    state.eqHoverInside = false;
     state.hoverPos = p;
 
     if (page == Page::saturation && inside && hoverOnSaturationPage (e, p))
@@ -119,12 +118,7 @@ void ModuleDisplay::legacyMouseMove (const juce::MouseEvent& e)
     if (page == Page::imaging && inside && hoverOnImagingPage (e, p, previousImagerBand))
         return;
 
-    if (state.hoveredBand >= 0)
-        setCursor (e, juce::MouseCursor::DraggingHandCursor);
-    else if (state.eqHoverInside)
-        setCursor (e, juce::MouseCursor::CrosshairCursor);
-    else
-        setCursor (e, juce::MouseCursor::NormalCursor);
+    setCursor (e, juce::MouseCursor::NormalCursor);
     repaintIfChanged();
 }
 
@@ -206,121 +200,6 @@ bool ModuleDisplay::hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<f
             requestRepaint();
         return true;
     }
-    return false;
-}
-
-//==============================================================================
-bool ModuleDisplay::addEqBandAt (juce::Point<float> p)
-{
-    if (state.currentPage != Page::eq || ! state.displayBounds.toFloat().contains (p))
-        return false;
-
-    int band = -1;
-    for (int i = 0; i < params::eqBands.count && band < 0; ++i)
-        if (! processor.isEqBandOn (i))
-            band = i;
-    if (band < 0)
-        return false;
-
-    const auto b = (size_t) band;
-    const auto& gainOf = handles.of<eq::gain>()[b];
-    const auto nx = displayXToNorm (p.x);
-    const auto ny = displayYToNorm (p.y);
-    const auto range = getEqDisplayRangeDb();
-    auto gain = gainOf.declaration.clamp (range - 2.0f * range * ny);
-    int type = corvane::bell;
-    if (nx <= 0.14f)
-    {
-        type = corvane::lowCut;
-        gain = 0.0f;
-    }
-    else if (nx >= 0.86f)
-    {
-        type = corvane::highCut;
-        gain = 0.0f;
-    }
-
-    // The new band starts from the declared defaults of what the press does not choose.
-    const auto writeDefault = [this] (const auto& parameter)
-    { write (parameter, params::defaultPlainValue (parameter.declaration)); };
-    const auto& freq = handles.of<eq::freq>()[b];
-    write (handles.of<eq::type>()[b], (float) type);
-    writeDefault (handles.of<eq::slope>()[b]);
-    writeDefault (handles.of<eq::stereo>()[b]);
-    write (freq, freq.declaration.clamp (normToFrequency (nx)));
-    write (gainOf, gain);
-    writeDefault (handles.of<eq::q>()[b]);
-    writeDefault (handles.of<eq::dyn>()[b]);
-    writeDefault (handles.of<eq::range>()[b]);
-    write (handles.of<eq::on>()[b], 1.0f);
-
-    state.selectedEqBand = band;
-    write (handles.of<params::eqSoloBand>(), (float) band);
-    state.draggedBand = band;
-    state.hoveredBand = band;
-    notifySelectionChanged();
-    return true;
-}
-
-void ModuleDisplay::applyHandleDrag (juce::Point<float> p)
-{
-    if (state.draggedBand < 0)
-        return;
-
-    const auto nx = displayXToNorm (p.x);
-    const auto ny = displayYToNorm (p.y);
-
-    if (state.currentPage == Page::eq)
-    {
-        const auto band = std::min (state.draggedBand, params::eqBands.count - 1);
-        state.selectedEqBand = band;
-        write (handles.of<params::eqSoloBand>(), (float) band);
-        if (! processor.isEqBandOn (band))
-            return;
-        const auto& freq = handles.of<eq::freq>()[(size_t) band];
-        write (freq, freq.declaration.clamp (normToFrequency (nx)));
-        if (typeHasGain (processor.getEqBandType (band)))
-        {
-            const auto range = getEqDisplayRangeDb();
-            const auto& gain = handles.of<eq::gain>()[(size_t) band];
-            write (gain, gain.declaration.clamp (range - 2.0f * range * ny));
-        }
-        notifySelectionChanged();
-    }
-
-    requestRepaint();
-}
-
-bool ModuleDisplay::pressOnEqPage (const juce::MouseEvent& e, juce::Point<float> p)
-{
-    const auto band = hitTestBand (p);
-
-    if (e.mods.isPopupMenu())
-    {
-        if (band >= 0)
-        {
-            state.selectedEqBand = band;
-            write (handles.of<params::eqSoloBand>(), (float) band);
-            showBandMenu (band, e.eventComponent, e.getScreenPosition());
-        }
-        return true;
-    }
-
-    if (e.getNumberOfClicks() >= 2)
-    {
-        if (band >= 0)
-        {
-            state.selectedEqBand = band;
-            write (handles.of<params::eqSoloBand>(), (float) band);
-            write (handles.of<eq::gain>()[(size_t) band], 0.0f);
-            notifySelectionChanged();
-            requestRepaint();
-            return true;
-        }
-        if (addEqBandAt (p))
-            return true;
-    }
-
     return false;
 }
 
@@ -552,24 +431,14 @@ void ModuleDisplay::legacyMouseDown (const juce::MouseEvent& e)
 
     if (inside)
     {
-        if (page == Page::eq && pressOnEqPage (e, p))
-            return;
         if (page == Page::saturation && pressOnSaturationPage (e, p))
             return;
         if (page == Page::imaging && pressOnImagingPage (e, p))
             return;
     }
 
-    const auto band = hitTestBand (p);
-    state.draggedBand = band;
-    state.hoveredBand = band;
-    if (page == Page::eq && band >= 0)
-    {
-        state.selectedEqBand = band;
-        write (handles.of<params::eqSoloBand>(), (float) band);
-    }
-    if (state.draggedBand >= 0)
-        applyHandleDrag (p);
+    state.draggedBand = -1;
+    state.hoveredBand = -1;
 }
 
 void ModuleDisplay::legacyMouseDrag (const juce::MouseEvent& e)
@@ -656,41 +525,9 @@ void ModuleDisplay::legacyMouseDrag (const juce::MouseEvent& e)
     else
     {
         if (state.draggedBand >= 0)
-            applyHandleDrag (p);
+            requestRepaint();
         return;
     }
 
-    requestRepaint();
-}
-
-void ModuleDisplay::legacyMouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    const auto p = e.position;
-    if (state.currentPage != Page::eq || ! isPageModuleEnabled (Page::eq) || ! state.displayBounds.toFloat().contains (p))
-        return;
-
-    const auto hit = hitTestBand (p);
-    const auto band = hit >= 0 ? hit : state.selectedEqBand;
-    if (band < 0 || band >= params::eqBands.count || ! processor.isEqBandOn (band))
-        return;
-
-    state.selectedEqBand = band;
-    write (handles.of<params::eqSoloBand>(), (float) band);
-    state.hoveredBand = band;
-
-    const auto type = processor.getEqBandType (band);
-    const auto modified = e.mods.isShiftDown() || e.mods.isCtrlDown() || e.mods.isAltDown();
-    if (isCutShape (type) && ! modified)
-    {
-        const auto& slope = handles.of<eq::slope>()[(size_t) band];
-        write (slope, (float) slope.declaration.clamp (slope.get() + (wheel.deltaY >= 0.0f ? 1 : -1)));
-    }
-    else
-    {
-        const auto& q = handles.of<eq::q>()[(size_t) band];
-        write (q, q.declaration.clamp (q.get() * std::pow (1.2f, 10.0f * wheel.deltaY)));
-    }
-
-    notifySelectionChanged();
     requestRepaint();
 }

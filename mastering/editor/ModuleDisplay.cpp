@@ -9,11 +9,6 @@ namespace params = corvane::params;
 
 namespace
 {
-constexpr PageStyle eqStyle { .title = "PRYNE - parametric mastering EQ",
-                              .help = "Double-click = add band. Edge double-click = cut. Right-click = Shape / Slope / Mid-Side. Wheel = Q / cut slope.",
-                              .helpLineInset = 118.0f,
-                              .knobRow = true,
-                              .followsPointer = true };
 constexpr PageStyle saturationStyle { .title = "TESSEL - multiband saturation",
                                       .help = "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.",
                                       .helpLineInset = 240.0f,
@@ -29,9 +24,10 @@ ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, DisplayServices s)
     , imagerCrossovers (handlesOf<params::imageCrossovers> (p.handles))
     , services (std::move (s))
     , blankPage ({ p, services, state, lastCursor, framePage })
+    , eqPage ({ p, services, state, lastCursor, framePage }, Page::eq)
     , compressorPage ({ p, services, state, lastCursor, framePage }, Page::compressor)
     , limiterPage ({ p, services, state, lastCursor, framePage }, Page::limiter)
-    , pages { nullptr, &compressorPage, nullptr, nullptr, &limiterPage, &blankPage }
+    , pages { &eqPage, &compressorPage, nullptr, nullptr, &limiterPage, &blankPage }
 {
 }
 
@@ -40,7 +36,7 @@ const PageStyle& ModuleDisplay::styleOf (int page) noexcept
     switch (page)
     {
         case Page::eq:
-            return eqStyle;
+            return EqPage::pageStyle;
         case Page::compressor:
             return CompressorPage::pageStyle;
         case Page::saturation:
@@ -103,16 +99,6 @@ bool ModuleDisplay::isPageModuleEnabled (int page) const
     return on == nullptr || on->get();
 }
 
-bool ModuleDisplay::typeHasGain (int type) noexcept
-{
-    return type == corvane::lowShelf || type == corvane::bell || type == corvane::highShelf || type == corvane::tiltShelf || type == corvane::flatTilt;
-}
-
-bool ModuleDisplay::isCutShape (int type) noexcept
-{
-    return type == corvane::lowCut || type == corvane::highCut;
-}
-
 //==============================================================================
 void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
@@ -172,8 +158,6 @@ void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> 
     g.drawRoundedRectangle (plot, 10.0f, 1.0f);
     if (page == Page::imaging)
         paintVectorscopePanel (g);
-    if (page == Page::eq)
-        paintEqScale (g, plot, frameState (bounds).eqZeroLineLit);
 }
 
 PageFrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds) const
@@ -181,9 +165,7 @@ PageFrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds) const
     const auto page = state.currentPage;
     if (! isLegacy (page))
         return pageAt (page).frameState (PageArea (bounds, styleOf (page)));
-    if (page != Page::eq)
-        return {};
-    return { state.eqDisplayRangeDb, state.eqHoverInside && PageArea (bounds, eqStyle).plot.contains (state.hoverPos) };
+    return {};
 }
 
 // Everything of the page that its parameters, the pointer or the frame move.
@@ -202,9 +184,7 @@ void ModuleDisplay::paintModuleContent (juce::Graphics& g, juce::Rectangle<float
         return;
     }
 
-    if (page == Page::eq)
-        paintEqPage (g, area.plot, area.labelStrip, enabled);
-    else if (page == Page::saturation)
+    if (page == Page::saturation)
         paintSaturationPage (g, area.plot, enabled);
     else if (page == Page::imaging)
         paintImagingPage (g, enabled);
@@ -334,7 +314,7 @@ void ModuleDisplay::mouseUp (const juce::MouseEvent&)
 void ModuleDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (isLegacy (state.currentPage))
-        return legacyMouseWheelMove (e, wheel);
+        return;
 
     if (isPageModuleEnabled (state.currentPage) && state.displayBounds.toFloat().contains (e.position))
         pageAt (state.currentPage).wheel (e, wheel);

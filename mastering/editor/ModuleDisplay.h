@@ -4,6 +4,7 @@
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneParameters.h"
 #include "DisplayScale.h"
+#include "EqPage.h"
 #include "KeptImage.h"
 #include "LimiterPage.h"
 #include "ModuleDisplayState.h"
@@ -61,35 +62,21 @@ public:
     void mouseUp (const juce::MouseEvent& e);
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel);
 
-    // The EQ display range menu, popped up from the editor's range button.
-    void showEqRangeMenu (juce::Component& targetButton);
-
     //==============================================================================
     // The saturation set-up chosen in the editor's mode box: 1 "Manual" writes
     // nothing, 2 "Master Set & Forget" writes the fixed one-band set-up.
     void applySaturationSetup (int itemId);
 
-    // The band menu of an EQ node and the saturation slope menu, popped up
+    // The saturation slope menu, popped up
     // asynchronously over the parent component at a screen position.
-    void showBandMenu (int band, juce::Component* parent, juce::Point<int> screenPosition);
     void showSatSlopeMenu (juce::Component* parent, juce::Point<int> screenPosition);
 
     // Menu contents and what a chosen item does (0 = dismissed).
-    juce::PopupMenu buildBandMenu (int band) const;
-    void handleBandMenuResult (int band, int itemId);
-    juce::PopupMenu buildEqRangeMenu() const;
-    void handleEqRangeMenuResult (int itemId, juce::Button* rangeButton);
     juce::PopupMenu buildSatSlopeMenu() const;
     void handleSatSlopeMenuResult (int itemId);
 
     //==============================================================================
     // Mappings between the display and the parameters, shared by painter and pointer.
-    float displayXToNorm (float x) const noexcept;
-    float displayYToNorm (float y) const noexcept;
-    float getEqDisplayRangeDb() const noexcept;
-    juce::Point<float> getHandlePosition (int index) const;
-    int hitTestBand (juce::Point<float> p) const;
-    bool hasAnyEqBandOn() const;
     bool isPageModuleEnabled (int page) const;
     // The on/off switch of a module page; null for a page without one.
     const corvane::params::BoolHandle* pageSwitch (int page) const noexcept;
@@ -105,14 +92,6 @@ public:
     static constexpr std::array<float, 2> imagerCrossoverGapsHz { 80.0f, 160.0f };
     static constexpr float satCrossoverGapHz = 100.0f;
 
-    // Pointer edits: moves the dragged handle to p; adds an EQ band at p.
-    void applyHandleDrag (juce::Point<float> p);
-    bool addEqBandAt (juce::Point<float> p);
-
-    // The one-line description of an EQ band under the EQ display, and the
-    // limiter page's style line.
-    juce::String eqBandReadoutText (int band) const;
-
     // How the display frames a page and what the editor shows around it; for
     // a number that is no page, no title, plot or display.
     static const PageStyle& styleOf (int page) noexcept;
@@ -120,6 +99,7 @@ public:
     static juce::String moduleHelp (int page);
 
     // The pages, for what only one of them has.
+    EqPage& eq() noexcept { return eqPage; }
     CompressorPage& compressor() noexcept { return compressorPage; }
     LimiterPage& limiter() noexcept { return limiterPage; }
 
@@ -135,7 +115,6 @@ private:
     void legacyMouseMove (const juce::MouseEvent& e);
     void legacyMouseDown (const juce::MouseEvent& e);
     void legacyMouseDrag (const juce::MouseEvent& e);
-    void legacyMouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel);
     void repaintIfHoverMoved (const ModuleDisplayState& before);
     void dragHandle (ModulePage& page, juce::Point<float> p);
 
@@ -144,28 +123,12 @@ private:
     void requestRepaint();
     void setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor);
     void cancelDrags() noexcept;
-    static bool typeHasGain (int type) noexcept;
-    static bool isCutShape (int type) noexcept;
     // A float parameter's value, held to its declared range.
     static float valueInRange (const corvane::params::FloatHandle& parameter) noexcept { return parameter.declaration.clamp (parameter.get()); }
 
     static juce::Rectangle<float> satLaneBounds (juce::Rectangle<float> plot);
     static juce::Point<float> satSpectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb);
 
-    void advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled);
-    bool isEqAnalyserShown (bool enabled) const;
-    int eqAnalyserPointCount() const;
-    static juce::Colour eqAnalyserColour (float level);
-    void paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled);
-    void drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintEqScale (juce::Graphics& g, juce::Rectangle<float> plot, bool zeroLineLit);
-    void paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
-    void paintEqResponse (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintEqNodes (juce::Graphics& g);
-    void paintEqAddCursor (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintEqReadout (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintEqFrequencyLabels (juce::Graphics& g, juce::Rectangle<float> labelStrip, juce::Rectangle<float> plot);
     void paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
 
     // The saturation page's parts: style chips, lane, handles, read-outs.
@@ -211,7 +174,6 @@ private:
     static juce::Rectangle<float> correlationBarBounds (const ScopeFrame& frame);
     void paintVectorscopePanel (juce::Graphics& g);
 
-    bool pressOnEqPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnSatStyleChip (juce::Point<float> p);
@@ -234,6 +196,7 @@ private:
     juce::Rectangle<float> frameArea;
 
     BlankPage blankPage;
+    EqPage eqPage;
     CompressorPage compressorPage;
     LimiterPage limiterPage;
     const std::array<ModulePage*, Page::count + 1> pages; // the five pages and the blank one
@@ -262,17 +225,6 @@ private:
     juce::Image scopeDots;
     juce::Rectangle<int> scopeDotsInked; // the layer's pixels that the dots reach; the rest is clear
     ScopeDotsKey scopeDotsKey;
-
-    // The EQ curve as it was last worked out, and for what.
-    struct EqCurve
-    {
-        static constexpr int points = 420;
-        bool valid = false;
-        corvane::EqBandArray bands {};
-        double sampleRate = 0.0;
-        std::array<float, points> responsesDb {};
-    };
-    EqCurve eqCurve;
 
     std::vector<float> shownSatSpectrum, satSpectrumNow; // the lane's spectrum as last shown, and as read this frame
 

@@ -331,7 +331,7 @@ TEST_F (CorvaneEditorPaint, EveryMenuIsDrawnInTheEditorsStyleAndScalesWithIt)
           2,
           -1 },
         { "band", [&]
-          { editor->getModuleDisplay().showBandMenu (0, &surface, pressPoint()); },
+          { editor->getModuleDisplay().eq().showBandMenu (0, &surface, pressPoint()); },
           0,
           7 },
         { "slope", [&]
@@ -396,7 +396,7 @@ TEST_F (CorvaneEditorPaint, ShapeNamesStandAtFullWidthAtEveryScale)
     auto& surface = editor->getDesignSurface();
     auto& lnf = editor->getCorvaneLookAndFeel();
 
-    const auto bandMenu = editor->getModuleDisplay().buildBandMenu (0);
+    const auto bandMenu = editor->getModuleDisplay().eq().buildBandMenu (0);
     juce::PopupMenu shape;
     for (juce::PopupMenu::MenuItemIterator items (bandMenu); items.next();)
         if (items.getItem().text == "Shape")

@@ -38,7 +38,7 @@ TEST_F (ModuleDisplayTest, BandMenuOffersWhatTheBandCanDo)
     setBand (4, 5, 1000.0f, 0.0f); // a Notch
     set ("eqB5Slope", 3.0f);
     set ("eqB5Stereo", 2.0f);
-    auto items = itemsOf (display.buildBandMenu (4));
+    auto items = itemsOf (display.eq().buildBandMenu (4));
 
     std::vector<int> ids;
     for (const auto& item : items)
@@ -60,10 +60,10 @@ TEST_F (ModuleDisplayTest, BandMenuOffersWhatTheBandCanDo)
     EXPECT_EQ (find (items, 1202)->text, "Side");
 
     // Made dynamic, the item shows ticked the next time.
-    display.handleBandMenuResult (4, 12);
+    display.eq().handleBandMenuResult (4, 12);
     EXPECT_FLOAT_EQ (get ("eqB5Dyn"), -2.0f);
     EXPECT_FLOAT_EQ (get ("eqB5Range"), 40.0f);
-    items = itemsOf (display.buildBandMenu (4));
+    items = itemsOf (display.eq().buildBandMenu (4));
     EXPECT_TRUE (find (items, 12)->ticked);
 }
 
@@ -79,26 +79,26 @@ TEST_F (ModuleDisplayTest, BandMenuShapesChangeGainAndQAsTheTypeNeeds)
     {
         setBand (1, 2, 1000.0f, 6.0f);
         set ("eqB2Q", 3.0f);
-        display.handleBandMenuResult (1, c.item);
+        display.eq().handleBandMenuResult (1, c.item);
         EXPECT_FLOAT_EQ (get ("eqB2Type"), (float) (c.item - 1000));
         EXPECT_FLOAT_EQ (get ("eqB2Gain"), c.gain) << c.item;
         EXPECT_NEAR (get ("eqB2Q"), c.q, 0.005f) << c.item;
     }
 
     setBand (1, 2, 1000.0f, 4.5f);
-    display.handleBandMenuResult (1, 11);
+    display.eq().handleBandMenuResult (1, 11);
     EXPECT_FLOAT_EQ (get ("eqB2Gain"), -4.5f);
-    display.handleBandMenuResult (1, 1102);
+    display.eq().handleBandMenuResult (1, 1102);
     EXPECT_FLOAT_EQ (get ("eqB2Slope"), 2.0f);
-    display.handleBandMenuResult (1, 1201);
+    display.eq().handleBandMenuResult (1, 1201);
     EXPECT_FLOAT_EQ (get ("eqB2Stereo"), 1.0f);
-    display.handleBandMenuResult (1, 20);
+    display.eq().handleBandMenuResult (1, 20);
     EXPECT_FLOAT_EQ (get ("eqB2Gain"), 0.0f);
 
     // Dismissed: nothing at all, not even the selection.
     writes.clear();
     display.getState().selectedEqBand = 7;
-    display.handleBandMenuResult (1, 0);
+    display.eq().handleBandMenuResult (1, 0);
     EXPECT_TRUE (writes.empty());
     EXPECT_EQ (display.getState().selectedEqBand, 7);
 }
@@ -108,21 +108,21 @@ TEST_F (ModuleDisplayTest, BandMenuSoloToggleAndDelete)
     setBand (2, 2, 1000.0f, 0.0f);
     setBand (5, 2, 3000.0f, 0.0f);
 
-    display.handleBandMenuResult (2, 9);
+    display.eq().handleBandMenuResult (2, 9);
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 1.0f);
     EXPECT_FLOAT_EQ (get ("eqSoloBand"), 2.0f);
-    EXPECT_TRUE (itemsOf (display.buildBandMenu (2))[0].ticked);
-    display.handleBandMenuResult (5, 9); // another band takes the solo over
+    EXPECT_TRUE (itemsOf (display.eq().buildBandMenu (2))[0].ticked);
+    display.eq().handleBandMenuResult (5, 9); // another band takes the solo over
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 1.0f);
     EXPECT_FLOAT_EQ (get ("eqSoloBand"), 5.0f);
-    display.handleBandMenuResult (5, 9); // the soloed band switches it off
+    display.eq().handleBandMenuResult (5, 9); // the soloed band switches it off
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 0.0f);
 
     // Deleting a band that is not soloed still ends the solo, and drops the selection.
     set ("eqSoloOn", 1.0f);
     set ("eqSoloBand", 5.0f);
     selectionChanges = 0;
-    display.handleBandMenuResult (2, 21);
+    display.eq().handleBandMenuResult (2, 21);
     EXPECT_FLOAT_EQ (get ("eqB3On"), 0.0f);
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 0.0f);
     EXPECT_EQ (display.getState().selectedEqBand, -1);
@@ -131,23 +131,23 @@ TEST_F (ModuleDisplayTest, BandMenuSoloToggleAndDelete)
 
 TEST_F (ModuleDisplayTest, EqRangeMenuSetsTheRangeAndTheButtonText)
 {
-    auto items = itemsOf (display.buildEqRangeMenu());
+    auto items = itemsOf (display.eq().buildRangeMenu());
     ASSERT_EQ (items.size(), 4u);
     EXPECT_EQ (items[0].id, 2003);
     EXPECT_EQ (items[3].text, "30 dB");
     EXPECT_TRUE (find (items, 2012)->ticked);
 
     juce::TextButton button ("12 dB");
-    display.handleEqRangeMenuResult (2006, &button);
+    display.eq().handleRangeMenuResult (2006, &button);
     EXPECT_EQ (display.getState().eqDisplayRangeDb, 6);
     EXPECT_EQ (button.getButtonText(), "6 dB");
     for (const auto ignored : { 0, 2002 })
     {
-        display.handleEqRangeMenuResult (ignored, &button);
+        display.eq().handleRangeMenuResult (ignored, &button);
         EXPECT_EQ (display.getState().eqDisplayRangeDb, 6);
         EXPECT_EQ (button.getButtonText(), "6 dB");
     }
-    EXPECT_TRUE (find (itemsOf (display.buildEqRangeMenu()), 2006)->ticked);
+    EXPECT_TRUE (find (itemsOf (display.eq().buildRangeMenu()), 2006)->ticked);
 }
 
 TEST_F (ModuleDisplayTest, SaturationSlopeMenuTicksAndWritesTheSlope)

@@ -48,10 +48,10 @@ TEST_F (ModuleDisplayTest, EqNodesSitAtTheirGainExceptForGainlessTypes)
     const auto image = paint (0, "eq-nodes");
     const auto plot = display.getState().displayBounds.toFloat();
 
-    const auto bell = display.getHandlePosition (2);
+    const auto bell = display.eq().handlePosition (2);
     EXPECT_FLOAT_EQ (bell.y, plot.getY());
     EXPECT_NEAR (bell.x, plot.getX() + plot.getWidth() * 0.5663f, 0.5f);
-    const auto cut = display.getHandlePosition (0);
+    const auto cut = display.eq().handlePosition (0);
     EXPECT_FLOAT_EQ (cut.y, plot.getCentreY());
 
     // Node discs in the accent colour, beside the band number.
@@ -103,7 +103,7 @@ TEST_F (ModuleDisplayTest, AddBandCursorFollowsEmptySpaceAndItsTagStaysInside)
     // Over a band node there is no cursor and no tag.
     setBand (4, 2, 1000.0f, 0.0f);
     state.hoveredBand = 4;
-    state.hoverPos = display.getHandlePosition (4);
+    state.hoverPos = display.eq().handlePosition (4);
     image = paint (0, "eq-hover-node");
     EXPECT_EQ (pixel (image, state.hoverPos.x - 30.0f, tagRow), plotBackground);
 }
@@ -114,7 +114,7 @@ TEST_F (ModuleDisplayTest, EqBandReadoutShowsOnlyForASwitchedOnSelection)
     set ("eqB3Q", 0.707f);
     EXPECT_EQ (display.getState().selectedEqBand, -1);
     display.getState().selectedEqBand = 2;
-    EXPECT_EQ (display.eqBandReadoutText (2), "BAND 3  Bell  |  Stereo  |  500.0 Hz  |  -2.5 dB  |  Q 0.71");
+    EXPECT_EQ (display.eq().bandReadoutText (2), "BAND 3  Bell  |  Stereo  |  500.0 Hz  |  -2.5 dB  |  Q 0.71");
 
     auto image = paint (0, "eq-readout");
     const auto plot = display.getState().displayBounds.toFloat();
@@ -124,7 +124,7 @@ TEST_F (ModuleDisplayTest, EqBandReadoutShowsOnlyForASwitchedOnSelection)
     // A cut band names its slope; a band from 1 kHz shows its frequency plainly.
     setBand (2, 4, 2500.0f, 0.0f);
     set ("eqB3Slope", 2.0f);
-    EXPECT_EQ (display.eqBandReadoutText (2),
+    EXPECT_EQ (display.eq().bandReadoutText (2),
                "BAND 3  High Cut  |  Stereo  |  " + CorvaneAudioProcessor::getEqSlopeName (2) + "  |  2500 Hz  |  0.0 dB  |  Q 0.71");
 
     set ("eqB3On", 0.0f);

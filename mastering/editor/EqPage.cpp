@@ -1,14 +1,74 @@
-#include "ModuleDisplay.h"
+#include "EqPage.h"
 
 #include "DisplayDrawing.h"
+#include "DisplayScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace params = corvane::params;
 
 using namespace corvane::display;
 
-void ModuleDisplay::drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot)
+namespace
+{
+// The analyser trace's stroke, and the rows it touches through these heights:
+// its half thickness to either side, rounded up to whole pixels.
+constexpr float traceThickness = 1.15f;
+
+juce::Range<float> traceRows (const float* heights, int count)
+{
+    if (count <= 0)
+        return {};
+    const auto [low, high] = std::minmax_element (heights, heights + count);
+    if (! (std::isfinite (*low) && std::isfinite (*high)))
+        return { -1.0e6f, 1.0e6f };
+    const auto reach = std::ceil (traceThickness / 2.0f);
+    return { *low - reach, *high + reach };
+}
+} // namespace
+
+EqPage::EqPage (PageContext context, int page)
+    : ModulePage (context, page, pageStyle)
+{
+}
+
+bool EqPage::typeHasGain (int type) noexcept
+{
+    return type == corvane::lowShelf || type == corvane::bell || type == corvane::highShelf || type == corvane::tiltShelf || type == corvane::flatTilt;
+}
+
+bool EqPage::isCutShape (int type) noexcept
+{
+    return type == corvane::lowCut || type == corvane::highCut;
+}
+
+float EqPage::displayRangeDb() const noexcept
+{
+    return (float) juce::jlimit (3, 30, state.eqDisplayRangeDb);
+}
+
+// The analyser moves on; the rows the trace ran through in either frame
+// change, across the whole plot, when it or its brightness moved.
+void EqPage::advance (const PageArea& area, bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
+{
+    const auto plot = area.plot;
+    const auto traceBefore = state.analyserTrace;
+    const auto levelBefore = state.analyserLevel;
+    const auto wasShown = isAnalyserShown (enabled);
+    advanceAnalyser (plot, enabled);
+    const auto shown = isAnalyserShown (enabled);
+    if (wasShown != shown || (shown && (analyserColour (state.analyserLevel) != analyserColour (levelBefore) || state.analyserTrace != traceBefore)))
+    {
+        const auto count = analyserPointCount();
+        auto rows = wasShown ? traceRows (traceBefore.data(), count) : juce::Range<float>();
+        if (shown)
+            rows = rows.isEmpty() ? traceRows (state.analyserTrace.data(), count) : rows.getUnionWith (traceRows (state.analyserTrace.data(), count));
+        changed.add (touchedPixels (plot.withY (rows.getStart()).withHeight (rows.getLength()).getIntersection (plot)));
+    }
+}
+
+void EqPage::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (plot.toNearestInt());
@@ -27,42 +87,51 @@ void ModuleDisplay::drawEqGrid (juce::Graphics& g, juce::Rectangle<float> plot)
     }
 }
 
-// The grid, the 0 dB line (lit while the pointer is over the plot) and the
-// decibel labels, all under the trace and the curve.
-void ModuleDisplay::paintEqScale (juce::Graphics& g, juce::Rectangle<float> plot, bool zeroLineLit)
+// The plot with the grid, the 0 dB line (lit while the pointer is over the
+// plot) and the decibel labels, all under the trace and the curve.
+void EqPage::paintFrame (juce::Graphics& g, const PageArea& area)
 {
+    const auto plot = area.plot;
+    const auto zeroLineLit = frameState (area).eqZeroLineLit;
+    paintPlot (g, plot);
     const auto cy = plot.getCentreY();
-    drawEqGrid (g, plot);
+    paintGrid (g, plot);
 
     if (zeroLineLit)
         g.setColour (colourAt (palette::accent, 0.92f));
     else
         g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 80));
     g.drawLine (plot.getX(), cy, plot.getRight(), cy, zeroLineLit ? 2.0f : 1.4f);
-    paintEqDbLabels (g, plot);
+    paintDbLabels (g, plot);
 }
 
-void ModuleDisplay::paintEqPage (juce::Graphics& g, juce::Rectangle<float> plot, juce::Rectangle<float> labelStrip, bool enabled)
+PageFrameState EqPage::frameState (const PageArea& area) const
 {
+    return { state.eqDisplayRangeDb, state.eqHoverInside && area.plot.contains (state.hoverPos) };
+}
+
+void EqPage::paintContent (juce::Graphics& g, const PageArea& area, bool enabled)
+{
+    const auto plot = area.plot;
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plot.toNearestInt());
-        paintEqAnalyser (g, plot, enabled);
-        paintEqResponse (g, plot);
-        paintEqNodes (g);
+        paintAnalyser (g, plot, enabled);
+        paintResponse (g, plot);
+        paintNodes (g);
         if (state.eqHoverInside && state.hoveredBand < 0 && plot.contains (state.hoverPos))
-            paintEqAddCursor (g, plot);
+            paintAddCursor (g, plot);
     }
 
-    paintEqReadout (g, plot);
-    paintEqFrequencyLabels (g, labelStrip, plot);
+    paintReadout (g, plot);
+    paintFrequencyLabels (g, area.labelStrip, plot);
 }
 
 // Decibel labels at the right of the plot.
-void ModuleDisplay::paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> plot)
+void EqPage::paintDbLabels (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto cy = plot.getCentreY();
-    const auto range = getEqDisplayRangeDb();
+    const auto range = displayRangeDb();
     std::vector<int> values;
     switch (state.eqDisplayRangeDb)
     {
@@ -90,7 +159,7 @@ void ModuleDisplay::paintEqDbLabels (juce::Graphics& g, juce::Rectangle<float> p
 
 // The output spectrum behind the curve; its brightness follows the output
 // level and the trace glides towards the spectrum by a share on every tick.
-void ModuleDisplay::advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled)
+void EqPage::advanceAnalyser (juce::Rectangle<float> plot, bool enabled)
 {
     float target = 0.0f;
     if (enabled)
@@ -105,7 +174,7 @@ void ModuleDisplay::advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled
     const auto difference = target - state.analyserLevel;
     state.analyserLevel += difference * (target > state.analyserLevel ? 0.7f : 0.26f);
 
-    if (! isEqAnalyserShown (enabled))
+    if (! isAnalyserShown (enabled))
         return;
 
     const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
@@ -134,27 +203,27 @@ void ModuleDisplay::advanceEqAnalyser (juce::Rectangle<float> plot, bool enabled
     }
 }
 
-int ModuleDisplay::eqAnalyserPointCount() const
+int EqPage::analyserPointCount() const
 {
     return juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
 }
 
-bool ModuleDisplay::isEqAnalyserShown (bool enabled) const
+bool EqPage::isAnalyserShown (bool enabled) const
 {
-    return enabled && framePage == Page::eq && state.analyserLevel > 0.01f && eqAnalyserPointCount() > 3;
+    return enabled && isFramed() && state.analyserLevel > 0.01f && analyserPointCount() > 3;
 }
 
-juce::Colour ModuleDisplay::eqAnalyserColour (float level)
+juce::Colour EqPage::analyserColour (float level)
 {
     return colourAt (palette::white, 0.22f * level);
 }
 
-void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+void EqPage::paintAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
 {
-    if (! isEqAnalyserShown (enabled))
+    if (! isAnalyserShown (enabled))
         return;
 
-    const auto n = eqAnalyserPointCount();
+    const auto n = analyserPointCount();
     juce::Path trace;
     for (int i = 0; i < n; ++i)
     {
@@ -165,31 +234,31 @@ void ModuleDisplay::paintEqAnalyser (juce::Graphics& g, juce::Rectangle<float> p
         else
             trace.lineTo (x, y);
     }
-    g.setColour (eqAnalyserColour (state.analyserLevel));
-    g.strokePath (trace, roundStroke (1.15f));
+    g.setColour (analyserColour (state.analyserLevel));
+    g.strokePath (trace, roundStroke (traceThickness));
 }
 
 // Summed response of the enabled bands.
-void ModuleDisplay::paintEqResponse (juce::Graphics& g, juce::Rectangle<float> plot)
+void EqPage::paintResponse (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto cy = plot.getCentreY();
-    const auto range = getEqDisplayRangeDb();
+    const auto range = displayRangeDb();
     juce::Path outline, fill;
-    constexpr auto points = EqCurve::points;
+    constexpr auto points = Curve::points;
     // The curve is worked out again only when a band or the sample rate changed.
     const auto bands = processor.getEqBandSettings();
     const auto sampleRate = processor.getCurrentSampleRate();
-    if (! eqCurve.valid || ! (eqCurve.bands == bands) || eqCurve.sampleRate != sampleRate)
+    if (! curve.valid || ! (curve.bands == bands) || curve.sampleRate != sampleRate)
     {
         std::array<float, points> frequencies;
         for (int i = 0; i < points; ++i)
             frequencies[(size_t) i] = normToFrequency ((float) i / (float) (points - 1));
-        corvane::Equaliser::responseCurveDb (bands, frequencies.data(), eqCurve.responsesDb.data(), points, sampleRate);
-        eqCurve.valid = true;
-        eqCurve.bands = bands;
-        eqCurve.sampleRate = sampleRate;
+        corvane::Equaliser::responseCurveDb (bands, frequencies.data(), curve.responsesDb.data(), points, sampleRate);
+        curve.valid = true;
+        curve.bands = bands;
+        curve.sampleRate = sampleRate;
     }
-    const auto& responses = eqCurve.responsesDb;
+    const auto& responses = curve.responsesDb;
     for (int i = 0; i < points; ++i)
     {
         const auto u = (float) i / (float) (points - 1);
@@ -215,13 +284,13 @@ void ModuleDisplay::paintEqResponse (juce::Graphics& g, juce::Rectangle<float> p
     g.strokePath (outline, roundStroke (2.6f));
 }
 
-void ModuleDisplay::paintEqNodes (juce::Graphics& g)
+void EqPage::paintNodes (juce::Graphics& g)
 {
     for (int band = 0; band < params::eqBands.count; ++band)
     {
         if (! processor.isEqBandOn (band))
             continue;
-        const auto p = getHandlePosition (band);
+        const auto p = handlePosition (band);
         const auto selected = band == state.selectedEqBand;
         const auto r = selected ? 11.0f : (band == state.hoveredBand ? 9.5f : 8.2f);
 
@@ -238,7 +307,7 @@ void ModuleDisplay::paintEqNodes (juce::Graphics& g)
 }
 
 // Add-band cursor over empty display space.
-void ModuleDisplay::paintEqAddCursor (juce::Graphics& g, juce::Rectangle<float> plot)
+void EqPage::paintAddCursor (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto cy = plot.getCentreY();
     const auto px = juce::jlimit (plot.getX(), plot.getRight(), state.hoverPos.x);
@@ -267,7 +336,7 @@ void ModuleDisplay::paintEqAddCursor (juce::Graphics& g, juce::Rectangle<float> 
 }
 
 // Read-out of the selected band.
-void ModuleDisplay::paintEqReadout (juce::Graphics& g, juce::Rectangle<float> plot)
+void EqPage::paintReadout (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto selected = state.selectedEqBand;
     if (selected < 0 || selected >= params::eqBands.count || ! processor.isEqBandOn (selected))
@@ -282,11 +351,11 @@ void ModuleDisplay::paintEqReadout (juce::Graphics& g, juce::Rectangle<float> pl
 
     g.setColour (colourAt (palette::text, 0.96f));
     g.setFont (font (11.8f, true));
-    drawText (g, eqBandReadoutText (selected), box.reduced (14.0f, 4.0f), juce::Justification::centred);
+    drawText (g, bandReadoutText (selected), box.reduced (14.0f, 4.0f), juce::Justification::centred);
 }
 
 // Frequency labels under the plot.
-void ModuleDisplay::paintEqFrequencyLabels (juce::Graphics& g, juce::Rectangle<float> labelStrip, juce::Rectangle<float> plot)
+void EqPage::paintFrequencyLabels (juce::Graphics& g, juce::Rectangle<float> labelStrip, juce::Rectangle<float> plot)
 {
     // The outer labels stand half outside the strip.
     if (! reaches (g, labelStrip.expanded (24.0f, 0.0f)))
@@ -307,7 +376,7 @@ void ModuleDisplay::paintEqFrequencyLabels (juce::Graphics& g, juce::Rectangle<f
     }
 }
 
-juce::String ModuleDisplay::eqBandReadoutText (int band) const
+juce::String EqPage::bandReadoutText (int band) const
 {
     const auto type = processor.getEqBandType (band);
     const auto freq = processor.getEqBandFreq (band);

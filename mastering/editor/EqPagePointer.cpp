@@ -1,0 +1,195 @@
+#include "EqPage.h"
+
+#include "DisplayScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+// What the pointer does on the EQ page: the band nodes it drags, the presses
+// that add, reset and open a band, and the wheel. Every edit is written
+// through the editor's setParameterValue, without change gestures.
+
+namespace params = corvane::params;
+namespace eq = params::eqBand;
+
+using namespace corvane::display;
+
+void EqPage::selectBand (int band)
+{
+    state.selectedEqBand = band;
+    write (handles.of<params::eqSoloBand>(), (float) band);
+}
+
+juce::Point<float> EqPage::handlePosition (int index) const
+{
+    const auto b = state.displayBounds.toFloat();
+    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
+        return {};
+
+    const auto band = juce::jlimit (0, params::eqBands.count - 1, index);
+    const auto x = b.getX() + b.getWidth() * frequencyToNorm (processor.getEqBandFreq (band));
+    const auto gain = typeHasGain (processor.getEqBandType (band)) ? processor.getEqBandGain (band) : 0.0f;
+    const auto range = displayRangeDb();
+    const auto y = b.getY() + b.getHeight() * (range - juce::jlimit (-range, range, gain)) / (2.0f * range);
+    return { x, y };
+}
+
+int EqPage::hitTestHandle (juce::Point<float> p) const
+{
+    if (! state.displayBounds.toFloat().contains (p))
+        return -1;
+
+    int best = -1;
+    float bestDistance = 0.0f;
+    for (int band = 0; band < params::eqBands.count; ++band)
+    {
+        if (! processor.isEqBandOn (band))
+            continue;
+        const auto distance = p.getDistanceFrom (handlePosition (band));
+        if (best < 0 || distance < bestDistance)
+        {
+            best = band;
+            bestDistance = distance;
+        }
+    }
+    return (best >= 0 && bestDistance <= 48.0f) ? best : -1;
+}
+
+void EqPage::grabHandle (int band)
+{
+    selectBand (band);
+}
+
+// The node moves in frequency, and in gain where its shape has one.
+bool EqPage::dragHandle (juce::Point<float> p)
+{
+    const auto nx = displayXToNorm (p.x);
+    const auto ny = displayYToNorm (p.y);
+    const auto band = std::min (state.draggedBand, params::eqBands.count - 1);
+    selectBand (band);
+    if (! processor.isEqBandOn (band))
+        return false;
+    const auto& freq = handles.of<eq::freq>()[(size_t) band];
+    write (freq, freq.declaration.clamp (normToFrequency (nx)));
+    if (typeHasGain (processor.getEqBandType (band)))
+    {
+        const auto range = displayRangeDb();
+        const auto& gain = handles.of<eq::gain>()[(size_t) band];
+        write (gain, gain.declaration.clamp (range - 2.0f * range * ny));
+    }
+    notifySelectionChanged();
+    return true;
+}
+
+bool EqPage::addBandAt (juce::Point<float> p)
+{
+    if (! state.displayBounds.toFloat().contains (p))
+        return false;
+
+    int band = -1;
+    for (int i = 0; i < params::eqBands.count && band < 0; ++i)
+        if (! processor.isEqBandOn (i))
+            band = i;
+    if (band < 0)
+        return false;
+
+    const auto b = (size_t) band;
+    const auto& gainOf = handles.of<eq::gain>()[b];
+    const auto nx = displayXToNorm (p.x);
+    const auto ny = displayYToNorm (p.y);
+    const auto range = displayRangeDb();
+    auto gain = gainOf.declaration.clamp (range - 2.0f * range * ny);
+    int type = corvane::bell;
+    if (nx <= 0.14f)
+    {
+        type = corvane::lowCut;
+        gain = 0.0f;
+    }
+    else if (nx >= 0.86f)
+    {
+        type = corvane::highCut;
+        gain = 0.0f;
+    }
+
+    // The new band starts from the declared defaults of what the press does not choose.
+    const auto writeDefault = [this] (const auto& parameter)
+    { write (parameter, params::defaultPlainValue (parameter.declaration)); };
+    const auto& freq = handles.of<eq::freq>()[b];
+    write (handles.of<eq::type>()[b], (float) type);
+    writeDefault (handles.of<eq::slope>()[b]);
+    writeDefault (handles.of<eq::stereo>()[b]);
+    write (freq, freq.declaration.clamp (normToFrequency (nx)));
+    write (gainOf, gain);
+    writeDefault (handles.of<eq::q>()[b]);
+    writeDefault (handles.of<eq::dyn>()[b]);
+    writeDefault (handles.of<eq::range>()[b]);
+    write (handles.of<eq::on>()[b], 1.0f);
+
+    selectBand (band);
+    state.draggedBand = band;
+    state.hoveredBand = band;
+    notifySelectionChanged();
+    return true;
+}
+
+// A right-click on a node opens its menu; a double-click on one sets its
+// gain to 0 dB, elsewhere it adds a band.
+bool EqPage::press (const juce::MouseEvent& e, juce::Point<float> p)
+{
+    const auto band = hitTestHandle (p);
+
+    if (e.mods.isPopupMenu())
+    {
+        if (band >= 0)
+        {
+            selectBand (band);
+            showBandMenu (band, e.eventComponent, e.getScreenPosition());
+        }
+        return true;
+    }
+
+    if (e.getNumberOfClicks() >= 2)
+    {
+        if (band >= 0)
+        {
+            selectBand (band);
+            write (handles.of<eq::gain>()[(size_t) band], 0.0f);
+            notifySelectionChanged();
+            requestRepaint();
+            return true;
+        }
+        if (addBandAt (p))
+            return true;
+    }
+
+    return false;
+}
+
+// The wheel over a node, or else the selected band, changes a cut's slope or
+// another shape's Q (a cut's too, with a modifier key).
+void EqPage::wheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    const auto hit = hitTestHandle (e.position);
+    const auto band = hit >= 0 ? hit : state.selectedEqBand;
+    if (band < 0 || band >= params::eqBands.count || ! processor.isEqBandOn (band))
+        return;
+
+    selectBand (band);
+    state.hoveredBand = band;
+
+    const auto type = processor.getEqBandType (band);
+    const auto modified = e.mods.isShiftDown() || e.mods.isCtrlDown() || e.mods.isAltDown();
+    if (isCutShape (type) && ! modified)
+    {
+        const auto& slope = handles.of<eq::slope>()[(size_t) band];
+        write (slope, (float) slope.declaration.clamp (slope.get() + (wheel.deltaY >= 0.0f ? 1 : -1)));
+    }
+    else
+    {
+        const auto& q = handles.of<eq::q>()[(size_t) band];
+        write (q, q.declaration.clamp (q.get() * std::pow (1.2f, 10.0f * wheel.deltaY)));
+    }
+
+    notifySelectionChanged();
+    requestRepaint();
+}
