@@ -67,7 +67,7 @@ CorvaneAudioProcessorEditor::CorvaneAudioProcessorEditor (CorvaneAudioProcessor&
     satModeBox.setSelectedId (1, juce::dontSendNotification);
     satModeBox.setLookAndFeel (&lookAndFeel);
     satModeBox.onChange = [this]
-    { moduleDisplay.applySaturationSetup (satModeBox.getSelectedId()); };
+    { moduleDisplay.saturation().applySetup (satModeBox.getSelectedId()); };
     surface.addAndMakeVisible (satModeBox);
 
     const auto& handles = audioProcessor.handles;

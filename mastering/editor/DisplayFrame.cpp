@@ -46,34 +46,6 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
     const auto plot = area.plot;
     switch (page)
     {
-        case Page::saturation:
-        {
-            // The lane shows the spectrum while the module is on; its fill
-            // differs between two frames only in the rows the two lines span.
-            const auto lane = satLaneBounds (plot);
-            const auto bins = enabled ? processor.getNumSpectrumBins() : 0;
-            satSpectrumNow.resize ((size_t) bins);
-            for (int i = 0; i < bins; ++i)
-                satSpectrumNow[(size_t) i] = processor.getSpectrumBinDb (i);
-            if (satSpectrumNow != shownSatSpectrum)
-            {
-                auto top = lane.getBottom(), bottom = lane.getY();
-                for (const auto* spectrum : { &shownSatSpectrum, &satSpectrumNow })
-                {
-                    const auto n = (int) spectrum->size();
-                    for (int i = 0; i < n; ++i)
-                    {
-                        const auto y = satSpectrumPoint (lane, i, n, (*spectrum)[(size_t) i]).y;
-                        top = std::min (top, y);
-                        bottom = std::max (bottom, y);
-                    }
-                }
-                const auto finite = std::isfinite (top) && std::isfinite (bottom);
-                changed.add (touchedPixels (finite ? lane.withY (top - 1.0f).withBottom (bottom + 1.0f).getIntersection (lane) : lane));
-            }
-            std::swap (shownSatSpectrum, satSpectrumNow);
-            break;
-        }
         case Page::imaging:
             advanceImagingFrame (before.meters, enabled, changed);
             break;

@@ -13,15 +13,6 @@ using namespace corvane::display;
 // which the saturation, imaging and limiter pages divide the display. Painter
 // and pointer use the same ones, so what is drawn is what is hit.
 
-juce::Rectangle<float> ModuleDisplay::satBandAreaBounds() const
-{
-    auto area = state.displayBounds.toFloat().reduced (16.0f, 12.0f);
-    area.removeFromTop (32.0f);
-    area.removeFromTop (6.0f);
-    area.removeFromBottom (58.0f);
-    return area;
-}
-
 namespace
 {
 struct ImagerRows

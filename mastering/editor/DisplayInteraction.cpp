@@ -14,23 +14,6 @@ using namespace corvane::display;
 
 namespace
 {
-float satLevelHandleTop (juce::Rectangle<float> area, float level)
-{
-    return satLevelY (area, level) - 14.0f;
-}
-
-// The span of saturation band k inside the band area.
-juce::Range<float> satBandSpan (juce::Rectangle<float> area, int count, int k, float x1, float x2)
-{
-    if (count <= 1)
-        return { area.getX(), area.getRight() };
-    if (k == 0)
-        return { area.getX(), x1 };
-    if (k == 1)
-        return { x1, count == params::satBandCount.maximum ? x2 : area.getRight() };
-    return { x2, area.getRight() };
-}
-
 int bandUnderX (float x, float x1, float x2, float x3)
 {
     return x < x1 ? 0 : (x < x2 ? 1 : (x < x3 ? 2 : 3));
@@ -71,8 +54,6 @@ void ModuleDisplay::cancelDrags() noexcept
     for (auto* page : pages)
         if (page != nullptr)
             page->cancelDrags();
-    state.draggedSatCrossover = -1;
-    state.draggedSatLevelBand = -1;
     state.draggedImagerCrossover = -1;
     state.draggedImagerWidthBand = -1;
     state.draggingStereoize = false;
@@ -113,44 +94,11 @@ void ModuleDisplay::legacyMouseMove (const juce::MouseEvent& e)
     state.eqHoverInside = false;
     state.hoverPos = p;
 
-    if (page == Page::saturation && inside && hoverOnSaturationPage (e, p))
-        return;
     if (page == Page::imaging && inside && hoverOnImagingPage (e, p, previousImagerBand))
         return;
 
     setCursor (e, juce::MouseCursor::NormalCursor);
     repaintIfChanged();
-}
-
-// The cursor over the saturation page: crossovers, level handles, band area.
-// Returns true when it chose one.
-bool ModuleDisplay::hoverOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p)
-{
-    const auto count = processor.getSatBandCount();
-    const auto a = satBandAreaBounds();
-    const auto x1 = frequencyToX (a, processor.getSatCrossoverFreq (false));
-    const auto x2 = frequencyToX (a, processor.getSatCrossoverFreq (true));
-    if ((count >= 2 && std::abs (p.x - x1) < 12.0f) || (count == params::satBandCount.maximum && std::abs (p.x - x2) < 12.0f))
-    {
-        setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
-        return true;
-    }
-    for (int k = 0; k < count; ++k)
-    {
-        const auto span = satBandSpan (a, count, k, x1, x2);
-        const juce::Rectangle<float> handle (span.getStart() + span.getLength() / 2.0f - 27.0f, satLevelHandleTop (a, processor.getSatBandLevel (k)), 54.0f, 28.0f);
-        if (handle.contains (p))
-        {
-            setCursor (e, juce::MouseCursor::UpDownResizeCursor);
-            return true;
-        }
-    }
-    if (a.contains (p))
-    {
-        setCursor (e, juce::MouseCursor::PointingHandCursor);
-        return true;
-    }
-    return false;
 }
 
 // The cursor and the hovered band over the imaging page's band strip and width
@@ -201,110 +149,6 @@ bool ModuleDisplay::hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<f
         return true;
     }
     return false;
-}
-
-// The style chips along the top of the saturation page set the selected band's style.
-bool ModuleDisplay::pressOnSatStyleChip (juce::Point<float> p)
-{
-    const auto inner = state.displayBounds.toFloat().reduced (16.0f, 12.0f);
-    const auto rowHeight = std::min (inner.getHeight(), 32.0f);
-    const auto& styles = handles.of<params::satBand::style>();
-    for (int i = 0; i < params::satBand::style.field.count(); ++i)
-    {
-        const juce::Rectangle<float> chip (inner.getCentreX() - 237.0f + (float) i * 80.0f, inner.getY(), 74.0f, rowHeight);
-        if (chip.contains (p))
-        {
-            if (juce::isPositiveAndBelow (state.selectedSatBand, (int) styles.size()))
-                write (styles[(size_t) state.selectedSatBand], (float) i);
-            requestRepaint();
-            return true;
-        }
-    }
-    return false;
-}
-
-// The + and - boxes in the band area's top right corner add or remove a band.
-bool ModuleDisplay::pressOnSatBandCountButtons (juce::Point<float> p, juce::Rectangle<float> a, int count)
-{
-    const auto countBox = [&a] (float x)
-    { return juce::Rectangle<float> (x, a.getY() + 6.0f, 20.0f, 20.0f); };
-    const auto changeCount = [&] (int newCount, int largestSelection)
-    {
-        write (handles.of<params::satBandCount>(), (float) newCount);
-        state.selectedSatBand = std::min (state.selectedSatBand, largestSelection);
-        notifySelectionChanged();
-        requestRepaint();
-    };
-    if (count < params::satBandCount.maximum && countBox (a.getRight() - 26.0f).contains (p))
-    {
-        changeCount (count + 1, count);
-        return true;
-    }
-    if (count > params::satBandCount.minimum && countBox (a.getRight() - (count == 2 ? 56.0f : 26.0f)).contains (p))
-    {
-        changeCount (count - 1, count - 2);
-        return true;
-    }
-    return false;
-}
-
-bool ModuleDisplay::pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p)
-{
-    if (e.mods.isPopupMenu())
-    {
-        showSatSlopeMenu (e.eventComponent, e.getScreenPosition());
-        return true;
-    }
-
-    if (pressOnSatStyleChip (p))
-        return true;
-
-    const auto count = processor.getSatBandCount();
-    const auto a = satBandAreaBounds();
-    const auto x1 = frequencyToX (a, processor.getSatCrossoverFreq (false));
-    const auto x2 = frequencyToX (a, processor.getSatCrossoverFreq (true));
-
-    if (count >= 2 && std::abs (p.x - x1) < 12.0f)
-    {
-        state.draggedSatCrossover = 0;
-        return true;
-    }
-    if (count == params::satBandCount.maximum && std::abs (p.x - x2) < 12.0f)
-    {
-        state.draggedSatCrossover = 1;
-        return true;
-    }
-
-    if (pressOnSatBandCountButtons (p, a, count))
-        return true;
-
-    for (int k = 0; k < count; ++k)
-    {
-        const auto span = satBandSpan (a, count, k, x1, x2);
-        const juce::Rectangle<float> handle (span.getStart() + span.getLength() / 2.0f - 27.0f, satLevelHandleTop (a, processor.getSatBandLevel (k)), 54.0f, 28.0f);
-        if (handle.contains (p))
-        {
-            state.selectedSatBand = k;
-            state.draggedSatLevelBand = k;
-            notifySelectionChanged();
-            requestRepaint();
-            return true;
-        }
-    }
-
-    if (a.contains (p))
-    {
-        if (count <= 1 || p.x < x1)
-            state.selectedSatBand = 0;
-        else if (count == params::satBandCount.maximum && p.x >= x2)
-            state.selectedSatBand = 2;
-        else
-            state.selectedSatBand = std::min (1, count - 1);
-        notifySelectionChanged();
-        requestRepaint();
-    }
-    // Presses elsewhere in the display go on to the general rule, which finds no handle here.
-    return a.contains (p);
 }
 
 // A single press on a band starts a width drag from the band's width; a double
@@ -431,8 +275,6 @@ void ModuleDisplay::legacyMouseDown (const juce::MouseEvent& e)
 
     if (inside)
     {
-        if (page == Page::saturation && pressOnSaturationPage (e, p))
-            return;
         if (page == Page::imaging && pressOnImagingPage (e, p))
             return;
     }
@@ -491,35 +333,6 @@ void ModuleDisplay::legacyMouseDrag (const juce::MouseEvent& e)
         {
             const auto& range = cross3->declaration;
             write (*cross3, juce::jlimit (std::max (cross2->get() + imagerCrossoverGapsHz[1], range.minimum), range.maximum, f));
-        }
-    }
-    else if (page == Page::saturation && state.draggedSatLevelBand >= 0)
-    {
-        const auto a = satBandAreaBounds();
-        const auto count = processor.getSatBandCount();
-        const auto k = juce::jlimit (0, std::max (count - 1, 0), state.draggedSatLevelBand);
-        const auto& level = handles.of<params::satBand::level>()[(size_t) k];
-        const auto t = juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f));
-        write (level, level.declaration.maximum - (level.declaration.maximum - level.declaration.minimum) * t);
-        state.selectedSatBand = k;
-    }
-    else if (page == Page::saturation && state.draggedSatCrossover >= 0)
-    {
-        const auto a = satBandAreaBounds();
-        const auto f = 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, (p.x - a.getX()) / std::max (a.getWidth(), 1.0f)));
-        // Each crossover stays in its range and the least distance from the other.
-        if (state.draggedSatCrossover == 1)
-        {
-            const auto& cross2 = handles.of<params::satCross2>();
-            const auto& range = cross2.declaration;
-            write (cross2, juce::jlimit (std::max (processor.getSatCrossoverFreq (false) + satCrossoverGapHz, range.minimum), range.maximum, f));
-        }
-        else
-        {
-            const auto& cross1 = handles.of<params::satCross1>();
-            const auto& range = cross1.declaration;
-            const auto hi = processor.getSatBandCount() == params::satBandCount.maximum ? std::min (processor.getSatCrossoverFreq (true) - satCrossoverGapHz, range.maximum) : range.maximum;
-            write (cross1, f < range.minimum ? range.minimum : (f > hi ? hi : f));
         }
     }
     else

@@ -152,7 +152,7 @@ void EqPage::showRangeMenu (juce::Component& targetButton)
     juce::WeakReference<EqPage> page (this);
     juce::Component::SafePointer<juce::Button> button (dynamic_cast<juce::Button*> (&targetButton));
     styledFor (buildRangeMenu(), targetButton.getParentComponent()).showMenuAsync (menuOptions (targetButton.getParentComponent(), targetButton.getScreenBounds(), 105), [page, button] (int result)
-                                                                                     {
+                                                                                   {
                                           if (page != nullptr)
                                               page->handleRangeMenuResult (result, button.getComponent()); });
 }

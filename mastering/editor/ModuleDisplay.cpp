@@ -9,10 +9,6 @@ namespace params = corvane::params;
 
 namespace
 {
-constexpr PageStyle saturationStyle { .title = "TESSEL - multiband saturation",
-                                      .help = "Drag dividers left/right. Drag each band handle up/down for level. Right-click = slope.",
-                                      .helpLineInset = 240.0f,
-                                      .knobRow = true };
 constexpr PageStyle imagingStyle { .title = "LUMAR - four-band stereo imaging",
                                    .help = "Drag band area up = wider, down = mono. Drag dividers to move crossovers. Bottom slider = Stereoize." };
 } // namespace
@@ -26,8 +22,9 @@ ModuleDisplay::ModuleDisplay (CorvaneAudioProcessor& p, DisplayServices s)
     , blankPage ({ p, services, state, lastCursor, framePage })
     , eqPage ({ p, services, state, lastCursor, framePage }, Page::eq)
     , compressorPage ({ p, services, state, lastCursor, framePage }, Page::compressor)
+    , saturationPage ({ p, services, state, lastCursor, framePage }, Page::saturation)
     , limiterPage ({ p, services, state, lastCursor, framePage }, Page::limiter)
-    , pages { &eqPage, &compressorPage, nullptr, nullptr, &limiterPage, &blankPage }
+    , pages { &eqPage, &compressorPage, &saturationPage, nullptr, &limiterPage, &blankPage }
 {
 }
 
@@ -40,7 +37,7 @@ const PageStyle& ModuleDisplay::styleOf (int page) noexcept
         case Page::compressor:
             return CompressorPage::pageStyle;
         case Page::saturation:
-            return saturationStyle;
+            return SaturationPage::pageStyle;
         case Page::imaging:
             return imagingStyle;
         case Page::limiter:
@@ -184,9 +181,7 @@ void ModuleDisplay::paintModuleContent (juce::Graphics& g, juce::Rectangle<float
         return;
     }
 
-    if (page == Page::saturation)
-        paintSaturationPage (g, area.plot, enabled);
-    else if (page == Page::imaging)
+    if (page == Page::imaging)
         paintImagingPage (g, enabled);
 }
 

@@ -9,6 +9,7 @@
 #include "LimiterPage.h"
 #include "ModuleDisplayState.h"
 #include "ModulePage.h"
+#include "SaturationPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,26 +64,12 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel);
 
     //==============================================================================
-    // The saturation set-up chosen in the editor's mode box: 1 "Manual" writes
-    // nothing, 2 "Master Set & Forget" writes the fixed one-band set-up.
-    void applySaturationSetup (int itemId);
-
-    // The saturation slope menu, popped up
-    // asynchronously over the parent component at a screen position.
-    void showSatSlopeMenu (juce::Component* parent, juce::Point<int> screenPosition);
-
-    // Menu contents and what a chosen item does (0 = dismissed).
-    juce::PopupMenu buildSatSlopeMenu() const;
-    void handleSatSlopeMenuResult (int itemId);
-
-    //==============================================================================
     // Mappings between the display and the parameters, shared by painter and pointer.
     bool isPageModuleEnabled (int page) const;
     // The on/off switch of a module page; null for a page without one.
     const corvane::params::BoolHandle* pageSwitch (int page) const noexcept;
 
     // The parts into which the saturation, imaging and limiter pages divide the display.
-    juce::Rectangle<float> satBandAreaBounds() const;
     juce::Rectangle<float> imagerBandStripBounds() const;
     juce::Rectangle<float> imagerWidthPanelBounds() const;
     juce::Rectangle<float> vectorscopeBounds() const;
@@ -90,7 +77,6 @@ public:
     // The least distance the editor keeps between neighbouring crossovers: the
     // imager's first and second, its second and third, and the saturation's two.
     static constexpr std::array<float, 2> imagerCrossoverGapsHz { 80.0f, 160.0f };
-    static constexpr float satCrossoverGapHz = 100.0f;
 
     // How the display frames a page and what the editor shows around it; for
     // a number that is no page, no title, plot or display.
@@ -101,6 +87,7 @@ public:
     // The pages, for what only one of them has.
     EqPage& eq() noexcept { return eqPage; }
     CompressorPage& compressor() noexcept { return compressorPage; }
+    SaturationPage& saturation() noexcept { return saturationPage; }
     LimiterPage& limiter() noexcept { return limiterPage; }
 
     // The mouse cursor the last pointer move chose.
@@ -126,26 +113,6 @@ private:
     // A float parameter's value, held to its declared range.
     static float valueInRange (const corvane::params::FloatHandle& parameter) noexcept { return parameter.declaration.clamp (parameter.get()); }
 
-    static juce::Rectangle<float> satLaneBounds (juce::Rectangle<float> plot);
-    static juce::Point<float> satSpectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb);
-
-    void paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled);
-
-    // The saturation page's parts: style chips, lane, handles, read-outs.
-    struct SatReadout
-    {
-        const char* label;
-        juce::String text;
-        float fraction;
-        bool bipolar;
-    };
-    void paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int selectedBand);
-    void paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float> lane, bool enabled);
-    void paintSatCrossoverMarker (juce::Graphics& g, juce::Rectangle<float> lane, float frequencyHz, int index);
-    void paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<float> lane, juce::Rectangle<float> bandArea, int band);
-    void paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count);
-    void paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int selectedBand);
-    void paintSatReadout (juce::Graphics& g, juce::Rectangle<float> column, const SatReadout& readout, juce::Colour barColour, bool narrow);
     void paintImagingPage (juce::Graphics& g, bool enabled);
 
     // The imaging page's parts: band strip, width cards, vectorscope.
@@ -174,14 +141,10 @@ private:
     static juce::Rectangle<float> correlationBarBounds (const ScopeFrame& frame);
     void paintVectorscopePanel (juce::Graphics& g);
 
-    bool pressOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool pressOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p);
-    bool pressOnSatStyleChip (juce::Point<float> p);
-    bool pressOnSatBandCountButtons (juce::Point<float> p, juce::Rectangle<float> bandArea, int count);
     void pressOnImagerBandStrip (juce::Point<float> p, juce::Rectangle<float> strip, bool single);
     bool pressOnImagerWidthPanel (juce::Point<float> p, juce::Rectangle<float> panel, bool single);
     void startImagerWidthDrag (int band, bool fromStrip, bool single, juce::Point<float> p);
-    bool hoverOnSaturationPage (const juce::MouseEvent& e, juce::Point<float> p);
     bool hoverOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p, int previousImagerBand);
 
     CorvaneAudioProcessor& processor;
@@ -198,6 +161,7 @@ private:
     BlankPage blankPage;
     EqPage eqPage;
     CompressorPage compressorPage;
+    SaturationPage saturationPage;
     LimiterPage limiterPage;
     const std::array<ModulePage*, Page::count + 1> pages; // the five pages and the blank one
     // What the vectorscope's samples give the frame: how many, whether any
@@ -225,8 +189,6 @@ private:
     juce::Image scopeDots;
     juce::Rectangle<int> scopeDotsInked; // the layer's pixels that the dots reach; the rest is clear
     ScopeDotsKey scopeDotsKey;
-
-    std::vector<float> shownSatSpectrum, satSpectrumNow; // the lane's spectrum as last shown, and as read this frame
 
     // What the imaging page's width panel shows.
     struct WidthPanelKey

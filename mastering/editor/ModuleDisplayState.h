@@ -33,8 +33,6 @@ struct ModuleDisplayState
     int selectedImagerBand = 0;
     bool eqHoverInside = false;
     juce::Point<float> hoverPos;
-    int draggedSatCrossover = -1;
-    int draggedSatLevelBand = -1;
     int hoveredImagerBand = -1;
     int draggedImagerCrossover = -1;
     int draggedImagerWidthBand = -1;

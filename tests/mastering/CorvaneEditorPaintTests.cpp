@@ -335,7 +335,7 @@ TEST_F (CorvaneEditorPaint, EveryMenuIsDrawnInTheEditorsStyleAndScalesWithIt)
           0,
           7 },
         { "slope", [&]
-          { editor->getModuleDisplay().showSatSlopeMenu (&surface, pressPoint()); },
+          { editor->getModuleDisplay().saturation().showSlopeMenu (&surface, pressPoint()); },
           2,
           -1 },
     };

@@ -247,10 +247,10 @@ TEST_F (ModuleDisplayTest, SaturationCrossoverDragsStopAtTheirNeighbours)
         set ("satCross1", 250.0f);
         set ("satCross2", 3000.0f);
         layOut (2);
-        const auto a = display.satBandAreaBounds();
+        const auto a = display.saturation().bandAreaBounds();
         const auto x1 = corvane::display::frequencyToX (a, 250.0f);
         press ({ x1, a.getY() + 60.0f }, left);
-        EXPECT_EQ (display.getState().draggedSatCrossover, 0);
+        EXPECT_EQ (display.saturation().draggedCrossover(), 0);
         drag ({ a.getRight() - 5.0f, a.getY() + 60.0f }, left);
         EXPECT_NEAR (get ("satCross1"), count == 3 ? 2900.0f : 4000.0f, 0.5f) << count;
         release ({});
@@ -261,7 +261,7 @@ TEST_F (ModuleDisplayTest, SaturationLevelHandleAndBandCountButtons)
 {
     set ("satBandCount", 2.0f);
     layOut (2);
-    const auto a = display.satBandAreaBounds();
+    const auto a = display.saturation().bandAreaBounds();
 
     // The "+" button adds a band, the "-" left of it removes one.
     press ({ a.getRight() - 16.0f, a.getY() + 16.0f }, left);
@@ -275,7 +275,7 @@ TEST_F (ModuleDisplayTest, SaturationLevelHandleAndBandCountButtons)
     const auto x1 = corvane::display::frequencyToX (a, processor->getSatCrossoverFreq (false));
     const auto centre = (a.getX() + x1) / 2.0f;
     press ({ centre, a.getCentreY() }, left);
-    EXPECT_EQ (display.getState().draggedSatLevelBand, 0);
+    EXPECT_EQ (display.saturation().draggedLevelBand(), 0);
     EXPECT_EQ (display.getState().selectedSatBand, 0);
     drag ({ centre, a.getY() + 0.25f * a.getHeight() }, left);
     EXPECT_NEAR (get ("satB1Level"), 6.0f, 0.051f);

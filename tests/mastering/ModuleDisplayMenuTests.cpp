@@ -153,17 +153,17 @@ TEST_F (ModuleDisplayTest, EqRangeMenuSetsTheRangeAndTheButtonText)
 TEST_F (ModuleDisplayTest, SaturationSlopeMenuTicksAndWritesTheSlope)
 {
     set ("satSlope", 2.0f);
-    const auto items = itemsOf (display.buildSatSlopeMenu());
+    const auto items = itemsOf (display.saturation().buildSlopeMenu());
     ASSERT_EQ (items.size(), 4u);
     EXPECT_EQ (items[2].text, "24 dB/oct");
     EXPECT_TRUE (items[2].ticked);
     EXPECT_FALSE (items[0].ticked);
 
-    display.handleSatSlopeMenuResult (3000);
+    display.saturation().handleSlopeMenuResult (3000);
     EXPECT_FLOAT_EQ (get ("satSlope"), 0.0f);
     writes.clear();
-    display.handleSatSlopeMenuResult (3004);
-    display.handleSatSlopeMenuResult (0);
+    display.saturation().handleSlopeMenuResult (3004);
+    display.saturation().handleSlopeMenuResult (0);
     EXPECT_TRUE (writes.empty());
 }
 
@@ -171,7 +171,7 @@ TEST_F (ModuleDisplayTest, MasterSetAndForgetWritesTheFixedSetupAndManualNothing
 {
     set ("satBandCount", 3.0f);
     display.getState().selectedSatBand = 2;
-    display.applySaturationSetup (2);
+    display.saturation().applySetup (2);
 
     EXPECT_EQ (writes.size(), 16u + 2u * 11u);
     EXPECT_EQ (writes.front(), "satBandCount");
@@ -187,7 +187,7 @@ TEST_F (ModuleDisplayTest, MasterSetAndForgetWritesTheFixedSetupAndManualNothing
     EXPECT_EQ (display.getState().selectedSatBand, 0);
 
     writes.clear();
-    display.applySaturationSetup (1);
+    display.saturation().applySetup (1);
     EXPECT_TRUE (writes.empty());
     EXPECT_FLOAT_EQ (get ("satB1Style"), 5.0f);
 }

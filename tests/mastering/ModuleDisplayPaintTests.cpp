@@ -259,7 +259,7 @@ TEST_F (ModuleDisplayTest, SaturationButtonsFollowTheBandCount)
         display.getState().selectedSatBand = 2;
         const auto image = paint (2, "saturation-bands-" + juce::String (count));
         EXPECT_EQ (display.getState().selectedSatBand, count - 1);
-        const auto lane = display.satBandAreaBounds();
+        const auto lane = display.saturation().bandAreaBounds();
         const auto faceAt = [&] (float x)
         { return pixel (image, x + 3.0f, lane.getY() + 16.0f) == face; };
         // "+" at the right while a band can be added, "-" left of it (or at the right with three bands).

@@ -1,7 +1,10 @@
-#include "ModuleDisplay.h"
+#include "SaturationPage.h"
 
 #include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
+#include "DisplayScale.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -30,35 +33,89 @@ void drawTextBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 fi
     drawText (g, text, box, juce::Justification::centred);
 }
 
-// The part of the lane one band takes, between its crossovers d1 and d2.
-juce::Rectangle<float> satBandLaneBounds (juce::Rectangle<float> lane, int count, float d1, float d2, int band)
-{
-    float l = lane.getX(), r = d1;
-    if (band == 1)
-    {
-        l = d1;
-        r = count == params::satBandCount.maximum ? d2 : lane.getRight();
-    }
-    else if (band == 2)
-    {
-        l = d2;
-        r = lane.getRight();
-    }
-    return juce::Rectangle<float> (l, lane.getY(), std::max (0.0f, r - l), lane.getHeight());
-}
+// The stroke of the lane's spectrum line.
+constexpr float spectrumThickness = 1.1f;
 } // namespace
 
-// The lane of the saturation bands, between the style chips and the read-outs.
-juce::Rectangle<float> ModuleDisplay::satLaneBounds (juce::Rectangle<float> plot)
+SaturationPage::SaturationPage (PageContext context, int page)
+    : ModulePage (context, page, pageStyle)
 {
-    auto inner = plot.reduced (16.0f, 12.0f);
-    inner.removeFromTop (32.0f);
-    inner.removeFromTop (6.0f);
-    return inner.withTrimmedBottom (58.0f);
 }
 
-void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<float> plot, bool enabled)
+SaturationPage::Rows SaturationPage::rowsOf (juce::Rectangle<float> plot)
 {
+    Rows rows;
+    auto inner = plot.reduced (16.0f, 12.0f);
+    rows.chips = inner.removeFromTop (32.0f);
+    inner.removeFromTop (6.0f);
+    rows.readouts = inner.withTrimmedTop (inner.getHeight() - 50.0f);
+    rows.lane = inner.withTrimmedBottom (58.0f);
+    return rows;
+}
+
+juce::Range<float> SaturationPage::bandSpan (juce::Rectangle<float> lane, int count, float x1, float x2, int band)
+{
+    if (count <= 1)
+        return { lane.getX(), lane.getRight() };
+    if (band == 0)
+        return { lane.getX(), x1 };
+    if (band == 1)
+        return { x1, count == params::satBandCount.maximum ? x2 : lane.getRight() };
+    return { x2, lane.getRight() };
+}
+
+juce::Rectangle<float> SaturationPage::styleChip (juce::Rectangle<float> chipRow, int style)
+{
+    return { chipRow.getCentreX() - 237.0f + (float) style * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight() };
+}
+
+juce::Rectangle<float> SaturationPage::bandCountButton (juce::Rectangle<float> lane, float x)
+{
+    return { x, lane.getY() + 6.0f, 20.0f, 20.0f };
+}
+
+juce::Rectangle<float> SaturationPage::bandAreaBounds() const
+{
+    return rowsOf (state.displayBounds.toFloat()).lane;
+}
+
+// The lane shows the spectrum while the module is on; its fill differs
+// between two frames only in the rows the two lines span.
+void SaturationPage::advance (const PageArea& area, bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
+{
+    const auto lane = rowsOf (area.plot).lane;
+    const auto bins = enabled ? processor.getNumSpectrumBins() : 0;
+    spectrumNow.resize ((size_t) bins);
+    for (int i = 0; i < bins; ++i)
+        spectrumNow[(size_t) i] = processor.getSpectrumBinDb (i);
+    if (spectrumNow != shownSpectrum)
+    {
+        auto top = lane.getBottom(), bottom = lane.getY();
+        for (const auto* spectrum : { &shownSpectrum, &spectrumNow })
+        {
+            const auto n = (int) spectrum->size();
+            for (int i = 0; i < n; ++i)
+            {
+                const auto y = spectrumPoint (lane, i, n, (*spectrum)[(size_t) i]).y;
+                top = std::min (top, y);
+                bottom = std::max (bottom, y);
+            }
+        }
+        const auto reach = std::ceil (spectrumThickness / 2.0f);
+        const auto finite = std::isfinite (top) && std::isfinite (bottom);
+        changed.add (touchedPixels (finite ? lane.withY (top - reach).withBottom (bottom + reach).getIntersection (lane) : lane));
+    }
+    std::swap (shownSpectrum, spectrumNow);
+}
+
+void SaturationPage::paintFrame (juce::Graphics& g, const PageArea& area)
+{
+    paintPlot (g, area.plot);
+}
+
+void SaturationPage::paintContent (juce::Graphics& g, const PageArea& area, bool enabled)
+{
+    const auto plot = area.plot;
     const auto count = params::satBandCount.clamp (processor.getSatBandCount());
     const auto cross1 = processor.getSatCrossoverFreq (false);
     const auto cross2 = processor.getSatCrossoverFreq (true);
@@ -66,14 +123,11 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
     state.selectedSatBand = juce::jlimit (0, count - 1, state.selectedSatBand);
     const auto sel = state.selectedSatBand;
 
-    auto inner = plot.reduced (16.0f, 12.0f);
-    auto chipRow = inner.removeFromTop (32.0f);
-    inner.removeFromTop (6.0f);
-    auto readoutRow = inner.withTrimmedTop (inner.getHeight() - 50.0f);
-    const auto lane = satLaneBounds (plot);
+    const auto rows = rowsOf (plot);
+    const auto chipRow = rows.chips, lane = rows.lane, readoutRow = rows.readouts;
 
     if (reaches (g, chipRow))
-        paintSatStyleChips (g, chipRow, sel);
+        paintStyleChips (g, chipRow, sel);
 
     // The lane with its bands.
     g.setColour (juce::Colour (palette::laneFill));
@@ -81,8 +135,12 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
     g.setColour (colourAt (palette::outline, 0.55f));
     g.drawRoundedRectangle (lane, 8.0f, 1.0f);
 
-    const auto d1 = count >= 2 ? frequencyToX (lane, cross1) : lane.getRight();
-    const auto d2 = count == params::satBandCount.maximum ? frequencyToX (lane, cross2) : lane.getRight();
+    const auto x1 = frequencyToX (lane, cross1), x2 = frequencyToX (lane, cross2);
+    const auto bandLane = [&] (int band)
+    {
+        const auto span = bandSpan (lane, count, x1, x2, band);
+        return juce::Rectangle<float> (span.getStart(), lane.getY(), std::max (0.0f, span.getLength()), lane.getHeight());
+    };
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (lane.toNearestInt());
@@ -91,26 +149,26 @@ void ModuleDisplay::paintSaturationPage (juce::Graphics& g, juce::Rectangle<floa
         {
             const auto drive = rangeFraction (params::satBand::drive.field, processor.getSatBandDrive (i));
             g.setColour (satBandColour (i).withAlpha (i == sel ? drive * 0.12f + 0.16f : drive * 0.06f + 0.07f));
-            g.fillRect (satBandLaneBounds (lane, count, d1, d2, i));
+            g.fillRect (bandLane (i));
         }
-        paintSatLaneScales (g, lane, enabled);
+        paintLaneScales (g, lane, enabled);
     }
 
     if (count >= 2)
-        paintSatCrossoverMarker (g, lane, cross1, 0);
+        paintCrossoverMarker (g, lane, cross1, 0);
     if (count == params::satBandCount.maximum)
-        paintSatCrossoverMarker (g, lane, cross2, 1);
+        paintCrossoverMarker (g, lane, cross2, 1);
 
     for (int i = 0; i < count; ++i)
-        paintSatLevelHandle (g, lane, satBandLaneBounds (lane, count, d1, d2, i), i);
+        paintLevelHandle (g, lane, bandLane (i), i);
 
-    paintSatBandCountButtons (g, lane, count);
+    paintBandCountButtons (g, lane, count);
     if (reaches (g, readoutRow))
-        paintSatReadouts (g, readoutRow, sel);
+        paintReadouts (g, readoutRow, sel);
 }
 
 // Style chips of the selected band and the slope box.
-void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int sel)
+void SaturationPage::paintStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int sel)
 {
     static const char* const names[] = { "TUBE", "TAPE", "WARM", "CLIP", "FOLD", "GENTLE" };
     static_assert (std::size (names) == (size_t) params::satBand::style.field.count());
@@ -119,7 +177,7 @@ void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float
     g.setFont (font (10.5f, true));
     for (int i = 0; i < params::satBand::style.field.count(); ++i)
     {
-        const juce::Rectangle<float> chip (chipRow.getCentreX() - 237.0f + (float) i * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight());
+        const auto chip = styleChip (chipRow, i);
         const auto active = i == activeStyle;
         g.setColour (active ? chipColour.withAlpha (0.25f) : juce::Colour (palette::chipFill));
         g.fillRoundedRectangle (chip, 6.0f);
@@ -133,16 +191,15 @@ void ModuleDisplay::paintSatStyleChips (juce::Graphics& g, juce::Rectangle<float
     drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName (handles.of<params::satSlope>().get()));
 }
 
-// The level lines, the output spectrum and the frequency grid inside the lane.
-// Where the lane's spectrum line passes bin i of n at its level.
-juce::Point<float> ModuleDisplay::satSpectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb)
+juce::Point<float> SaturationPage::spectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb)
 {
-    const auto f = 20.0f * std::pow (1000.0f, n > 1 ? (float) i / (float) (n - 1) : 0.0f);
+    const auto f = normToFrequency (n > 1 ? (float) i / (float) (n - 1) : 0.0f);
     const auto v = juce::jlimit (-80.0f, 0.0f, binDb + 2.2f * std::log2 (juce::jlimit (0.05f, 20.0f, f / 1000.0f)));
     return { frequencyToX (lane, f), lane.getBottom() + (v + 80.0f) / 80.0f * (lane.getY() + 0.12f * lane.getHeight() - lane.getBottom()) };
 }
 
-void ModuleDisplay::paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float> lane, bool enabled)
+// The level lines, the output spectrum and the frequency grid inside the lane.
+void SaturationPage::paintLaneScales (juce::Graphics& g, juce::Rectangle<float> lane, bool enabled)
 {
     g.setFont (font (8.5f, true));
     for (const auto v : { 12, 6, 0, -6, -12 })
@@ -160,7 +217,7 @@ void ModuleDisplay::paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float
         juce::Path open;
         for (int i = 0; i < n; ++i)
         {
-            const auto p = satSpectrumPoint (lane, i, n, processor.getSpectrumBinDb (i));
+            const auto p = spectrumPoint (lane, i, n, processor.getSpectrumBinDb (i));
             if (i == 0)
                 open.startNewSubPath (p);
             else
@@ -173,7 +230,7 @@ void ModuleDisplay::paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float
         g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 0x10));
         g.fillPath (closed);
         g.setColour (juce::Colour (palette::accent).withAlpha ((juce::uint8) 0x2E));
-        g.strokePath (open, roundStroke (1.1f));
+        g.strokePath (open, roundStroke (spectrumThickness));
     }
 
     const float gridFrequencies[] = { 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f };
@@ -189,10 +246,10 @@ void ModuleDisplay::paintSatLaneScales (juce::Graphics& g, juce::Rectangle<float
     }
 }
 
-void ModuleDisplay::paintSatCrossoverMarker (juce::Graphics& g, juce::Rectangle<float> lane, float freq, int index)
+void SaturationPage::paintCrossoverMarker (juce::Graphics& g, juce::Rectangle<float> lane, float freq, int index)
 {
     const auto x = frequencyToX (lane, freq);
-    const auto hot = index == state.draggedSatCrossover;
+    const auto hot = index == crossoverDragged;
     g.setColour (colourAt (palette::white, hot ? 0.95f : 0.74f));
     g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), lane.getY(), 1.0f, lane.getHeight()));
     juce::Path arrow;
@@ -205,7 +262,7 @@ void ModuleDisplay::paintSatCrossoverMarker (juce::Graphics& g, juce::Rectangle<
 }
 
 // The level line, handle and caption of one band in its part of the lane.
-void ModuleDisplay::paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<float> lane, juce::Rectangle<float> rect, int i)
+void SaturationPage::paintLevelHandle (juce::Graphics& g, juce::Rectangle<float> lane, juce::Rectangle<float> rect, int i)
 {
     const auto level = processor.getSatBandLevel (i);
     const auto y = satLevelY (lane, level);
@@ -226,7 +283,7 @@ void ModuleDisplay::paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<floa
     g.setFont (font (9.5f, true));
     drawText (g, "BAND " + bandNumberText (i), juce::Rectangle<float> (rect.getCentreX() - 38.0f, lane.getY() + 6.0f, 76.0f, 13.0f), juce::Justification::centred);
 
-    if (active || i == state.draggedSatLevelBand)
+    if (active || i == levelBandDragged)
     {
         g.setColour (colourAt (palette::text, 0.9f));
         g.setFont (font (10.0f, true));
@@ -235,10 +292,10 @@ void ModuleDisplay::paintSatLevelHandle (juce::Graphics& g, juce::Rectangle<floa
 }
 
 // Buttons that add or remove a band.
-void ModuleDisplay::paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count)
+void SaturationPage::paintBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count)
 {
     const auto drawBandCountButton = [&] (float x, const juce::String& sign)
-    { drawTextBox (g, { x, lane.getY() + 6.0f, 20.0f, 20.0f }, palette::buttonFace, 4.0f, palette::text, 14.0f, sign); };
+    { drawTextBox (g, bandCountButton (lane, x), palette::buttonFace, 4.0f, palette::text, 14.0f, sign); };
     auto x = lane.getRight() - 26.0f;
     if (count < params::satBandCount.maximum)
     {
@@ -250,7 +307,7 @@ void ModuleDisplay::paintSatBandCountButtons (juce::Graphics& g, juce::Rectangle
 }
 
 // Read-outs of the selected band: ten labelled bars with their values.
-void ModuleDisplay::paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int sel)
+void SaturationPage::paintReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int sel)
 {
     namespace sat = params::satBand;
     const auto band = (size_t) sel;
@@ -265,7 +322,7 @@ void ModuleDisplay::paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> 
     const auto drive = value (handles.of<sat::drive>()), bass = value (handles.of<sat::bass>()), mid = value (handles.of<sat::mid>()), treble = value (handles.of<sat::treble>()), presence = value (handles.of<sat::presence>());
     const auto output = handles.of<params::satOutput>().get();
 
-    const SatReadout columns[] = {
+    const Readout columns[] = {
         { "MIX", plainNumber (mix) + "%", rangeFraction (sat::mix.field, mix), false },
         { "FEEDBACK", plainNumber (feedback) + "%", rangeFraction (sat::feedback.field, feedback), false },
         { "FREQ", freq >= 1000.0f ? fixedNumber (freq / 1000.0f, 2) + " kHz" : plainNumber (freq) + " Hz", std::log (juce::jlimit (20.0f, 20000.0f, freq) / 20.0f) / std::log (1000.0f), false },
@@ -281,10 +338,10 @@ void ModuleDisplay::paintSatReadouts (juce::Graphics& g, juce::Rectangle<float> 
     constexpr auto columnCount = (int) std::size (columns);
     const auto w = readoutRow.getWidth() / (float) columnCount;
     for (int c = 0; c < columnCount; ++c)
-        paintSatReadout (g, juce::Rectangle<float> (readoutRow.getX() + (float) c * w, readoutRow.getY(), w, readoutRow.getHeight()), columns[c], satBandColour (sel), w < 86.0f);
+        paintReadout (g, juce::Rectangle<float> (readoutRow.getX() + (float) c * w, readoutRow.getY(), w, readoutRow.getHeight()), columns[c], satBandColour (sel), w < 86.0f);
 }
 
-void ModuleDisplay::paintSatReadout (juce::Graphics& g, juce::Rectangle<float> column, const SatReadout& readout, juce::Colour barColour, bool narrow)
+void SaturationPage::paintReadout (juce::Graphics& g, juce::Rectangle<float> column, const Readout& readout, juce::Colour barColour, bool narrow)
 {
     const auto labelBox = column.removeFromTop (13.0f);
     const auto bar = column.removeFromTop (9.0f).reduced (6.0f, 1.0f);

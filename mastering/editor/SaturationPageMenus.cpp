@@ -1,11 +1,11 @@
-#include "ModuleDisplay.h"
+#include "SaturationPage.h"
 
 #include "CorvaneParameters.h"
 #include "PopupMenus.h"
 
 #include <cmath>
 
-// The saturation slope menu and the fixed saturation set-up.
+// The saturation slope menu and the fixed set-up of the editor's mode box.
 
 namespace params = corvane::params;
 
@@ -17,7 +17,7 @@ namespace
 constexpr int satSlopeItems = 3000;
 } // namespace
 
-juce::PopupMenu ModuleDisplay::buildSatSlopeMenu() const
+juce::PopupMenu SaturationPage::buildSlopeMenu() const
 {
     const auto& slope = handles.of<params::satSlope>();
     const auto current = slope.get();
@@ -27,7 +27,7 @@ juce::PopupMenu ModuleDisplay::buildSatSlopeMenu() const
     return menu;
 }
 
-void ModuleDisplay::handleSatSlopeMenuResult (int itemId)
+void SaturationPage::handleSlopeMenuResult (int itemId)
 {
     const auto& slope = handles.of<params::satSlope>();
     if (! isItemOf (itemId, satSlopeItems, slope.declaration.count()))
@@ -36,16 +36,16 @@ void ModuleDisplay::handleSatSlopeMenuResult (int itemId)
     requestRepaint();
 }
 
-void ModuleDisplay::showSatSlopeMenu (juce::Component* parent, juce::Point<int> screenPosition)
+void SaturationPage::showSlopeMenu (juce::Component* parent, juce::Point<int> screenPosition)
 {
-    juce::WeakReference<ModuleDisplay> display (this);
-    styledFor (buildSatSlopeMenu(), parent).showMenuAsync (menuOptions (parent, { screenPosition.x, screenPosition.y, 1, 1 }, 130), [display] (int result)
+    juce::WeakReference<SaturationPage> page (this);
+    styledFor (buildSlopeMenu(), parent).showMenuAsync (menuOptions (parent, { screenPosition.x, screenPosition.y, 1, 1 }, 130), [page] (int result)
                                                            {
-                                           if (display != nullptr)
-                                               display->handleSatSlopeMenuResult (result); });
+                                           if (page != nullptr)
+                                               page->handleSlopeMenuResult (result); });
 }
 
-void ModuleDisplay::applySaturationSetup (int itemId)
+void SaturationPage::applySetup (int itemId)
 {
     if (itemId != 2)
         return;
