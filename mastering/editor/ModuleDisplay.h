@@ -10,6 +10,7 @@
 #include "ModuleDisplayState.h"
 #include "ModulePage.h"
 #include "SaturationPage.h"
+#include "Vectorscope.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -117,7 +118,6 @@ private:
 
     // The imaging page's parts: band strip, width cards, vectorscope.
     struct ImagerReadings;
-    struct ScopeFrame;
     ImagerReadings readImager (const ModuleDisplayState::MeterReadings& meters, bool enabled) const;
     void advanceImagingFrame (const ModuleDisplayState::MeterReadings& before, bool enabled, juce::RectangleList<int>& changed);
     bool isImagerBandHot (int band) const noexcept;
@@ -129,16 +129,6 @@ private:
     void paintImagerWidthCard (juce::Graphics& g, int band, juce::Rectangle<float> column, float width);
     void drawImagerWidthPanel (juce::Graphics& g, juce::Rectangle<float> panel, const ImagerReadings& readings);
     void paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row, float stereoize);
-    void paintVectorscope (juce::Graphics& g, const ImagerReadings& readings);
-    static juce::Rectangle<float> scopePlotBounds (juce::Rectangle<float> panel);
-    bool readScope (const ImagerReadings& readings, bool enabled);
-    ScopeFrame scopeFrameFor (juce::Rectangle<float> plot) const;
-    void paintScopeBackground (juce::Graphics& g, const ScopeFrame& frame);
-    static void drawScopeBackdrop (juce::Graphics& g, const ScopeFrame& frame);
-    void paintScopeDots (juce::Graphics& g, const ScopeFrame& frame);
-    void paintScopeLabels (juce::Graphics& g, const ScopeFrame& frame, const ImagerReadings& readings);
-    void paintCorrelationBar (juce::Graphics& g, const ScopeFrame& frame, float corr);
-    static juce::Rectangle<float> correlationBarBounds (const ScopeFrame& frame);
     void paintVectorscopePanel (juce::Graphics& g);
 
     bool pressOnImagingPage (const juce::MouseEvent& e, juce::Point<float> p);
@@ -164,31 +154,6 @@ private:
     SaturationPage saturationPage;
     LimiterPage limiterPage;
     const std::array<ModulePage*, Page::count + 1> pages; // the five pages and the blank one
-    // What the vectorscope's samples give the frame: how many, whether any
-    // is audible, mono or not, the zoom and the spread and floor of the dots.
-    struct ScopeSignal
-    {
-        int n = 0;
-        bool signal = false, mono = false;
-        float zoom = 1.0f, k = 0.0f, spread = 1.0f, threshold = 0.0f;
-        bool operator== (const ScopeSignal&) const = default;
-    };
-    ScopeSignal scopeSignal;
-    std::vector<float> scopeLeft, scopeRight, previousScopeLeft, previousScopeRight;
-    std::vector<juce::Point<float>> scopePlaces; // each kept scope sample's (side, mid)
-    int scopeGeneration = 0; // counts the frames whose dots differ from the frame before
-
-    // The vectorscope's dot layer, kept until the frame, its place or the pixel scale changes.
-    struct ScopeDotsKey
-    {
-        int generation = -1;
-        juce::Rectangle<int> area;
-        float scale = 0.0f;
-        bool operator== (const ScopeDotsKey&) const = default;
-    };
-    juce::Image scopeDots;
-    juce::Rectangle<int> scopeDotsInked; // the layer's pixels that the dots reach; the rest is clear
-    ScopeDotsKey scopeDotsKey;
 
     // What the imaging page's width panel shows.
     struct WidthPanelKey
@@ -199,7 +164,7 @@ private:
         bool operator== (const WidthPanelKey&) const = default;
     };
     veldra::KeptCanvas keptCanvas; // the parts of pages that change seldom
-    veldra::KeptCanvas::Part<juce::Rectangle<float>> scopeBackdrop; // the vectorscope's backdrop, for the plot it lies on
+    Vectorscope vectorscope { processor, state.heatMapScale, keptCanvas }; // its running level lies in the state
     veldra::KeptCanvas::Part<WidthPanelKey> widthPanel;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ModuleDisplay)
