@@ -116,7 +116,7 @@ void CorvaneAudioProcessorEditor::keepPageParametersLegal()
         {
             // The crossovers in their ranges and at their least distances from each other.
             state.selectedImagerBand = juce::jlimit (0, params::imageBands.count - 1, state.selectedImagerBand);
-            const auto& gaps = ModuleDisplay::imagerCrossoverGapsHz;
+            const auto& gaps = ImagingPage::crossoverGapsHz;
             const auto& cross1 = h.of<params::imageCross1>();
             const auto& cross2 = h.of<params::imageCross2>();
             const auto& cross3 = h.of<params::imageCross3>();

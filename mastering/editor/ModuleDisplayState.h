@@ -34,12 +34,6 @@ struct ModuleDisplayState
     bool eqHoverInside = false;
     juce::Point<float> hoverPos;
     int hoveredImagerBand = -1;
-    int draggedImagerCrossover = -1;
-    int draggedImagerWidthBand = -1;
-    bool widthDragFromStrip = false;
-    bool draggingStereoize = false;
-    juce::Point<float> dragStartPos;
-    float dragStartValue = 0.0f;
 
     int eqDisplayRangeDb = 12;
 

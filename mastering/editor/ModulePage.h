@@ -105,6 +105,13 @@ public:
 
     const PageStyle& style;
 
+    // The page's parts in the module area; a page with a display rectangle
+    // makes its plot the one the pointer maps to.
+    PageArea layOut (juce::Rectangle<float> bounds);
+    // The display's frame of the page (its fill and outline, its title and
+    // help line) and the page's own frame over it.
+    void paintFramed (juce::Graphics& g, const PageArea& area);
+
     // One timer tick, after the display has read the meters: moves on what
     // the page shows by itself and adds the areas whose pixels that changed.
     virtual void advance (const PageArea&, bool /*enabled*/, const ModuleDisplayState::MeterReadings& /*before*/, juce::RectangleList<int>& /*changed*/) {}
@@ -127,10 +134,19 @@ public:
     // move and so nothing to repaint.
     virtual bool dragHandle (juce::Point<float>) { return true; }
 
-    // Pointer events in editor coordinates while the page's module is on.
-    // hover (over the display) returns true when it chose the cursor itself,
-    // given the display's state before the move; press (in the display) when
-    // it took the press; drag when it moved a part of its own, not a handle.
+    // The pointer over the page, in editor coordinates, by the rules every
+    // page shares: a move follows the pointer and picks the cursor, a press
+    // takes the handle under it, a drag moves the dragged handle; while the
+    // page's module is off, the display rectangle takes no part in them.
+    void pointerMoved (const juce::MouseEvent& e, bool enabled);
+    void pointerLeft (const juce::MouseEvent& e);
+    void pointerPressed (const juce::MouseEvent& e);
+    void pointerDragged (const juce::MouseEvent& e);
+
+    // What a page adds to those rules while its module is on. hover (over
+    // the display) returns true when it chose the cursor itself, given the
+    // display's state before the move; press (in the display) when it took
+    // the press; drag when it moved a part of its own, not a handle.
     virtual bool hover (const juce::MouseEvent&, juce::Point<float>, const ModuleDisplayState& /*before*/) { return false; }
     virtual bool press (const juce::MouseEvent&, juce::Point<float>) { return false; }
     virtual bool drag (const juce::MouseEvent&, juce::Point<float>, float /*fine*/) { return false; }
@@ -150,6 +166,8 @@ protected:
     void notifySelectionChanged() const;
     void requestRepaint() const;
     void setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor) const;
+    // Moves the dragged handle to a point and repaints.
+    void moveHandle (juce::Point<float> p);
 
     // The plot's opaque fill and outline, but for the areas that fills drawn after it cover.
     static void paintPlot (juce::Graphics& g, juce::Rectangle<float> plot, std::initializer_list<juce::Rectangle<int>> coveredAfter = {});

@@ -40,7 +40,7 @@ void SaturationPage::showSlopeMenu (juce::Component* parent, juce::Point<int> sc
 {
     juce::WeakReference<SaturationPage> page (this);
     styledFor (buildSlopeMenu(), parent).showMenuAsync (menuOptions (parent, { screenPosition.x, screenPosition.y, 1, 1 }, 130), [page] (int result)
-                                                           {
+                                                        {
                                            if (page != nullptr)
                                                page->handleSlopeMenuResult (result); });
 }

@@ -284,12 +284,12 @@ TEST_F (ModuleDisplayTest, SaturationLevelHandleAndBandCountButtons)
 TEST_F (ModuleDisplayTest, ImagingCrossoverDragsKeepTheirOrderAndRange)
 {
     layOut (3);
-    const auto s = display.imagerBandStripBounds();
+    const auto s = display.imaging().bandStripBounds();
     const auto pressCrossover = [&] (int index)
     {
         const auto f = get ("imageCross" + juce::String (index + 1));
         press ({ corvane::display::frequencyToX (s, f), s.getBottom() - 10.0f }, left);
-        EXPECT_EQ (display.getState().draggedImagerCrossover, index);
+        EXPECT_EQ (display.imaging().draggedCrossover(), index);
     };
 
     set ("imageCross1", 140.0f);
@@ -313,7 +313,7 @@ TEST_F (ModuleDisplayTest, ImagingCrossoverDragsKeepTheirOrderAndRange)
 TEST_F (ModuleDisplayTest, ImagingWidthDragIsFinerWithShift)
 {
     layOut (3);
-    const auto s = display.imagerBandStripBounds();
+    const auto s = display.imaging().bandStripBounds();
     const auto x1 = corvane::display::frequencyToX (s, get ("imageCross1"));
     const auto x2 = corvane::display::frequencyToX (s, get ("imageCross2"));
     const juce::Point<float> start ((x1 + x2) / 2.0f, s.getBottom() - 20.0f);
@@ -322,7 +322,7 @@ TEST_F (ModuleDisplayTest, ImagingWidthDragIsFinerWithShift)
     {
         set ("imageB2Width", 0.0f);
         press (start, left);
-        EXPECT_EQ (display.getState().draggedImagerWidthBand, 1);
+        EXPECT_EQ (display.imaging().draggedWidthBand(), 1);
         EXPECT_EQ (display.getState().selectedImagerBand, 1);
         drag (start.translated (0.0f, -100.0f), mods);
         EXPECT_NEAR (get ("imageB2Width"), expected, 0.051f);
@@ -337,7 +337,7 @@ TEST_F (ModuleDisplayTest, ImagingWidthDragIsFinerWithShift)
 TEST_F (ModuleDisplayTest, ImagingSoloBoxTogglesTheBandSolo)
 {
     layOut (3);
-    const auto s = display.imagerBandStripBounds();
+    const auto s = display.imaging().bandStripBounds();
     const auto x2 = corvane::display::frequencyToX (s, get ("imageCross2"));
     const juce::Point<float> box (x2 + 40.0f, s.getY() + 30.0f);
     press (box, left);

@@ -280,7 +280,7 @@ TEST_F (ModuleDisplayTest, VectorscopeZoomDecaysInSilenceAndRestartsOnASoloChang
     // Switched off, the correlation bar keeps its 2-pixel minimum at the middle.
     set ("imgEnabled", 0.0f);
     auto image = paint (3, "imaging-off");
-    auto q = display.vectorscopeBounds().reduced (10.0f, 28.0f);
+    auto q = display.imaging().vectorscopeBounds().reduced (10.0f, 28.0f);
     q.removeFromBottom (8.0f);
     q.removeFromRight (42.0f);
     const auto r = std::max (160.0f, std::min (q.getWidth() - 40.0f, 2.0f * std::max (70.0f, q.getHeight() - 25.0f))) / 2.0f;
@@ -312,7 +312,7 @@ TEST_F (ModuleDisplayTest, VectorscopePutsALeftHeavySignalRightOfTheCentre)
     for (int i = 0; i < 4; ++i)
         image = paint (3, "imaging-left-heavy");
 
-    auto q = display.vectorscopeBounds().reduced (10.0f, 28.0f);
+    auto q = display.imaging().vectorscopeBounds().reduced (10.0f, 28.0f);
     q.removeFromBottom (8.0f);
     q.removeFromRight (42.0f);
     const auto cx = q.getCentreX();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneTestSupport.h"
+#include "DisplayScale.h"
 #include "ModuleDisplay.h"
 #include "TestEnvironment.h"
 

@@ -1,7 +1,8 @@
-#include "ModuleDisplay.h"
+#include "ImagingPage.h"
 
 #include "CorvaneParameters.h"
 #include "DisplayDrawing.h"
+#include "DisplayScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,20 +23,66 @@ juce::Colour bandColour (int band)
 }
 } // namespace
 
-// What the imaging page shows of its parameters and meters, the vectorscope's among them.
-struct ModuleDisplay::ImagerReadings : Vectorscope::Readings
+ImagingPage::ImagingPage (PageContext context, int page)
+    : ModulePage (context, page, pageStyle)
+    , crossovers (handlesOf<params::imageCrossovers> (context.processor.handles))
+    , vectorscope (context.processor, context.state.heatMapScale, keptCanvas)
 {
-    std::array<float, params::imageCrossovers.size()> crossovers;
-    std::array<float, (size_t) params::imageBands.count> widths;
-    float stereoize;
-};
+}
 
-ModuleDisplay::ImagerReadings ModuleDisplay::readImager (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
+ImagingPage::Rows ImagingPage::rowsOf (juce::Rectangle<int> displayBounds)
+{
+    Rows rows;
+    auto inner = displayBounds.toFloat().reduced (14.0f, 12.0f);
+    inner.removeFromTop (2.0f);
+    auto rest = inner;
+    const auto stripHeight = std::floor (0.42f * rest.getHeight());
+    rows.strip = rest.removeFromTop (stripHeight);
+    rest.removeFromTop (8.0f);
+    rows.widthPanel = rest.removeFromLeft (std::floor ((inner.getWidth() - 8.0f) * 0.52f));
+    rest.removeFromLeft (8.0f);
+    rows.scope = rest;
+    return rows;
+}
+
+juce::Rectangle<float> ImagingPage::bandStripBounds() const
+{
+    return rowsOf (state.displayBounds).strip;
+}
+
+juce::Rectangle<float> ImagingPage::widthPanelBounds() const
+{
+    return rowsOf (state.displayBounds).widthPanel;
+}
+
+juce::Rectangle<float> ImagingPage::vectorscopeBounds() const
+{
+    return rowsOf (state.displayBounds).scope;
+}
+
+ImagingPage::WidthPanelLayout::WidthPanelLayout (juce::Rectangle<float> panel)
+{
+    auto inner = panel.reduced (14.0f, 10.0f);
+    title = inner.removeFromTop (24.0f);
+    row = inner.removeFromBottom (38.0f);
+    inner.removeFromBottom (6.0f);
+    columns = inner;
+    knobCentre = { row.getX() + 16.0f, row.getY() + 0.45f * row.getHeight() };
+}
+
+juce::Rectangle<float> ImagingPage::WidthPanelLayout::column (int band) const
+{
+    constexpr auto bands = (float) params::imageBands.count;
+    return juce::Rectangle<float> (columns.getX() + (float) band * columns.getWidth() / bands, columns.getY(), columns.getWidth() / bands, columns.getHeight())
+        .reduced (8.0f, 0.0f);
+}
+
+ImagingPage::Readings ImagingPage::read (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
     const auto soloBand = handles.of<params::imageSoloBand>().get();
-    ImagerReadings readings { { handles.of<params::imageSoloOn>().get(), soloBand, bandColour (soloBand), enabled ? juce::jlimit (0.0f, 200.0f, meters.widthPercent) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, meters.correlation) : 0.0f }, {}, {}, handles.of<params::imageStereoize>().get() };
+    Readings readings { { handles.of<params::imageSoloOn>().get(), soloBand, bandColour (soloBand), enabled ? juce::jlimit (0.0f, 200.0f, meters.widthPercent) : 0.0f, enabled ? juce::jlimit (-1.0f, 1.0f, meters.correlation) : 0.0f }, {}, {}, handles.of<params::imageStereoize>().get() };
     for (size_t l = 0; l < readings.crossovers.size(); ++l)
-        readings.crossovers[l] = imagerCrossovers[l]->get();
+        readings.crossovers[l] = crossovers[l]->get();
     const auto& widths = handles.of<params::imageBand::width>();
     for (size_t k = 0; k < readings.widths.size(); ++k)
         readings.widths[k] = valueInRange (widths[k]);
@@ -44,46 +91,49 @@ ModuleDisplay::ImagerReadings ModuleDisplay::readImager (const ModuleDisplayStat
 
 // The vectorscope reads its samples and keeps what it last showed; the
 // imaging page's other parts change only with their parameters and the pointer.
-void ModuleDisplay::advanceImagingFrame (const ModuleDisplayState::MeterReadings&, bool enabled, juce::RectangleList<int>& changed)
+void ImagingPage::advance (const PageArea&, bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
 {
-    vectorscope.advance (vectorscopeBounds(), readImager (state.meters, enabled), enabled, changed);
+    vectorscope.advance (vectorscopeBounds(), read (state.meters, enabled), enabled, changed);
 }
 
-void ModuleDisplay::paintImagingPage (juce::Graphics& g, bool enabled)
+// The plot with the three panels' places left to their opaque fills, and
+// the vectorscope's panel.
+void ImagingPage::paintFrame (juce::Graphics& g, const PageArea& area)
 {
-    const auto readings = readImager (state.meters, enabled);
+    const auto rows = rowsOf (state.displayBounds);
+    paintPlot (g, area.plot, { coveredInterior (rows.strip, 4.0f), coveredInterior (rows.widthPanel, 4.0f), coveredInterior (rows.scope, 4.0f) });
+    Vectorscope::paintPanel (g, rows.scope);
+}
 
-    if (reaches (g, imagerBandStripBounds()))
-        paintImagerBandStrip (g, readings);
-    if (reaches (g, imagerWidthPanelBounds()))
-        paintImagerWidthPanel (g, readings);
+void ImagingPage::paintContent (juce::Graphics& g, const PageArea&, bool enabled)
+{
+    const auto readings = read (state.meters, enabled);
+
+    if (reaches (g, bandStripBounds()))
+        paintBandStrip (g, readings);
+    if (reaches (g, widthPanelBounds()))
+        paintWidthPanel (g, readings);
     const auto scopePanel = vectorscopeBounds();
     if (reaches (g, scopePanel))
-        vectorscope.paint (g, scopePanel, readings, framePage == Page::imaging);
+        vectorscope.paint (g, scopePanel, readings, isFramed());
 }
 
-juce::Rectangle<int> ModuleDisplay::opaquelyCoveredArea() const
+juce::Rectangle<int> ImagingPage::opaquelyCoveredArea() const
 {
-    if (state.currentPage != Page::imaging || framePage != Page::imaging)
+    if (! isFramed())
         return {};
     return Vectorscope::opaquelyCoveredArea (vectorscopeBounds());
 }
 
-// The vectorscope's panel lies in the kept frame.
-void ModuleDisplay::paintVectorscopePanel (juce::Graphics& g)
-{
-    Vectorscope::paintPanel (g, vectorscopeBounds());
-}
-
-bool ModuleDisplay::isImagerBandHot (int band) const noexcept
+bool ImagingPage::isBandHot (int band) const noexcept
 {
     return band == state.selectedImagerBand || band == state.hoveredImagerBand;
 }
 
 //==============================================================================
-void ModuleDisplay::paintImagerBandStrip (juce::Graphics& g, const ImagerReadings& readings)
+void ImagingPage::paintBandStrip (juce::Graphics& g, const Readings& readings)
 {
-    const auto strip = imagerBandStripBounds();
+    const auto strip = bandStripBounds();
     const auto top = strip.getY() + 20.0f;
     const auto bottom = strip.getBottom() - 2.0f;
     const float edges[] = { strip.getX(), frequencyToX (strip, readings.crossovers[0]), frequencyToX (strip, readings.crossovers[1]), frequencyToX (strip, readings.crossovers[2]), strip.getRight() };
@@ -108,17 +158,17 @@ void ModuleDisplay::paintImagerBandStrip (juce::Graphics& g, const ImagerReading
     }
 
     for (int k = 0; k < params::imageBands.count; ++k)
-        paintImagerBandBadges (g, k, edges[k] + 8.0f, strip.getY() + 26.0f, readings.soloOn && k == readings.soloBand);
+        paintBandBadges (g, k, edges[k] + 8.0f, strip.getY() + 26.0f, readings.soloOn && k == readings.soloBand);
     for (int k = 0; k < params::imageBands.count; ++k)
-        paintImagerBandLane (g, k, edges[k], edges[k + 1], top, bottom, readings.widths[(size_t) k]);
+        paintBandLane (g, k, edges[k], edges[k + 1], top, bottom, readings.widths[(size_t) k]);
     for (int l = 0; l < (int) readings.crossovers.size(); ++l)
-        paintImagerCrossover (g, strip, edges[l + 1], readings.crossovers[(size_t) l], l == state.draggedImagerCrossover);
+        paintCrossover (g, strip, edges[l + 1], readings.crossovers[(size_t) l], l == crossoverDragged);
 }
 
-void ModuleDisplay::paintImagerBandBadges (juce::Graphics& g, int k, float x, float y, bool soloed)
+void ImagingPage::paintBandBadges (juce::Graphics& g, int k, float x, float y, bool soloed)
 {
     const auto colour = bandColour (k);
-    const auto hot = isImagerBandHot (k);
+    const auto hot = isBandHot (k);
     const juce::Rectangle<float> badge (x, y, 27.0f, 15.0f);
     g.setColour (colour.withAlpha (hot ? 0.26f : 0.12f));
     g.fillRoundedRectangle (badge, 7.0f);
@@ -136,12 +186,12 @@ void ModuleDisplay::paintImagerBandBadges (juce::Graphics& g, int k, float x, fl
     drawText (g, "S", solo, juce::Justification::centred);
 }
 
-void ModuleDisplay::paintImagerBandLane (juce::Graphics& g, int k, float left, float right, float top, float bottom, float w)
+void ImagingPage::paintBandLane (juce::Graphics& g, int k, float left, float right, float top, float bottom, float w)
 {
     if (! (left < right))
         return;
     const auto colour = bandColour (k);
-    const auto hot = isImagerBandHot (k);
+    const auto hot = isBandHot (k);
     const auto h = bottom - top;
     const auto c = top + 0.52f * h;
     const auto v = c - w / params::imageBand::width.field.maximum * 0.4f * h;
@@ -158,7 +208,7 @@ void ModuleDisplay::paintImagerBandLane (juce::Graphics& g, int k, float left, f
     g.setColour (colour.withAlpha (hot ? 0.95f : 0.64f));
     g.drawLine (left + 1.0f, v, right - 1.0f, v, hot ? 2.4f : 1.55f);
 
-    if (! hot && k != state.draggedImagerWidthBand)
+    if (! hot && k != widthBandDragged)
         return;
 
     const auto m = std::min (30.0f, (right - left) * 0.18f);
@@ -188,7 +238,7 @@ void ModuleDisplay::paintImagerBandLane (juce::Graphics& g, int k, float left, f
     drawText (g, (w > 0.05f ? "+" : "") + plainNumber (w), tag, juce::Justification::centred);
 }
 
-void ModuleDisplay::paintImagerCrossover (juce::Graphics& g, juce::Rectangle<float> strip, float x, float frequencyHz, bool hot)
+void ImagingPage::paintCrossover (juce::Graphics& g, juce::Rectangle<float> strip, float x, float frequencyHz, bool hot)
 {
     g.setColour (colourAt (palette::text, hot ? 1.0f : 0.9f));
     g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), strip.getY(), 1.0f, strip.getHeight()));
@@ -204,28 +254,25 @@ void ModuleDisplay::paintImagerCrossover (juce::Graphics& g, juce::Rectangle<flo
 }
 
 //==============================================================================
-void ModuleDisplay::paintImagerWidthPanel (juce::Graphics& g, const ImagerReadings& readings)
+void ImagingPage::paintWidthPanel (juce::Graphics& g, const Readings& readings)
 {
     // The panel changes only with the widths, the stereoize amount and the band
     // selected or hovered; it lies on the plot's colour.
-    const auto panel = imagerWidthPanelBounds();
+    const auto panel = widthPanelBounds();
     const WidthPanelKey key { readings.widths, readings.stereoize, state.selectedImagerBand, state.hoveredImagerBand };
     keptCanvas.paint (g, widthPanel, panel.getSmallestIntegerContainer().expanded (2), juce::Colour (palette::plotFill), key, [&] (juce::Graphics& layer)
-                      { drawImagerWidthPanel (layer, panel, readings); });
+                      { drawWidthPanel (layer, panel, readings); });
 }
 
-void ModuleDisplay::drawImagerWidthPanel (juce::Graphics& g, juce::Rectangle<float> panel, const ImagerReadings& readings)
+void ImagingPage::drawWidthPanel (juce::Graphics& g, juce::Rectangle<float> panel, const Readings& readings)
 {
     g.setColour (juce::Colour (palette::displayPanel));
     g.fillRoundedRectangle (panel, 4.0f);
     g.setColour (juce::Colour (palette::outline).withAlpha ((juce::uint8) 0xB8));
     g.drawRoundedRectangle (panel, 4.0f, 1.0f);
 
-    auto inner = panel.reduced (14.0f, 10.0f);
-    const auto titleRow = inner.removeFromTop (24.0f);
-    const auto row = inner.removeFromBottom (38.0f);
-    inner.removeFromBottom (6.0f);
-    const auto area = inner;
+    const WidthPanelLayout layout (panel);
+    const auto titleRow = layout.title;
 
     g.setColour (colourAt (palette::dimText, 0.58f));
     g.setFont (font (11.0f, false));
@@ -234,22 +281,17 @@ void ModuleDisplay::drawImagerWidthPanel (juce::Graphics& g, juce::Rectangle<flo
     g.setFont (font (9.6f, false));
     drawText (g, "Drag the band lane above, or fine-tune here.", titleRow, juce::Justification::centredRight);
 
-    constexpr auto bands = (float) params::imageBands.count;
     for (int k = 0; k < params::imageBands.count; ++k)
-    {
-        const auto column = juce::Rectangle<float> (area.getX() + (float) k * area.getWidth() / bands, area.getY(), area.getWidth() / bands, area.getHeight())
-                                .reduced (8.0f, 0.0f);
-        paintImagerWidthCard (g, k, column, readings.widths[(size_t) k]);
-    }
-    paintStereoizeRow (g, row, readings.stereoize);
+        paintWidthCard (g, k, layout.column (k), readings.widths[(size_t) k]);
+    paintStereoizeRow (g, layout, readings.stereoize);
 }
 
-void ModuleDisplay::paintImagerWidthCard (juce::Graphics& g, int k, juce::Rectangle<float> column, float w)
+void ImagingPage::paintWidthCard (juce::Graphics& g, int k, juce::Rectangle<float> column, float w)
 {
     const auto colour = bandColour (k);
     const auto selected = k == state.selectedImagerBand;
     const auto hovered = k == state.hoveredImagerBand;
-    const auto hot = isImagerBandHot (k);
+    const auto hot = isBandHot (k);
     const auto card = column.reduced (4.0f, 0.0f);
     const auto cx = column.getCentreX();
 
@@ -298,20 +340,21 @@ void ModuleDisplay::paintImagerWidthCard (juce::Graphics& g, int k, juce::Rectan
     drawText (g, valueText, juce::Rectangle<float> (column.getX(), t1 + 24.0f, column.getWidth(), 24.0f), juce::Justification::centred);
 }
 
-void ModuleDisplay::paintStereoizeRow (juce::Graphics& g, juce::Rectangle<float> row, float stereoize)
+void ImagingPage::paintStereoizeRow (juce::Graphics& g, const WidthPanelLayout& layout, float stereoize)
 {
+    const auto row = layout.row;
     const auto s = rangeFraction (params::imageStereoize, stereoize);
     const auto on = stereoize > 0.1f;
-    const auto cy = row.getY() + 0.45f * row.getHeight();
+    const auto cy = layout.knobCentre.y;
     const auto x0 = row.getX() + 100.0f;
     const auto x1 = row.getRight() - 42.0f;
 
     g.setColour (on ? colourAt (palette::accent, 0.88f) : colourAt (palette::outline, 0.6f));
-    g.drawEllipse (row.getX() + 16.0f - 6.0f, cy - 6.0f, 12.0f, 12.0f, 1.2f);
+    g.drawEllipse (layout.knobCentre.x - 6.0f, cy - 6.0f, 12.0f, 12.0f, 1.2f);
     if (on)
     {
         g.setColour (colourAt (palette::accent, 0.78f));
-        g.fillEllipse (row.getX() + 16.0f - 2.88f, cy - 2.88f, 5.76f, 5.76f);
+        g.fillEllipse (layout.knobCentre.x - 2.88f, cy - 2.88f, 5.76f, 5.76f);
     }
     g.setColour (colourAt (palette::text, on ? 0.7f : 0.35f));
     g.setFont (font (9.5f, false));

@@ -1,0 +1,264 @@
+#include "ImagingPage.h"
+
+#include "DisplayScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+// What the pointer does on the imaging page: the band strip's solo badges,
+// crossovers and band widths, and the width panel's columns and stereoize
+// switch and slider. Every edit is written through the editor's
+// setParameterValue, without change gestures.
+
+namespace params = corvane::params;
+
+using namespace corvane::display;
+
+// The strip's left edge and its crossovers' places, and what of the strip lies under a point.
+struct ImagingPage::StripHits
+{
+    StripHits (const ImagingPage& page, juce::Rectangle<float> strip)
+        : xs { strip.getX(), frequencyToX (strip, page.crossovers[0]->get()), frequencyToX (strip, page.crossovers[1]->get()), frequencyToX (strip, page.crossovers[2]->get()) }
+    {
+    }
+
+    // The first crossover within 12 pixels across; -1 for none.
+    int crossoverAt (juce::Point<float> p) const
+    {
+        for (int l = 0; l < (int) params::imageCrossovers.size(); ++l)
+            if (std::abs (p.x - xs[(size_t) l + 1]) <= 12.0f)
+                return l;
+        return -1;
+    }
+
+    int bandAt (juce::Point<float> p) const { return p.x < xs[1] ? 0 : (p.x < xs[2] ? 1 : (p.x < xs[3] ? 2 : 3)); }
+
+    const std::array<float, params::imageCrossovers.size() + 1> xs;
+};
+
+namespace
+{
+// A band's width column takes the pointer a little beyond its card.
+juce::Rectangle<float> columnReach (juce::Rectangle<float> column)
+{
+    return column.expanded (4.0f, 2.0f);
+}
+
+// The stereoize slider takes the pointer a little beyond its track.
+juce::Rectangle<float> sliderReach (juce::Rectangle<float> row, juce::Point<float> knobCentre)
+{
+    return { row.getX() + 94.0f, knobCentre.y - 10.0f, row.getWidth() - 130.0f, 20.0f };
+}
+} // namespace
+
+// The cursor and the hovered band over the band strip and the width panel.
+bool ImagingPage::hover (const juce::MouseEvent& e, juce::Point<float> p, const ModuleDisplayState& before)
+{
+    const auto strip = bandStripBounds();
+    const auto panel = widthPanelBounds();
+    if (strip.contains (p))
+    {
+        const StripHits hits (*this, strip);
+        if (hits.crossoverAt (p) >= 0)
+        {
+            setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
+        }
+        else
+        {
+            state.hoveredImagerBand = hits.bandAt (p);
+            setCursor (e, juce::MouseCursor::UpDownResizeCursor);
+        }
+        if (state.hoveredImagerBand != before.hoveredImagerBand)
+            requestRepaint();
+        return true;
+    }
+    if (panel.contains (p))
+    {
+        const WidthPanelLayout layout (panel);
+        if (p.getDistanceFrom (layout.knobCentre) < 12.0f || sliderReach (layout.row, layout.knobCentre).contains (p))
+        {
+            setCursor (e, juce::MouseCursor::PointingHandCursor);
+        }
+        else
+        {
+            auto cursor = juce::MouseCursor::NormalCursor;
+            for (int k = 0; k < params::imageBands.count; ++k)
+                if (columnReach (layout.column (k)).contains (p))
+                {
+                    state.hoveredImagerBand = k;
+                    cursor = juce::MouseCursor::UpDownResizeCursor;
+                    break;
+                }
+            setCursor (e, cursor);
+        }
+        if (state.hoveredImagerBand != before.hoveredImagerBand)
+            requestRepaint();
+        return true;
+    }
+    return false;
+}
+
+// A single press on a band starts a width drag from the band's width; a double
+// press puts the width back to 0.
+void ImagingPage::startWidthDrag (int band, bool fromStrip, bool single, juce::Point<float> p)
+{
+    const auto& width = handles.of<params::imageBand::width>()[(size_t) band];
+    if (single)
+    {
+        widthBandDragged = band;
+        widthDragFromStrip = fromStrip;
+        dragStartPos = p;
+        dragStartValue = width.get();
+    }
+    else
+    {
+        write (width, 0.0f);
+    }
+}
+
+// The band strip: solo badges, crossover handles, and the bands' widths.
+void ImagingPage::pressOnBandStrip (juce::Point<float> p, juce::Rectangle<float> strip, bool single)
+{
+    const StripHits hits (*this, strip);
+    const auto& soloOn = handles.of<params::imageSoloOn>();
+    const auto& soloBand = handles.of<params::imageSoloBand>();
+    bool handled = false;
+    for (int k = 0; k < params::imageBands.count && ! handled; ++k)
+    {
+        if (juce::Rectangle<float> (hits.xs[(size_t) k] + 33.0f, strip.getY() + 20.0f, 29.0f, 27.0f).contains (p))
+        {
+            const auto wasSoloed = soloOn.get() && soloBand.get() == k;
+            state.selectedImagerBand = k;
+            write (soloBand, (float) k);
+            write (soloOn, wasSoloed ? 0.0f : 1.0f);
+            handled = true;
+        }
+    }
+
+    if (! handled)
+    {
+        const auto crossover = hits.crossoverAt (p);
+        if (crossover >= 0)
+        {
+            crossoverDragged = crossover;
+            dragStartPos = p;
+            dragStartValue = crossovers[(size_t) crossover]->get();
+            return;
+        }
+        const auto band = hits.bandAt (p);
+        state.selectedImagerBand = band;
+        state.hoveredImagerBand = band;
+        startWidthDrag (band, true, single, p);
+    }
+
+    requestRepaint();
+}
+
+// The width panel: the stereoize switch and slider, and the four width columns.
+bool ImagingPage::pressOnWidthPanel (juce::Point<float> p, juce::Rectangle<float> panel, bool single)
+{
+    const WidthPanelLayout layout (panel);
+    const auto& stereoize = handles.of<params::imageStereoize>();
+    if (p.getDistanceFrom (layout.knobCentre) <= 12.0f)
+    {
+        write (stereoize, stereoize.get() > 0.5f ? 0.0f : 50.0f);
+        requestRepaint();
+        return true;
+    }
+    if (sliderReach (layout.row, layout.knobCentre).contains (p))
+    {
+        draggingStereoize = true;
+        dragStartPos = p;
+        dragStartValue = stereoize.get();
+        requestRepaint();
+        return true;
+    }
+    for (int k = 0; k < params::imageBands.count; ++k)
+    {
+        if (columnReach (layout.column (k)).contains (p))
+        {
+            state.selectedImagerBand = k;
+            state.hoveredImagerBand = k;
+            startWidthDrag (k, false, single, p);
+            requestRepaint();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The vectorscope takes a press and does nothing with it.
+bool ImagingPage::press (const juce::MouseEvent& e, juce::Point<float> p)
+{
+    if (vectorscopeBounds().contains (p))
+        return true;
+
+    const auto single = e.getNumberOfClicks() < 2;
+    const auto strip = bandStripBounds();
+    if (strip.contains (p))
+    {
+        pressOnBandStrip (p, strip, single);
+        return true;
+    }
+
+    const auto panel = widthPanelBounds();
+    return panel.contains (p) && pressOnWidthPanel (p, panel, single);
+}
+
+bool ImagingPage::drag (const juce::MouseEvent&, juce::Point<float> p, float fine)
+{
+    if (draggingStereoize)
+    {
+        const auto& stereoize = handles.of<params::imageStereoize>();
+        write (stereoize, stereoize.declaration.clamp (dragStartValue + (p.x - dragStartPos.x) * 0.18f * fine));
+    }
+    else if (widthBandDragged >= 0)
+    {
+        const auto k = std::min (widthBandDragged, params::imageBands.count - 1);
+        const auto s = widthDragFromStrip ? 0.48f : 0.55f;
+        const auto& width = handles.of<params::imageBand::width>()[(size_t) k];
+        write (width, width.declaration.clamp (dragStartValue - s * (p.y - dragStartPos.y) * fine));
+        state.selectedImagerBand = k;
+        state.hoveredImagerBand = k;
+    }
+    else if (crossoverDragged >= 0)
+    {
+        // The crossover moves across the strip's frequency scale at half speed.
+        const auto w = std::max ((float) state.displayBounds.getWidth() - 28.0f, 0.0f);
+        const auto t = std::log (juce::jlimit (20.0f, 20000.0f, dragStartValue) / 20.0f) / std::log (1000.0f)
+                       + (p.x - dragStartPos.x) / std::max (1.9f * w, 1.0f) * fine;
+        const auto f = normToFrequency (t);
+        // Each crossover stays in its range and its least distance from the next.
+        const auto& [cross1, cross2, cross3] = crossovers;
+        if (crossoverDragged == 0)
+        {
+            const auto& range = cross1->declaration;
+            write (*cross1, juce::jlimit (range.minimum, std::max (std::min (cross2->get() - crossoverGapsHz[0], range.maximum), range.minimum), f));
+        }
+        else if (crossoverDragged == 1)
+        {
+            const auto& range = cross2->declaration;
+            const auto lo = std::max (cross1->get() + crossoverGapsHz[0], range.minimum);
+            const auto hi = std::max (std::min (cross3->get() - crossoverGapsHz[1], range.maximum), lo);
+            write (*cross2, juce::jlimit (lo, hi, f));
+        }
+        else
+        {
+            const auto& range = cross3->declaration;
+            write (*cross3, juce::jlimit (std::max (cross2->get() + crossoverGapsHz[1], range.minimum), range.maximum, f));
+        }
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+void ImagingPage::cancelDrags() noexcept
+{
+    crossoverDragged = -1;
+    widthBandDragged = -1;
+    draggingStereoize = false;
+    widthDragFromStrip = false;
+}
