@@ -195,7 +195,7 @@ private:
     bool settingsShown = false;
     bool dropHighlight = false;
 
-    // Page, selections, drag state, EQ range, analyser trace and vectorscope level.
+    // The module display: its five pages and the state they share (page, selections, pointer, meters).
     ModuleDisplay moduleDisplay;
     int analyserFps = 144;
 

@@ -166,7 +166,7 @@ protected:
     void notifySelectionChanged() const;
     void requestRepaint() const;
     void setCursor (const juce::MouseEvent& e, juce::MouseCursor::StandardCursorType cursor) const;
-    // Moves the dragged handle to a point and repaints.
+    // Moves the dragged handle to a point, and repaints when it moved.
     void moveHandle (juce::Point<float> p);
 
     // The plot's opaque fill and outline, but for the areas that fills drawn after it cover.
