@@ -2,7 +2,7 @@
 
 #include "Biquad.h"
 #include "DspMath.h"
-#include "ParameterDeclarations.h"
+#include "ParameterHandles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MixTargets.h"
-#include "ParameterDeclarations.h"
+#include "ParameterHandles.h"
 
 // BREVANT's eight parameters, each declared once, in the order the host lists
 // them. Ids and names never change once shipped: hosts store state and

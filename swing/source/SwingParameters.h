@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterDeclarations.h"
+#include "ParameterHandles.h"
 
 // TAMBLE's two parameters, each declared once, in the order the host lists
 // them. Ids and names never change once shipped: hosts store state and

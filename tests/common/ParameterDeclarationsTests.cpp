@@ -1,4 +1,4 @@
-#include "ParameterDeclarations.h"
+#include "ParameterHandles.h"
 #include "StubProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterDeclarations.h"
+#include "ParameterValues.h"
 
 #include <tuple>
 
