@@ -60,6 +60,8 @@ public:
         , declaration (declared) {}
 
     float get() const noexcept { return plain(); }
+    // The value, held to the declared range.
+    float inRange() const noexcept { return declaration.clamp (get()); }
     // The value, or the default when the tree holds one that is not finite.
     float finiteOrDefault() const noexcept
     {
@@ -124,15 +126,8 @@ public:
         return static_cast<Enum> (get());
     }
     // The index, within the list, or the default when the tree holds a value
-    // that is not finite. Limiting before rounding keeps the conversion
-    // defined for any finite value.
-    int finiteOrDefault() const noexcept
-    {
-        const auto v = plain();
-        if (! std::isfinite (v))
-            return declaration.defaultIndex;
-        return declaration.clamp ((int) std::round (std::clamp (v, -1.0f, (float) declaration.count())));
-    }
+    // that is not finite.
+    int finiteOrDefault() const noexcept { return std::isfinite (plain()) ? get() : declaration.defaultIndex; }
     juce::String text() const { return declaration.texts[(size_t) get()]; }
     void set (int index) const noexcept { setPlain ((float) index); }
     void setAsGesture (int index) const { setPlainAsGesture ((float) index); }
@@ -316,7 +311,7 @@ public:
     template <typename Visit>
     void forEach (Visit&& visit) const
     {
-        forEachEntry (visit, std::make_index_sequence<entryCount> {});
+        forEachOf<list> (visit);
     }
 
     // Calls visit with the handle of every parameter of a sub-list: a tuple
@@ -346,12 +341,6 @@ public:
     }
 
 private:
-    template <typename Visit, size_t... index>
-    void forEachEntry (Visit& visit, std::index_sequence<index...>) const
-    {
-        (visitHandles<*std::get<index> (list)> (visit), ...);
-    }
-
     template <const auto& entry, typename Visit>
     void visitHandles (Visit& visit) const
     {

@@ -120,7 +120,7 @@ void CorvaneAudioProcessorEditor::keepPageParametersLegal()
             const auto& cross1 = h.of<params::imageCross1>();
             const auto& cross2 = h.of<params::imageCross2>();
             const auto& cross3 = h.of<params::imageCross3>();
-            const auto c1 = cross1.declaration.clamp (cross1.get());
+            const auto c1 = cross1.inRange();
             const auto c2 = juce::jlimit (juce::jmax (c1 + gaps[0], cross2.declaration.minimum), cross2.declaration.maximum, cross2.get());
             const auto c3 = juce::jlimit (juce::jmax (c2 + gaps[1], cross3.declaration.minimum), cross3.declaration.maximum, cross3.get());
             correct (cross1, c1, 0.001f);

@@ -85,7 +85,7 @@ ImagingPage::Readings ImagingPage::read (const ModuleDisplayState::MeterReadings
         readings.crossovers[l] = crossovers[l]->get();
     const auto& widths = handles.of<params::imageBand::width>();
     for (size_t k = 0; k < readings.widths.size(); ++k)
-        readings.widths[k] = valueInRange (widths[k]);
+        readings.widths[k] = widths[k].inRange();
     return readings;
 }
 

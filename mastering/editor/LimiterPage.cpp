@@ -112,14 +112,12 @@ juce::Point<float> LimiterPage::handlePosition (int index) const
     if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f || index != 1)
         return {};
     const auto c = ceilingBounds();
-    const auto ceiling = valueInRange (handles.of<params::ceiling>());
+    const auto ceiling = handles.of<params::ceiling>().inRange();
     return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * ceilingDepth (ceiling) };
 }
 
-int LimiterPage::hitTestHandle (juce::Point<float> p) const
+int LimiterPage::handleAt (juce::Point<float> p) const
 {
-    if (! state.displayBounds.toFloat().contains (p))
-        return -1;
     if (gainBounds().expanded (16.0f, 8.0f).contains (p))
         return 0;
     if (ceilingBounds().expanded (4.0f, 6.0f).contains (p)
@@ -152,8 +150,8 @@ struct LimiterPage::Readings
 LimiterPage::Readings LimiterPage::read (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
     Readings readings;
-    readings.gain = valueInRange (handles.of<params::limiterGain>());
-    readings.ceiling = valueInRange (handles.of<params::ceiling>());
+    readings.gain = handles.of<params::limiterGain>().inRange();
+    readings.ceiling = handles.of<params::ceiling>().inRange();
     readings.gr = enabled ? std::abs (meters.limiterGainReductionDb) : 0.0f;
     readings.outPeak = enabled ? meters.outputPeakDb : -100.0f;
     readings.outRms = enabled ? meters.outputRmsDb : -100.0f;

@@ -190,28 +190,28 @@ float CorvaneAudioProcessor::getSatCrossoverFreq (bool second) const
 namespace
 {
 // The value of a saturation band's field, or the field's default for an index outside the bands.
-template <typename Handle, typename Declaration>
-auto satBandValue (const std::array<Handle, (size_t) params::satBands.count>& bands, const params::BandField<Declaration>& field, int bandIndex)
+template <const auto& field>
+auto satBandValue (const params::Handles& handles, int bandIndex)
 {
     if (! juce::isPositiveAndBelow (bandIndex, params::satBands.count))
         return field.field.defaultValue;
-    return bands[(size_t) bandIndex].get();
+    return handles.of<field>()[(size_t) bandIndex].get();
 }
 } // namespace
 
 int CorvaneAudioProcessor::getSatBandStyle (int bandIndex) const
 {
-    return satBandValue (handles.of<params::satBand::style>(), params::satBand::style, bandIndex);
+    return satBandValue<params::satBand::style> (handles, bandIndex);
 }
 
 float CorvaneAudioProcessor::getSatBandDrive (int bandIndex) const
 {
-    return satBandValue (handles.of<params::satBand::drive>(), params::satBand::drive, bandIndex);
+    return satBandValue<params::satBand::drive> (handles, bandIndex);
 }
 
 float CorvaneAudioProcessor::getSatBandLevel (int bandIndex) const
 {
-    return satBandValue (handles.of<params::satBand::level>(), params::satBand::level, bandIndex);
+    return satBandValue<params::satBand::level> (handles, bandIndex);
 }
 
 juce::String CorvaneAudioProcessor::getSatSlopeName (int index)

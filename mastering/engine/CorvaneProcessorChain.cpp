@@ -128,13 +128,11 @@ bool CorvaneAudioProcessor::runEqualiserOrSolo (juce::AudioBuffer<float>& buffer
     auto* const* data = buffer.getArrayOfWritePointers();
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
-    const bool eqEnabled = s.eqEnabled;
-    const int soloBand = s.eqSoloBand;
-    const bool solo = eqEnabled && s.eqSoloOn && eqBands[(size_t) soloBand].on && equaliser.isSoloReady();
+    const bool solo = s.eqEnabled && s.eqSoloOn && eqBands[(size_t) s.eqSoloBand].on && equaliser.isSoloReady();
 
     if (solo)
     {
-        equaliser.processSolo (data, numChannels, numSamples, eqBands[(size_t) soloBand].stereoMode);
+        equaliser.processSolo (data, numChannels, numSamples, eqBands[(size_t) s.eqSoloBand].stereoMode);
         compGainReductionDb.exchange (0.0f);
         limiterGainReductionDb.exchange (0.0f);
         delayBlock (buffer);
@@ -142,7 +140,7 @@ bool CorvaneAudioProcessor::runEqualiserOrSolo (juce::AudioBuffer<float>& buffer
         return false;
     }
 
-    if (eqEnabled)
+    if (s.eqEnabled)
         equaliser.process (data, numChannels, numSamples, eqBands);
     return true;
 }
@@ -154,8 +152,7 @@ void CorvaneAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const Bl
     const int numSamples = buffer.getNumSamples();
 
     // Glue compressor and peak clipper.
-    const bool compEnabled = s.compEnabled;
-    const auto compSettings = corvane::GlueCompressor::makeSettings ({ .enabled = compEnabled,
+    const auto compSettings = corvane::GlueCompressor::makeSettings ({ .enabled = s.compEnabled,
                                                                        .compressorIn = s.compIn,
                                                                        .threshold = s.compThreshold,
                                                                        .ratio = s.compRatio,
@@ -168,7 +165,7 @@ void CorvaneAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const Bl
                                                                        .sidechainCoefficient = derived.sidechainHighPassCoef,
                                                                        .sampleRate = currentSampleRate });
     const float lowestCompGainDb = compressor.process (data, numChannels, numSamples, compSettings);
-    if (compEnabled && s.compPeakClip)
+    if (s.compEnabled && s.compPeakClip)
         corvane::PeakClipper::process (data, numChannels, numSamples);
 
     if (s.satEnabled)

@@ -260,22 +260,20 @@ const corvane::MultibandSaturation::Settings& CorvaneAudioProcessor::currentSatu
 corvane::MultibandSaturation::Settings CorvaneAudioProcessor::readSaturationSettings() const noexcept
 {
     using juce::jlimit;
-    const auto clamped = [] (const params::FloatHandle& h) noexcept
-    { return h.declaration.clamp (h.get()); };
     const double fs = currentSampleRate;
     corvane::MultibandSaturation::Settings s;
     s.bandCount = handles.of<params::satBandCount>().get();
-    s.outputGain = corvane::dbToGain (clamped (handles.of<params::satOutput>()));
-    s.crossover1Coefficient = corvane::onePoleCoefficient (clamped (handles.of<params::satCross1>()), fs);
-    s.crossover2Coefficient = corvane::onePoleCoefficient (clamped (handles.of<params::satCross2>()), fs);
+    s.outputGain = corvane::dbToGain (handles.of<params::satOutput>().inRange());
+    s.crossover1Coefficient = corvane::onePoleCoefficient (handles.of<params::satCross1>().inRange(), fs);
+    s.crossover2Coefficient = corvane::onePoleCoefficient (handles.of<params::satCross2>().inRange(), fs);
     s.sections = corvane::MultibandSaturation::satSlopeOrder (handles.of<params::satSlope>().get());
     s.coefficients.tape = corvane::onePoleCoefficient (3500.0f, fs);
     s.coefficients.tone250 = corvane::onePoleCoefficient (250.0f, fs);
     s.coefficients.tone2500 = corvane::onePoleCoefficient (2500.0f, fs);
     s.coefficients.tone6000 = corvane::onePoleCoefficient (6000.0f, fs);
 
-    const auto toneGain = [&clamped] (const params::FloatHandle& h)
-    { return corvane::dbToGain (clamped (h)); };
+    const auto toneGain = [] (const params::FloatHandle& h)
+    { return corvane::dbToGain (h.inRange()); };
     namespace f = params::satBand;
     const auto& style = handles.of<f::style>();
     const auto& feedbackFreq = handles.of<f::feedbackFreq>();
@@ -290,8 +288,8 @@ corvane::MultibandSaturation::Settings CorvaneAudioProcessor::readSaturationSett
         band.mix = jlimit (0.0f, 1.0f, mix[b].get() / 100.0f);
         band.levelGain = toneGain (level[b]);
         band.feedbackAmount = jlimit (0.0f, 0.95f, feedback[b].get() / 100.0f);
-        band.feedbackFreq = clamped (feedbackFreq[b]);
-        band.dynamics = clamped (dynamics[b]);
+        band.feedbackFreq = feedbackFreq[b].inRange();
+        band.dynamics = dynamics[b].inRange();
         band.bassGain = toneGain (bass[b]);
         band.midGain = toneGain (mid[b]);
         band.trebleGain = toneGain (treble[b]);
