@@ -28,7 +28,6 @@ public:
     // Drops the pixels.
     void forget();
 
-    bool isValid() const noexcept { return image.isValid(); }
     bool holds (int width, int height, float scale) const noexcept;
     int getWidth() const noexcept { return image.getWidth(); }
     int getHeight() const noexcept { return image.getHeight(); }

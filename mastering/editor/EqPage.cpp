@@ -177,7 +177,7 @@ void EqPage::advanceAnalyser (juce::Rectangle<float> plot, bool enabled)
     if (! isAnalyserShown (enabled))
         return;
 
-    const auto n = juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
+    const auto n = analyserPointCount();
     std::array<float, 192> v {}, s {};
     float peak = -120.0f;
     for (int i = 0; i < n; ++i)

@@ -26,8 +26,7 @@ public:
 
     // Band nodes: at each band's frequency and gain; the nearest band that
     // is on within 48 pixels is hit.
-    juce::Point<float> handlePosition (int band) const override;
-    int hitTestHandle (juce::Point<float> p) const override;
+    juce::Point<float> handlePosition (int band) const;
     void grabHandle (int band) override;
     bool dragHandle (juce::Point<float> p) override;
     bool press (const juce::MouseEvent& e, juce::Point<float> p) override;
@@ -50,6 +49,7 @@ public:
     static bool isCutShape (int type) noexcept;
 
 private:
+    int handleAt (juce::Point<float> p) const override;
     // The display range in decibels, held to 3 to 30.
     float displayRangeDb() const noexcept;
     // Selects a band and makes it the one the solo switch listens to.

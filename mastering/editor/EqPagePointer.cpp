@@ -34,11 +34,8 @@ juce::Point<float> EqPage::handlePosition (int index) const
     return { x, y };
 }
 
-int EqPage::hitTestHandle (juce::Point<float> p) const
+int EqPage::handleAt (juce::Point<float> p) const
 {
-    if (! state.displayBounds.toFloat().contains (p))
-        return -1;
-
     int best = -1;
     float bestDistance = 0.0f;
     for (int band = 0; band < params::eqBands.count; ++band)

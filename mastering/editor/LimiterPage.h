@@ -22,8 +22,7 @@ public:
     void paintFrame (juce::Graphics& g, const PageArea& area) override;
     void paintContent (juce::Graphics& g, const PageArea& area, bool enabled) override;
 
-    juce::Point<float> handlePosition (int index) const override;
-    int hitTestHandle (juce::Point<float> p) const override;
+    juce::Point<float> handlePosition (int index) const;
     bool dragHandle (juce::Point<float> p) override;
 
     // The three panels within the display rectangle.
@@ -35,6 +34,7 @@ public:
     juce::String styleLineText() const;
 
 private:
+    int handleAt (juce::Point<float> p) const override;
     struct Readings;
     struct OutputLayout;
     Readings read (const ModuleDisplayState::MeterReadings& meters, bool enabled) const;

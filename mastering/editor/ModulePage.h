@@ -125,9 +125,8 @@ public:
     virtual juce::Rectangle<int> opaquelyCoveredArea() const { return {}; }
 
     // The handles that the pointer drags (EQ nodes, the limiter's fader and
-    // ceiling): where each lies and which one a point hits (-1: none).
-    virtual juce::Point<float> handlePosition (int) const { return {}; }
-    virtual int hitTestHandle (juce::Point<float>) const { return -1; }
+    // ceiling): which one a point hits (-1: none).
+    int hitTestHandle (juce::Point<float> p) const { return state.displayBounds.toFloat().contains (p) ? handleAt (p) : -1; }
     // A press took a handle, before it moves to the pointer.
     virtual void grabHandle (int) {}
     // Moves the dragged handle to a point; false when there was nothing to
@@ -159,6 +158,9 @@ public:
     float displayYToNorm (float y) const noexcept;
 
 protected:
+    // The handle at a point inside the display rectangle (-1: none).
+    virtual int handleAt (juce::Point<float>) const { return -1; }
+
     // Whether the last frame showed this page.
     bool isFramed() const noexcept { return framePage == pageNumber; }
 
@@ -171,9 +173,6 @@ protected:
 
     // The plot's opaque fill and outline, but for the areas that fills drawn after it cover.
     static void paintPlot (juce::Graphics& g, juce::Rectangle<float> plot, std::initializer_list<juce::Rectangle<int>> coveredAfter = {});
-
-    // A float parameter's value, held to its declared range.
-    static float valueInRange (const corvane::params::FloatHandle& parameter) noexcept { return parameter.declaration.clamp (parameter.get()); }
 
     CorvaneAudioProcessor& processor;
     const corvane::params::Handles& handles;

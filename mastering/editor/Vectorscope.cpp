@@ -270,7 +270,7 @@ void Vectorscope::paintDots (juce::Graphics& g, const Layout& layout, const Sign
     if (! shown.signal || ! (layout.r > 8.0f) || shown.n <= 0)
         return;
 
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto scale = veldra::KeptImage::pixelScale (g);
     const auto area = layout.plot.toNearestInt();
     const DotsKey key { generation, area, scale };
     DotWriter writer (dots, dotsInked, area, scale, ! (key == dotsKey));
