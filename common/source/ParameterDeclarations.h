@@ -154,6 +154,11 @@ struct Family
     std::tuple<const BandField<Declarations>*...> fields;
 };
 
+// Lets `Family { band, fields }` name its field types from the tuple, which
+// compilers without deduction for aggregates need.
+template <typename... Declarations>
+Family (const Band&, std::tuple<const BandField<Declarations>*...>) -> Family<Declarations...>;
+
 //==============================================================================
 // The parameter of a declaration, with the version hint its product ships
 // with and the framework's default attributes (no unit label, no custom text

@@ -31,8 +31,6 @@ constexpr juce::uint32 reportBackdrop = 0xFF080805;
 constexpr juce::uint32 comboText = 0xFFFFEFC8;
 constexpr juce::uint32 reportBackground = 0xFF0A0A08;
 
-constexpr int autoRefreshChoice = 0;
-
 juce::Colour colour (juce::uint32 argb)
 {
     return juce::Colour (argb);
