@@ -64,9 +64,9 @@ juce::Range<float> SaturationPage::bandSpan (juce::Rectangle<float> lane, int co
     return { x2, lane.getRight() };
 }
 
-juce::Rectangle<float> SaturationPage::styleChip (juce::Rectangle<float> chipRow, int style)
+juce::Rectangle<float> SaturationPage::styleChip (juce::Rectangle<float> chipRow, int styleIndex)
 {
-    return { chipRow.getCentreX() - 237.0f + (float) style * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight() };
+    return { chipRow.getCentreX() - 237.0f + (float) styleIndex * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight() };
 }
 
 juce::Rectangle<float> SaturationPage::bandCountButton (juce::Rectangle<float> lane, float x)

@@ -56,7 +56,7 @@ private:
     static Rows rowsOf (juce::Rectangle<float> plot);
     // The part of the lane that band k of count takes, between the crossovers at x1 and x2.
     static juce::Range<float> bandSpan (juce::Rectangle<float> lane, int count, float x1, float x2, int band);
-    static juce::Rectangle<float> styleChip (juce::Rectangle<float> chipRow, int style);
+    static juce::Rectangle<float> styleChip (juce::Rectangle<float> chipRow, int styleIndex);
     // The box of the button that adds or removes a band, at x in the lane's top right corner.
     static juce::Rectangle<float> bandCountButton (juce::Rectangle<float> lane, float x);
     // Where the lane's spectrum line passes bin i of n at its level.

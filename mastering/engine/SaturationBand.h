@@ -34,7 +34,7 @@ struct BandConstants
     float feedbackCoefficient = 0.0f, feedbackAmount = 0.0f, mix = 1.0f, levelGain = 1.0f;
 };
 
-BandConstants bandConstants (const SatBandSettings& band, const MultibandSaturation::Coefficients& k) noexcept
+inline BandConstants bandConstants (const SatBandSettings& band, const MultibandSaturation::Coefficients& k) noexcept
 {
     BandConstants b;
     if (band.drive > 0.0001f)
