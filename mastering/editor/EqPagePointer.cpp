@@ -37,8 +37,14 @@ float EqPage::nodeRadius (int band) const noexcept
     return band == selected ? 11.0f : (band == pointer().hoveredHandle ? 9.5f : 8.2f);
 }
 
+// The node drawn on top at the point (bands are drawn in order), or else
+// the nearest within 48 pixels, the lower band on a tie.
 int EqPage::handleAt (juce::Point<float> p) const
 {
+    for (int band = params::eqBands.count; --band >= 0;)
+        if (processor.isEqBandOn (band) && isOnDrawnHandle (band, p))
+            return band;
+
     int best = -1;
     float bestDistance = 0.0f;
     for (int band = 0; band < params::eqBands.count; ++band)

@@ -100,6 +100,40 @@ juce::Rectangle<float> ImagingPage::StripLayout::soloBox (int band) const noexce
     return { b.getRight() + 4.0f, b.getY(), 17.0f, 15.0f };
 }
 
+juce::Rectangle<float> ImagingPage::StripLayout::crossoverTag (int crossover) const noexcept
+{
+    return { edges[(size_t) crossover + 1] - 30.0f, strip.getY() + 3.0f, 60.0f, 14.0f };
+}
+
+ImagingPage::StripLayout::Target ImagingPage::StripLayout::targetAt (juce::Point<float> p) const noexcept
+{
+    constexpr auto bands = params::imageBands.count;
+    constexpr auto lines = (int) params::imageCrossovers.size();
+    // A box is drawn out to the outer edge of its outline's soft pixels.
+    const auto drawn = [] (juce::Rectangle<float> box)
+    { return box.expanded (1.0f); };
+    for (int k = 0; k < bands; ++k)
+        if (drawn (soloBox (k)).contains (p))
+            return { Target::solo, k };
+    for (int k = 0; k < bands; ++k)
+        if (drawn (badge (k)).contains (p))
+            return { Target::band, k };
+    for (int l = 0; l < lines; ++l)
+    {
+        const auto x = edges[(size_t) l + 1];
+        const auto onLine = std::abs (p.x - x) <= 1.0f;
+        const auto onHead = crossoverTag (l).withTop (strip.getY()).contains (p);
+        if (onLine || onHead)
+            return { Target::crossover, l };
+    }
+    for (int k = 0; k < bands; ++k)
+        if (soloReach (k).contains (p))
+            return { Target::solo, k };
+    if (const auto crossover = crossoverAt (p); crossover >= 0)
+        return { Target::crossover, crossover };
+    return { Target::band, bandAt (p) };
+}
+
 int ImagingPage::StripLayout::crossoverAt (juce::Point<float> p) const noexcept
 {
     for (int l = 0; l < (int) params::imageCrossovers.size(); ++l)
@@ -254,7 +288,7 @@ void ImagingPage::paintBandStrip (juce::Graphics& g, const Readings& readings)
     for (int k = 0; k < params::imageBands.count; ++k)
         paintBandLane (g, k, edges[(size_t) k], edges[(size_t) k + 1], top, bottom, readings.widths[(size_t) k]);
     for (int l = 0; l < (int) readings.crossovers.size(); ++l)
-        paintCrossover (g, strip, edges[(size_t) l + 1], readings.crossovers[(size_t) l], l == crossoverDragged);
+        paintCrossover (g, layout, l, readings.crossovers[(size_t) l], l == crossoverDragged);
 }
 
 void ImagingPage::paintBandBadges (juce::Graphics& g, const StripLayout& layout, int k, bool soloed)
@@ -330,14 +364,16 @@ void ImagingPage::paintBandLane (juce::Graphics& g, int k, float left, float rig
     drawText (g, (w > 0.05f ? "+" : "") + plainNumber (w), tag, juce::Justification::centred);
 }
 
-void ImagingPage::paintCrossover (juce::Graphics& g, juce::Rectangle<float> strip, float x, float frequencyHz, bool hot)
+void ImagingPage::paintCrossover (juce::Graphics& g, const StripLayout& layout, int crossover, float frequencyHz, bool hot)
 {
+    const auto& strip = layout.strip;
+    const auto x = layout.edges[(size_t) crossover + 1];
     g.setColour (colourAt (palette::text, hot ? 1.0f : 0.9f));
     g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), strip.getY(), 1.0f, strip.getHeight()));
     juce::Path arrow;
     arrow.addTriangle (x - 6.0f, strip.getY(), x + 6.0f, strip.getY(), x, strip.getY() + 9.0f);
     g.fillPath (arrow);
-    const juce::Rectangle<float> tag (x - 30.0f, strip.getY() + 3.0f, 60.0f, 14.0f);
+    const auto tag = layout.crossoverTag (crossover);
     g.setColour (juce::Colour (palette::stripFill).withAlpha ((juce::uint8) 0xE0));
     g.fillRoundedRectangle (tag.reduced (1.0f), 3.0f);
     g.setColour (colourAt (palette::text, hot ? 1.0f : 0.88f));

@@ -64,9 +64,27 @@ public:
         juce::Rectangle<float> soloBox (int band) const noexcept;
         // A solo box takes the pointer a little beyond what is drawn of it.
         juce::Rectangle<float> soloReach (int band) const noexcept { return soloBox (band).expanded (6.0f); }
+        // A crossover's frequency tag at the top of its line.
+        juce::Rectangle<float> crossoverTag (int crossover) const noexcept;
         // The first crossover within 12 pixels across; -1 for none.
         int crossoverAt (juce::Point<float> p) const noexcept;
         int bandAt (juce::Point<float> p) const noexcept;
+
+        // What a press at a point takes: what is drawn there first (a solo
+        // box, a band's badge, a crossover's line, arrow or tag), then what
+        // reaches beyond its drawing (a solo box, a crossover), then the
+        // band whose lane holds it.
+        struct Target
+        {
+            enum Kind
+            {
+                solo,
+                band,
+                crossover
+            } kind;
+            int index;
+        };
+        Target targetAt (juce::Point<float> p) const noexcept;
 
         juce::Rectangle<float> strip;
         // The bands' edges: the strip's left, the three crossovers and the strip's right.
@@ -113,7 +131,7 @@ private:
     StripLayout stripLayout() const;
     void paintBandBadges (juce::Graphics& g, const StripLayout& layout, int band, bool soloed);
     void paintBandLane (juce::Graphics& g, int band, float left, float right, float top, float bottom, float width);
-    void paintCrossover (juce::Graphics& g, juce::Rectangle<float> strip, float x, float frequencyHz, bool hot);
+    void paintCrossover (juce::Graphics& g, const StripLayout& layout, int crossover, float frequencyHz, bool hot);
     void paintWidthPanel (juce::Graphics& g, const Readings& readings);
     void drawWidthPanel (juce::Graphics& g, juce::Rectangle<float> panel, const Readings& readings);
     void paintWidthCard (juce::Graphics& g, int band, juce::Rectangle<float> column, float width);

@@ -21,14 +21,14 @@ bool ImagingPage::hover (const juce::MouseEvent& e, juce::Point<float> p, int li
     const auto panel = widthPanelBounds();
     if (strip.contains (p))
     {
-        const auto hits = stripLayout();
-        if (hits.crossoverAt (p) >= 0)
+        const auto target = stripLayout().targetAt (p);
+        if (target.kind == StripLayout::Target::crossover)
         {
             setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
         }
         else
         {
-            hovered = hits.bandAt (p);
+            hovered = target.kind == StripLayout::Target::band ? target.index : stripLayout().bandAt (p);
             setCursor (e, juce::MouseCursor::UpDownResizeCursor);
         }
         if (hovered != litBefore)
@@ -82,38 +82,31 @@ void ImagingPage::startWidthDrag (int band, bool fromStrip, bool single, juce::P
 // The band strip: solo badges, crossover handles, and the bands' widths.
 void ImagingPage::pressOnBandStrip (juce::Point<float> p, bool single)
 {
-    const auto hits = stripLayout();
-    const auto& soloOn = handles.of<params::imageSoloOn>();
-    const auto& soloBand = handles.of<params::imageSoloBand>();
-    bool handled = false;
-    for (int k = 0; k < params::imageBands.count && ! handled; ++k)
+    const auto target = stripLayout().targetAt (p);
+    const auto k = target.index;
+    if (target.kind == StripLayout::Target::crossover)
     {
-        if (hits.soloReach (k).contains (p))
-        {
-            const auto wasSoloed = soloOn.get() && soloBand.get() == k;
-            selected = k;
-            write (soloBand, (float) k);
-            write (soloOn, wasSoloed ? 0.0f : 1.0f);
-            handled = true;
-        }
+        crossoverDragged = k;
+        dragStartPos = p;
+        dragStartValue = crossovers[(size_t) k]->get();
+        return;
     }
 
-    if (! handled)
+    if (target.kind == StripLayout::Target::solo)
     {
-        const auto crossover = hits.crossoverAt (p);
-        if (crossover >= 0)
-        {
-            crossoverDragged = crossover;
-            dragStartPos = p;
-            dragStartValue = crossovers[(size_t) crossover]->get();
-            return;
-        }
-        const auto band = hits.bandAt (p);
-        selected = band;
-        hovered = band;
-        startWidthDrag (band, true, single, p);
+        const auto& soloOn = handles.of<params::imageSoloOn>();
+        const auto& soloBand = handles.of<params::imageSoloBand>();
+        const auto wasSoloed = soloOn.get() && soloBand.get() == k;
+        selected = k;
+        write (soloBand, (float) k);
+        write (soloOn, wasSoloed ? 0.0f : 1.0f);
     }
-
+    else
+    {
+        selected = k;
+        hovered = k;
+        startWidthDrag (k, true, single, p);
+    }
     requestRepaint();
 }
 

@@ -116,6 +116,19 @@ int SaturationPage::Layout::crossoversShown() const noexcept
     return count - 1;
 }
 
+// A crossover is drawn as a line down the lane with an arrow 14 pixels wide at its top.
+int SaturationPage::Layout::crossoverDrawnAt (juce::Point<float> p) const noexcept
+{
+    for (int c = 0; c < crossoversShown(); ++c)
+    {
+        const auto x = crossoverX (c);
+        const juce::Rectangle<float> arrow (x - 7.0f, lane.getY(), 14.0f, 11.0f);
+        if (lane.contains (p) && (std::abs (p.x - x) <= 1.0f || arrow.contains (p)))
+            return c;
+    }
+    return -1;
+}
+
 // A crossover takes the pointer within 12 pixels across.
 int SaturationPage::Layout::crossoverAt (juce::Point<float> p) const noexcept
 {

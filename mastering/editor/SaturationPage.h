@@ -60,9 +60,11 @@ public:
         // The boxes that add and remove a band; empty where the count allows neither.
         juce::Rectangle<float> addBox() const noexcept;
         juce::Rectangle<float> removeBox() const noexcept;
-        // The crossovers shown, their places and the one a point reaches (-1: none).
+        // The crossovers shown, their places, the one drawn at a point (its
+        // line or arrow) and the one a point reaches (-1: none).
         int crossoversShown() const noexcept;
         float crossoverX (int crossover) const noexcept { return crossover == 0 ? x1 : x2; }
+        int crossoverDrawnAt (juce::Point<float> p) const noexcept;
         int crossoverAt (juce::Point<float> p) const noexcept;
         // The band whose part of the lane holds a point across.
         int bandAt (float x) const noexcept;

@@ -16,7 +16,15 @@ using namespace corvane::display;
 
 namespace
 {
-// The band whose level handle a point reaches; -1 for none.
+// The band whose level handle is drawn at a point, or whose handle reaches it; -1 for none.
+int levelHandleDrawnAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
+{
+    for (int k = 0; k < layout.count; ++k)
+        if (layout.levelHandle (k, processor.getSatBandLevel (k)).contains (p))
+            return k;
+    return -1;
+}
+
 int levelHandleAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
 {
     for (int k = 0; k < layout.count; ++k)
@@ -24,18 +32,37 @@ int levelHandleAt (const SaturationPage::Layout& layout, const CorvaneAudioProce
             return k;
     return -1;
 }
+
+// What of the lane a press at a point takes: a level handle or a crossover
+// where it is drawn, before either where it only reaches.
+struct LaneTarget
+{
+    int crossover = -1, levelBand = -1;
+};
+
+LaneTarget laneTargetAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
+{
+    if (const auto band = levelHandleDrawnAt (layout, processor, p); band >= 0)
+        return { -1, band };
+    if (const auto crossover = layout.crossoverDrawnAt (p); crossover >= 0)
+        return { crossover, -1 };
+    if (const auto crossover = layout.crossoverAt (p); crossover >= 0)
+        return { crossover, -1 };
+    return { -1, levelHandleAt (layout, processor, p) };
+}
 } // namespace
 
 // The cursor over the crossovers, the level handles and the band area.
 bool SaturationPage::hover (const juce::MouseEvent& e, juce::Point<float> p, int)
 {
     const auto l = layout();
-    if (l.crossoverAt (p) >= 0)
+    const auto target = laneTargetAt (l, processor, p);
+    if (target.crossover >= 0)
     {
         setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
         return true;
     }
-    if (levelHandleAt (l, processor, p) >= 0)
+    if (target.levelBand >= 0)
     {
         setCursor (e, juce::MouseCursor::UpDownResizeCursor);
         return true;
@@ -88,7 +115,8 @@ bool SaturationPage::pressOnBandCountButtons (const Layout& l, juce::Point<float
     return false;
 }
 
-// A crossover or a level handle keeps its offset from the pointer while it is dragged.
+// The boxes take presses before the lane's handles, and a crossover or a
+// level handle keeps its offset from the pointer while it is dragged.
 bool SaturationPage::press (const juce::MouseEvent& e, juce::Point<float> p)
 {
     if (e.mods.isPopupMenu())
@@ -98,21 +126,18 @@ bool SaturationPage::press (const juce::MouseEvent& e, juce::Point<float> p)
     }
 
     const auto l = layout();
-    if (pressOnStyleChip (l, p))
+    if (pressOnStyleChip (l, p) || pressOnBandCountButtons (l, p))
         return true;
 
-    const auto crossover = l.crossoverAt (p);
-    if (crossover >= 0)
+    const auto target = laneTargetAt (l, processor, p);
+    if (target.crossover >= 0)
     {
-        crossoverDragged = crossover;
-        grabOffset = l.crossoverX (crossover) - p.x;
+        crossoverDragged = target.crossover;
+        grabOffset = l.crossoverX (target.crossover) - p.x;
         return true;
     }
 
-    if (pressOnBandCountButtons (l, p))
-        return true;
-
-    const auto handle = levelHandleAt (l, processor, p);
+    const auto handle = target.levelBand;
     if (handle >= 0)
     {
         selected = handle;

@@ -183,7 +183,7 @@ protected:
         return boxOfChange (idle, soloed, stripOf (idle));
     }
 
-    bool isSelected (int band) { return editor->displayState().selectedImagerBand == band; }
+    bool isSelected (int band) { return editor->getModuleDisplay().imaging().selectedBand() == band; }
 
     // A band's lane: its fill over the strip.
     juce::Rectangle<int> laneOf (const juce::Image& image, int band)
@@ -205,7 +205,7 @@ protected:
     // A band's card in the width panel: drawn in the band's colour while the band is selected.
     juce::Rectangle<int> cardOf (int band)
     {
-        editor->displayState().selectedImagerBand = band;
+        editor->getModuleDisplay().imaging().setSelectedBand (band);
         const auto image = render();
         return boxOf (image, panelsOf (image).front(), tintOf (palette::imagerBands[band], palette::displayPanel, 0.25f));
     }
@@ -216,7 +216,7 @@ protected:
         auto lowestCard = 0;
         for (int band = 0; band < bandCount; ++band)
             lowestCard = std::max (lowestCard, cardOf (band).getBottom());
-        editor->displayState().selectedImagerBand = 0;
+        editor->getModuleDisplay().imaging().setSelectedBand (0);
         const auto image = render();
         return panelsOf (image).front().withTop (lowestCard);
     }
@@ -304,10 +304,10 @@ protected:
     {
         for (int k = 0; k < bandCount; ++k)
             setPlain (widthId (k), 10.0f);
-        editor->displayState().selectedImagerBand = (band + 2) % bandCount;
+        editor->getModuleDisplay().imaging().setSelectedBand ((band + 2) % bandCount);
 
         press (p);
-        EXPECT_EQ (editor->displayState().selectedImagerBand, band) << what;
+        EXPECT_EQ (editor->getModuleDisplay().imaging().selectedBand(), band) << what;
         drag (p.translated (0.0f, (float) -px (10.0f)));
         drag (p.translated (0.0f, (float) -px (20.0f)));
         release();
@@ -520,7 +520,7 @@ TEST_P (PointerImaging, PressAndDragInTheVectorscopeChangeNothing)
         drag (p.translated ((float) px (15.0f), (float) px (-15.0f)));
         release();
         EXPECT_EQ (changedSince (values), juce::String()) << pointNames[i] << " of the vectorscope " << scope.toString();
-        EXPECT_EQ (editor->displayState().selectedImagerBand, 0) << pointNames[i] << " of the vectorscope";
+        EXPECT_EQ (editor->getModuleDisplay().imaging().selectedBand(), 0) << pointNames[i] << " of the vectorscope";
     }
 }
 

@@ -304,7 +304,7 @@ protected:
     juce::Image showBands (int count, int selected = 0)
     {
         setPlain ("satBandCount", (float) count);
-        editor->displayState().selectedSatBand = selected;
+        editor->getModuleDisplay().saturation().setSelectedBand (selected);
         showPage (2);
         auto image = render();
         parts = lanePartsIn (image, count, selected);
@@ -375,43 +375,46 @@ TEST_P (PointerSaturation, StyleChipSetsTheSelectedBandsStyle)
 }
 
 // With one band only "+" is drawn, with three only "-", with two both; each
-// takes a press where it is drawn and none just beside it.
+// takes a press where it is drawn and none just beside it, also with the
+// second crossover at its top, where its divider reaches over the boxes.
 TEST_P (PointerSaturation, BandCountBoxTakesPressesWhereDrawnOnly)
 {
-    for (int count = 1; count <= 3; ++count)
-    {
-        const auto image = showBands (count);
-        const auto boxes = bandCountBoxesIn (image, lane);
-        ASSERT_EQ (boxes.add.isEmpty(), count == 3) << count << " bands, add " << boxes.add.toString();
-        ASSERT_EQ (boxes.remove.isEmpty(), count == 1) << count << " bands, remove " << boxes.remove.toString();
+    for (const auto cross2 : { 4000.0f, 18000.0f })
+        for (int count = 1; count <= 3; ++count)
+        {
+            setPlain ("satCross2", cross2);
+            const auto image = showBands (count);
+            const auto boxes = bandCountBoxesIn (image, lane);
+            ASSERT_EQ (boxes.add.isEmpty(), count == 3) << count << " bands, add " << boxes.add.toString();
+            ASSERT_EQ (boxes.remove.isEmpty(), count == 1) << count << " bands, remove " << boxes.remove.toString();
 
-        struct Target
-        {
-            const char* name;
-            Box face;
-            int countAfter;
-        };
-        for (const auto& target : { Target { "+", boxes.add, count + 1 }, Target { "-", boxes.remove, count - 1 } })
-        {
-            if (target.face.isEmpty())
-                continue;
-            const auto where = [&] (const char* point)
-            { return juce::String (target.name) + " " + point + " with " + juce::String (count) + " bands, " + target.face.toString(); };
-            for (size_t i = 0; i < 5; ++i)
+            struct Target
             {
-                showBands (count);
-                pressAndRelease (pressPoints (target.face)[i]);
-                EXPECT_EQ (plain ("satBandCount"), (float) target.countAfter) << where (pointNames[i]);
-            }
-            // Just beyond the box as drawn, short of the other box.
-            for (size_t i = 0; i < 4; ++i)
+                const char* name;
+                Box face;
+                int countAfter;
+            };
+            for (const auto& target : { Target { "+", boxes.add, count + 1 }, Target { "-", boxes.remove, count - 1 } })
             {
-                showBands (count);
-                pressAndRelease (pointsOutside (target.face, 2.5f * scale())[i]);
-                EXPECT_EQ (plain ("satBandCount"), (float) count) << where (outsideNames[i]);
+                if (target.face.isEmpty())
+                    continue;
+                const auto where = [&] (const char* point)
+                { return juce::String (target.name) + " " + point + " with " + juce::String (count) + " bands, crossover 2 at " + juce::String (cross2) + ", " + target.face.toString(); };
+                for (size_t i = 0; i < 5; ++i)
+                {
+                    showBands (count);
+                    pressAndRelease (pressPoints (target.face)[i]);
+                    EXPECT_EQ (plain ("satBandCount"), (float) target.countAfter) << where (pointNames[i]);
+                }
+                // Just beyond the box as drawn, short of the other box.
+                for (size_t i = 0; i < 4; ++i)
+                {
+                    showBands (count);
+                    pressAndRelease (pointsOutside (target.face, 2.5f * scale())[i]);
+                    EXPECT_EQ (plain ("satBandCount"), (float) count) << where (outsideNames[i]);
+                }
             }
         }
-    }
 }
 
 TEST_P (PointerSaturation, PressOnADividerLeavesTheCrossovers)
@@ -479,7 +482,7 @@ TEST_P (PointerSaturation, PressOnALevelHandleSelectsItsBandAndLeavesItsLevel)
                 const auto before = settings();
                 pressAndRelease (pressPoints (handle)[i]);
                 const auto where = "band " + juce::String (band + 1) + " handle " + pointNames[i] + " with " + juce::String (count) + " bands, " + handle.toString();
-                EXPECT_EQ (editor->displayState().selectedSatBand, band) << where;
+                EXPECT_EQ (editor->getModuleDisplay().saturation().selectedBand(), band) << where;
                 render();
                 expectSettings (before, where);
             }
@@ -548,7 +551,7 @@ TEST_P (PointerSaturation, PressInABandsPartOfTheLaneSelectsIt)
                 const auto before = settings();
                 pressAndRelease (points[i]);
                 const auto where = "band " + juce::String (band + 1) + " part " + pointNames[i] + " " + text (points[i]) + " with " + juce::String (count) + " bands, " + shown[(size_t) band].toString();
-                EXPECT_EQ (editor->displayState().selectedSatBand, band) << where;
+                EXPECT_EQ (editor->getModuleDisplay().saturation().selectedBand(), band) << where;
                 render();
                 expectSettings (before, where);
             }
