@@ -427,25 +427,11 @@ void CorvaneAudioProcessorEditor::layoutModuleArea (int page)
     shown.placeControls (*this, moduleAreaBounds);
 }
 
-juce::Component& CorvaneAudioProcessorEditor::ownControl (Own control) noexcept
-{
-    switch (control)
-    {
-        case Own::eqRange:
-            return eqRangeButton;
-        case Own::satMode:
-            return satModeBox;
-        case Own::compIn:
-            return compInButton;
-        case Own::peakClip:
-            break;
-    }
-    return peakClipButton;
-}
-
 void CorvaneAudioProcessorEditor::place (Own control, juce::Rectangle<int> bounds)
 {
-    auto& c = ownControl (control);
+    // In the order of the pages' own controls.
+    const std::array<juce::Component*, 4> controls { &eqRangeButton, &satModeBox, &compInButton, &peakClipButton };
+    auto& c = *controls[(size_t) control];
     c.setBounds (bounds);
     c.setVisible (true);
     c.toFront (false);

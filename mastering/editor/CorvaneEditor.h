@@ -171,7 +171,6 @@ private:
     void layOutKnobRow() override;
     void placeKnob (int index, juce::Rectangle<int> column, double fx, double fy, int size) override;
     void place (Own control, juce::Rectangle<int> bounds) override;
-    juce::Component& ownControl (Own control) noexcept;
     void syncReferencePanel();
     void syncFooterReadout (bool enabled);
     void syncModuleButton (juce::Button& button, bool on);
@@ -195,7 +194,7 @@ private:
     int analyserFps = 144;
 
     juce::TextButton seriesButton { "VELDRA" }, resetButton { "RESET" }, bypassButton { "BYPASS" },
-        settingsButton { "" }, backButton { "BACK" }, eqRangeButton { "12 dB" },
+        settingsButton { "" }, backButton { "BACK" }, eqRangeButton { EqPage::rangeText (moduleDisplay.eq().displayRange()) },
         compInButton { "COMP IN" }, peakClipButton { "PEAKCLIP" }, autoReleaseButton { "AUTO REL" };
     std::array<juce::TextButton, 4> scaleButtons { juce::TextButton { "75%" }, juce::TextButton { "100%" }, juce::TextButton { "125%" }, juce::TextButton { "150%" } };
     std::array<juce::TextButton, 3> fpsButtons { juce::TextButton { "60 FPS" }, juce::TextButton { "120 FPS" }, juce::TextButton { "MAX" } };

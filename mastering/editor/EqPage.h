@@ -50,6 +50,8 @@ public:
 
     // The display range in decibels: 3, 6, 12 or 30 as the range menu sets it.
     int displayRange() const noexcept { return rangeDb; }
+    // The range as the range button and menu name it.
+    static juce::String rangeText (int decibels) { return juce::String (decibels) + " dB"; }
     void setDisplayRange (int decibels) noexcept { rangeDb = decibels; }
 
     // The analyser's smoothed trace, one height per spectrum bin, and its brightness.

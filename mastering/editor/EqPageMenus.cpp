@@ -135,7 +135,7 @@ juce::PopupMenu EqPage::buildRangeMenu() const
 {
     juce::PopupMenu menu;
     for (const auto& range : displayRanges)
-        menu.addItem (rangeItems + range.db, juce::String (range.db) + " dB", true, range.db == rangeDb);
+        menu.addItem (rangeItems + range.db, rangeText (range.db), true, range.db == rangeDb);
     return menu;
 }
 
@@ -147,7 +147,7 @@ void EqPage::handleRangeMenuResult (int itemId, juce::Button* rangeButton)
         {
             rangeDb = range.db;
             if (rangeButton != nullptr)
-                rangeButton->setButtonText (juce::String (rangeDb) + " dB");
+                rangeButton->setButtonText (rangeText (rangeDb));
             requestRepaint();
         }
     }

@@ -78,8 +78,6 @@ protected:
     void SetUp() override
     {
         PointerTest::SetUp();
-        // A host shows the editor; only a visible component takes presses.
-        editor->setVisible (true);
         showPage (1);
     }
 

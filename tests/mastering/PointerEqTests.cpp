@@ -114,8 +114,6 @@ protected:
     void SetUp() override
     {
         PointerTest::SetUp();
-        // As a host shows it: a component no one has made visible takes no press.
-        editor->setVisible (true);
         showPage (0);
     }
 

@@ -23,6 +23,8 @@ protected:
 
     void SetUp() override
     {
+        // As a host shows it: a component no one has made visible takes no press.
+        editor->setVisible (true);
         editor->setUiScale (scale());
         editor->setAnalyserFps (60);
     }
