@@ -9,54 +9,6 @@ namespace palette = corvane::paletteArgb;
 
 namespace
 {
-// The boxes of the 4-connected patches of pixels that a test accepts, the
-// largest first.
-std::vector<juce::Rectangle<int>> patchesOf (const juce::Image& image, const std::function<bool (juce::Colour)>& accepts)
-{
-    const auto w = image.getWidth(), h = image.getHeight();
-    std::vector<char> taken ((size_t) (w * h), 0);
-    std::vector<std::pair<int, juce::Rectangle<int>>> found;
-    std::vector<juce::Point<int>> pending;
-    for (int y0 = 0; y0 < h; ++y0)
-        for (int x0 = 0; x0 < w; ++x0)
-        {
-            if (taken[(size_t) (y0 * w + x0)] || ! accepts (image.getPixelAt (x0, y0)))
-                continue;
-            taken[(size_t) (y0 * w + x0)] = 1;
-            pending.assign (1, { x0, y0 });
-            int count = 0, left = x0, right = x0, top = y0, bottom = y0;
-            while (! pending.empty())
-            {
-                const auto p = pending.back();
-                pending.pop_back();
-                ++count;
-                left = std::min (left, p.x);
-                right = std::max (right, p.x);
-                top = std::min (top, p.y);
-                bottom = std::max (bottom, p.y);
-                for (const auto q : { p.translated (1, 0), p.translated (-1, 0), p.translated (0, 1), p.translated (0, -1) })
-                    if (q.x >= 0 && q.y >= 0 && q.x < w && q.y < h && ! taken[(size_t) (q.y * w + q.x)] && accepts (image.getPixelAt (q.x, q.y)))
-                    {
-                        taken[(size_t) (q.y * w + q.x)] = 1;
-                        pending.push_back (q);
-                    }
-            }
-            found.emplace_back (count, juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1));
-        }
-    std::stable_sort (found.begin(), found.end(), [] (const auto& a, const auto& b)
-                      { return a.first > b.first; });
-    std::vector<juce::Rectangle<int>> boxes;
-    for (const auto& f : found)
-        boxes.push_back (f.second);
-    return boxes;
-}
-
-std::function<bool (juce::Colour)> near (juce::Colour wanted, int tolerance)
-{
-    return [wanted, tolerance] (juce::Colour c)
-    { return std::abs (c.getRed() - wanted.getRed()) <= tolerance && std::abs (c.getGreen() - wanted.getGreen()) <= tolerance && std::abs (c.getBlue() - wanted.getBlue()) <= tolerance; };
-}
-
 // The patches at least this big each way, left to right.
 std::vector<juce::Rectangle<int>> patchesAtLeast (const juce::Image& image, const std::function<bool (juce::Colour)>& accepts, int size)
 {
@@ -91,7 +43,7 @@ protected:
     std::vector<juce::Rectangle<int>> groupBoxes (const juce::Image& image) const
     {
         const auto fill = juce::Colour (palette::background).overlaidWith (juce::Colour (palette::laneFill).withAlpha ((juce::uint8) 0x94));
-        auto boxes = patchesAtLeast (image, near (fill, 2), juce::roundToInt (150.0f * scale()));
+        auto boxes = patchesAtLeast (image, matching (fill, 2), juce::roundToInt (150.0f * scale()));
         const auto below = strip (image).getBottom();
         boxes.erase (std::remove_if (boxes.begin(), boxes.end(), [below] (const auto& b)
                                      { return b.getY() < below; }),
@@ -103,7 +55,7 @@ protected:
     // off its middle, which then lies inside the patch of its rim.
     std::vector<juce::Rectangle<int>> knobs (const juce::Image& image) const
     {
-        const auto face = near (juce::Colour (palette::knobFace), 0), rim = near (juce::Colour (palette::knobRim), 1), track = near (juce::Colour (palette::knobTrack), 1);
+        const auto face = matching (juce::Colour (palette::knobFace), 0), rim = matching (juce::Colour (palette::knobRim), 1), track = matching (juce::Colour (palette::knobTrack), 1);
         const auto patches = patchesAtLeast (
             image,
             [&] (juce::Colour c)
@@ -120,7 +72,7 @@ protected:
     // A button's face, whichever state it shows.
     std::vector<juce::Rectangle<int>> buttonFaces (const juce::Image& image) const
     {
-        const auto idle = near (juce::Colour (palette::buttonIdle), 1), on = near (juce::Colour (palette::buttonOn), 1), hover = near (juce::Colour (palette::buttonHover), 1);
+        const auto idle = matching (juce::Colour (palette::buttonIdle), 1), on = matching (juce::Colour (palette::buttonOn), 1), hover = matching (juce::Colour (palette::buttonHover), 1);
         return patchesAtLeast (
             image,
             [&] (juce::Colour c)

@@ -119,6 +119,18 @@ protected:
 
     EqPage& eq() { return editor->getModuleDisplay().eq(); }
 
+    // A check of every node at every display range, the bands drawn afresh for each range.
+    template <typename Check>
+    void forEachDrawnNode (Check&& check)
+    {
+        for (const auto range : displayRanges)
+        {
+            ASSERT_NO_FATAL_FAILURE (drawBandsAt (range));
+            for (size_t n = 0; n < nodes.size(); ++n)
+                check (n, nodeCases[n]);
+        }
+    }
+
     // The three bands on at a display range, chosen as its menu chooses it,
     // nothing selected, and where the plot and each case's node are drawn.
     void drawBandsAt (int range)
@@ -247,26 +259,20 @@ protected:
 
 TEST_P (PointerEq, APressOnADrawnNodeSelectsItsBandAndLeavesItWhereItIs)
 {
-    for (const auto range : displayRanges)
+    forEachDrawnNode ([&] (size_t n, const NodeCase& c)
+                      {
+    const auto before = valuesOf (c.band);
+    for (size_t i = 0; i < 5; ++i)
     {
-        ASSERT_NO_FATAL_FAILURE (drawBandsAt (range));
-        for (size_t n = 0; n < nodes.size(); ++n)
-        {
-            const auto& c = nodeCases[n];
-            const auto before = valuesOf (c.band);
-            for (size_t i = 0; i < 5; ++i)
-            {
-                press (pressPoints (nodes[n].disc)[i]);
-                release();
-                const auto at = where (n, pointNames[i]);
-                EXPECT_EQ (eq().selectedBand(), c.band) << at;
-                EXPECT_EQ (plain ("eqSoloBand"), (float) c.band) << at;
-                EXPECT_NEAR (plain (bandId (c.band, "Freq")), before.frequency, halfPixelOfFrequency (before.frequency)) << at;
-                EXPECT_NEAR (plain (bandId (c.band, "Gain")), before.gain, halfPixelOfGain()) << at;
-                restore (c.band, before);
-            }
-        }
-    }
+        press (pressPoints (nodes[n].disc)[i]);
+        release();
+        const auto at = where (n, pointNames[i]);
+        EXPECT_EQ (eq().selectedBand(), c.band) << at;
+        EXPECT_EQ (plain ("eqSoloBand"), (float) c.band) << at;
+        EXPECT_NEAR (plain (bandId (c.band, "Freq")), before.frequency, halfPixelOfFrequency (before.frequency)) << at;
+        EXPECT_NEAR (plain (bandId (c.band, "Gain")), before.gain, halfPixelOfGain()) << at;
+        restore (c.band, before);
+    } });
 }
 
 // The drag's events come faster than the window paints: none is painted
@@ -274,146 +280,116 @@ TEST_P (PointerEq, APressOnADrawnNodeSelectsItsBandAndLeavesItWhereItIs)
 TEST_P (PointerEq, ADragMovesTheDrawnNodeByThePointersMovementAndALowCutOnlySideways)
 {
     const juce::Point<float> movement { 21.0f, -15.0f };
-    for (const auto range : displayRanges)
+    forEachDrawnNode ([&] (size_t n, const NodeCase& c)
+                      {
+    const auto expected = c.type == corvane::lowCut ? juce::Point<float> (movement.x, 0.0f) : movement;
+    const auto before = valuesOf (c.band);
+    for (size_t i = 0; i < 5; ++i)
     {
-        ASSERT_NO_FATAL_FAILURE (drawBandsAt (range));
-        for (size_t n = 0; n < nodes.size(); ++n)
-        {
-            const auto& c = nodeCases[n];
-            const auto expected = c.type == corvane::lowCut ? juce::Point<float> (movement.x, 0.0f) : movement;
-            const auto before = valuesOf (c.band);
-            for (size_t i = 0; i < 5; ++i)
-            {
-                const auto from = pressPoints (nodes[n].disc)[i];
-                press (from);
-                for (const auto share : { 0.25f, 0.5f, 1.0f })
-                    drag (from + movement * share);
-                release (from + movement);
-                const auto moved = selectedNode (render()).toFloat().getCentre() - nodes[n].centre;
-                const auto at = where (n, pointNames[i]);
-                EXPECT_NEAR (moved.x, expected.x, 1.0f) << at;
-                EXPECT_NEAR (moved.y, expected.y, verticalSlack()) << at;
-                restore (c.band, before);
-            }
-        }
-    }
+        const auto from = pressPoints (nodes[n].disc)[i];
+        press (from);
+        for (const auto share : { 0.25f, 0.5f, 1.0f })
+            drag (from + movement * share);
+        release (from + movement);
+        const auto moved = selectedNode (render()).toFloat().getCentre() - nodes[n].centre;
+        const auto at = where (n, pointNames[i]);
+        EXPECT_NEAR (moved.x, expected.x, 1.0f) << at;
+        EXPECT_NEAR (moved.y, expected.y, verticalSlack()) << at;
+        restore (c.band, before);
+    } });
 }
 
 // Beside its disc but within reach, a press brings the node to the pointer,
 // a Low Cut's along its line.
 TEST_P (PointerEq, APressBesideADrawnNodeBringsItUnderThePointer)
 {
-    for (const auto range : displayRanges)
+    forEachDrawnNode ([&] (size_t n, const NodeCase& c)
+                      {
+    const auto before = valuesOf (c.band);
+    const auto reach = (float) nodes[n].disc.getWidth();
+    ASSERT_LT (reach, hitReach * scale());
+    const std::pair<const char*, juce::Point<float>> offsets[] { { "left", { -reach, 0.0f } }, { "right", { reach, 0.0f } }, { "above", { 0.0f, -reach } }, { "below", { 0.0f, reach } } };
+    for (const auto& [name, offset] : offsets)
     {
-        ASSERT_NO_FATAL_FAILURE (drawBandsAt (range));
-        for (size_t n = 0; n < nodes.size(); ++n)
-        {
-            const auto& c = nodeCases[n];
-            const auto before = valuesOf (c.band);
-            const auto reach = (float) nodes[n].disc.getWidth();
-            ASSERT_LT (reach, hitReach * scale());
-            const std::pair<const char*, juce::Point<float>> offsets[] { { "left", { -reach, 0.0f } }, { "right", { reach, 0.0f } }, { "above", { 0.0f, -reach } }, { "below", { 0.0f, reach } } };
-            for (const auto& [name, offset] : offsets)
-            {
-                const auto p = nodes[n].centre + offset;
-                click (p);
-                const auto drawn = selectedNode (render()).toFloat().getCentre();
-                const auto expected = c.type == corvane::lowCut ? juce::Point<float> (p.x, nodes[n].centre.y) : p;
-                const auto at = where (n, name);
-                EXPECT_NEAR (drawn.x, expected.x, 1.0f) << at;
-                EXPECT_NEAR (drawn.y, expected.y, verticalSlack()) << at;
-                restore (c.band, before);
-            }
-        }
-    }
+        const auto p = nodes[n].centre + offset;
+        click (p);
+        const auto drawn = selectedNode (render()).toFloat().getCentre();
+        const auto expected = c.type == corvane::lowCut ? juce::Point<float> (p.x, nodes[n].centre.y) : p;
+        const auto at = where (n, name);
+        EXPECT_NEAR (drawn.x, expected.x, 1.0f) << at;
+        EXPECT_NEAR (drawn.y, expected.y, verticalSlack()) << at;
+        restore (c.band, before);
+    } });
 }
 
 // With another band selected, so that a wheel that missed the node would
 // turn that one instead.
 TEST_P (PointerEq, TheWheelOverADrawnNodeTurnsItsQOrItsCutSlope)
 {
-    for (const auto range : displayRanges)
+    forEachDrawnNode ([&] (size_t n, const NodeCase& c)
+                      {
+    const auto& other = nodeCases[(n + 1) % std::size (nodeCases)];
+    for (size_t i = 0; i < 5; ++i)
     {
-        ASSERT_NO_FATAL_FAILURE (drawBandsAt (range));
-        for (size_t n = 0; n < nodes.size(); ++n)
+        eq().setSelectedBand (other.band);
+        wheel (pressPoints (nodes[n].disc)[i], 0.1f);
+        const auto at = where (n, pointNames[i]);
+        EXPECT_EQ (eq().selectedBand(), c.band) << at;
+        if (c.type == corvane::lowCut)
         {
-            const auto& c = nodeCases[n];
-            const auto& other = nodeCases[(n + 1) % std::size (nodeCases)];
-            for (size_t i = 0; i < 5; ++i)
-            {
-                eq().setSelectedBand (other.band);
-                wheel (pressPoints (nodes[n].disc)[i], 0.1f);
-                const auto at = where (n, pointNames[i]);
-                EXPECT_EQ (eq().selectedBand(), c.band) << at;
-                if (c.type == corvane::lowCut)
-                {
-                    EXPECT_EQ (plain (bandId (c.band, "Slope")), 1.0f) << at;
-                    EXPECT_NEAR (plain (bandId (c.band, "Q")), 1.0f, 0.001f) << at;
-                }
-                else
-                {
-                    EXPECT_NEAR (plain (bandId (c.band, "Q")), 1.2f, 0.006f) << at;
-                    EXPECT_EQ (plain (bandId (c.band, "Slope")), 0.0f) << at;
-                }
-                EXPECT_NEAR (plain (bandId (other.band, "Q")), 1.0f, 0.001f) << at;
-                EXPECT_EQ (plain (bandId (other.band, "Slope")), 0.0f) << at;
-                setPlain (bandId (c.band, "Q"), 1.0f);
-                setPlain (bandId (c.band, "Slope"), 0.0f);
-                deselect();
-            }
+            EXPECT_EQ (plain (bandId (c.band, "Slope")), 1.0f) << at;
+            EXPECT_NEAR (plain (bandId (c.band, "Q")), 1.0f, 0.001f) << at;
         }
-    }
+        else
+        {
+            EXPECT_NEAR (plain (bandId (c.band, "Q")), 1.2f, 0.006f) << at;
+            EXPECT_EQ (plain (bandId (c.band, "Slope")), 0.0f) << at;
+        }
+        EXPECT_NEAR (plain (bandId (other.band, "Q")), 1.0f, 0.001f) << at;
+        EXPECT_EQ (plain (bandId (other.band, "Slope")), 0.0f) << at;
+        setPlain (bandId (c.band, "Q"), 1.0f);
+        setPlain (bandId (c.band, "Slope"), 0.0f);
+        deselect();
+    } });
 }
 
 TEST_P (PointerEq, ARightClickOnADrawnNodeOpensItsBandMenuAndMovesNothing)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "a menu opens only where there is a display (xvfb-run gives one)";
-    for (const auto range : displayRanges)
+    forEachDrawnNode ([&] (size_t n, const NodeCase& c)
+                      {
+    const auto before = valuesOf (c.band);
+    for (size_t i = 0; i < 5; ++i)
     {
-        ASSERT_NO_FATAL_FAILURE (drawBandsAt (range));
-        for (size_t n = 0; n < nodes.size(); ++n)
-        {
-            const auto& c = nodeCases[n];
-            const auto before = valuesOf (c.band);
-            for (size_t i = 0; i < 5; ++i)
-            {
-                const auto p = pressPoints (nodes[n].disc)[i];
-                press (p, 1, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
-                release (p);
-                const auto at = where (n, pointNames[i]);
-                EXPECT_NE (openMenu(), nullptr) << at;
-                closeMenus();
-                EXPECT_EQ (eq().selectedBand(), c.band) << at;
-                EXPECT_EQ (plain ("eqSoloBand"), (float) c.band) << at;
-                EXPECT_NEAR (plain (bandId (c.band, "Freq")), before.frequency, halfPixelOfFrequency (before.frequency)) << at;
-                EXPECT_NEAR (plain (bandId (c.band, "Gain")), before.gain, halfPixelOfGain()) << at;
-                restore (c.band, before);
-            }
-        }
-    }
+        const auto p = pressPoints (nodes[n].disc)[i];
+        press (p, 1, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        release (p);
+        const auto at = where (n, pointNames[i]);
+        EXPECT_NE (openMenu(), nullptr) << at;
+        closeMenus();
+        EXPECT_EQ (eq().selectedBand(), c.band) << at;
+        EXPECT_EQ (plain ("eqSoloBand"), (float) c.band) << at;
+        EXPECT_NEAR (plain (bandId (c.band, "Freq")), before.frequency, halfPixelOfFrequency (before.frequency)) << at;
+        EXPECT_NEAR (plain (bandId (c.band, "Gain")), before.gain, halfPixelOfGain()) << at;
+        restore (c.band, before);
+    } });
 }
 
 TEST_P (PointerEq, ADoubleClickOnADrawnNodeSetsItsGainToZeroWhereItIs)
 {
-    for (const auto range : displayRanges)
+    forEachDrawnNode ([&] (size_t n, const NodeCase& c)
+                      {
+    const auto before = valuesOf (c.band);
+    for (size_t i = 0; i < 5; ++i)
     {
-        ASSERT_NO_FATAL_FAILURE (drawBandsAt (range));
-        for (size_t n = 0; n < nodes.size(); ++n)
-        {
-            const auto& c = nodeCases[n];
-            const auto before = valuesOf (c.band);
-            for (size_t i = 0; i < 5; ++i)
-            {
-                doubleClick (pressPoints (nodes[n].disc)[i]);
-                const auto at = where (n, pointNames[i]);
-                EXPECT_EQ (eq().selectedBand(), c.band) << at;
-                EXPECT_EQ (plain (bandId (c.band, "Gain")), 0.0f) << at;
-                EXPECT_NEAR (plain (bandId (c.band, "Freq")), before.frequency, halfPixelOfFrequency (before.frequency)) << at;
-                restore (c.band, before);
-            }
-        }
-    }
+        doubleClick (pressPoints (nodes[n].disc)[i]);
+        const auto at = where (n, pointNames[i]);
+        EXPECT_EQ (eq().selectedBand(), c.band) << at;
+        EXPECT_EQ (plain (bandId (c.band, "Gain")), 0.0f) << at;
+        EXPECT_NEAR (plain (bandId (c.band, "Freq")), before.frequency, halfPixelOfFrequency (before.frequency)) << at;
+        restore (c.band, before);
+    } });
 }
 
 // Across the middle a Bell is added under the pointer; near either edge a

@@ -9,54 +9,6 @@ namespace palette = corvane::paletteArgb;
 
 namespace
 {
-// The boxes of the 4-connected patches of pixels that a test accepts, the
-// largest first.
-std::vector<juce::Rectangle<int>> patchesOf (const juce::Image& image, const std::function<bool (juce::Colour)>& accepts)
-{
-    const auto w = image.getWidth(), h = image.getHeight();
-    std::vector<char> taken ((size_t) (w * h), 0);
-    std::vector<std::pair<int, juce::Rectangle<int>>> found;
-    std::vector<juce::Point<int>> pending;
-    for (int y0 = 0; y0 < h; ++y0)
-        for (int x0 = 0; x0 < w; ++x0)
-        {
-            if (taken[(size_t) (y0 * w + x0)] || ! accepts (image.getPixelAt (x0, y0)))
-                continue;
-            taken[(size_t) (y0 * w + x0)] = 1;
-            pending.assign (1, { x0, y0 });
-            int count = 0, left = x0, right = x0, top = y0, bottom = y0;
-            while (! pending.empty())
-            {
-                const auto p = pending.back();
-                pending.pop_back();
-                ++count;
-                left = std::min (left, p.x);
-                right = std::max (right, p.x);
-                top = std::min (top, p.y);
-                bottom = std::max (bottom, p.y);
-                for (const auto q : { p.translated (1, 0), p.translated (-1, 0), p.translated (0, 1), p.translated (0, -1) })
-                    if (q.x >= 0 && q.y >= 0 && q.x < w && q.y < h && ! taken[(size_t) (q.y * w + q.x)] && accepts (image.getPixelAt (q.x, q.y)))
-                    {
-                        taken[(size_t) (q.y * w + q.x)] = 1;
-                        pending.push_back (q);
-                    }
-            }
-            found.emplace_back (count, juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1));
-        }
-    std::stable_sort (found.begin(), found.end(), [] (const auto& a, const auto& b)
-                      { return a.first > b.first; });
-    std::vector<juce::Rectangle<int>> boxes;
-    for (const auto& f : found)
-        boxes.push_back (f.second);
-    return boxes;
-}
-
-std::function<bool (juce::Colour)> near (juce::Colour wanted, int tolerance)
-{
-    return [wanted, tolerance] (juce::Colour c)
-    { return std::abs (c.getRed() - wanted.getRed()) <= tolerance && std::abs (c.getGreen() - wanted.getGreen()) <= tolerance && std::abs (c.getBlue() - wanted.getBlue()) <= tolerance; };
-}
-
 // What the limiter page draws of its two handles, read from the window's
 // pixels: the gain fader's thumb and scale ticks, the ceiling line and its
 // tag. Every point a test presses comes from here, so a pointer that works
@@ -165,7 +117,7 @@ protected:
     juce::Rectangle<int> ceilingLine()
     {
         const auto image = render();
-        const auto isLine = near (juce::Colour (palette::ceilingLine), 2);
+        const auto isLine = matching (juce::Colour (palette::ceilingLine), 2);
         const auto minimumRun = juce::roundToInt (150.0f * scale());
         juce::Rectangle<int> line;
         for (int y = 0; y < image.getHeight(); ++y)
