@@ -2,8 +2,11 @@
 
 #include "ModulePage.h"
 
+#include <array>
+
 // The compressor page: the gain-reduction strip under the title row and the
-// three boxes whose knobs the editor lays out. The pointer does nothing here.
+// three boxes in which the editor's knobs and the page's two switches sit.
+// The pointer does nothing here.
 class CompressorPage : public ModulePage
 {
 public:
@@ -14,12 +17,21 @@ public:
 
     CompressorPage (PageContext context, int page);
 
-    void advance (const PageArea& area, bool enabled, const ModuleDisplayState::MeterReadings& before, juce::RectangleList<int>& changed) override;
-    void paintContent (juce::Graphics& g, const PageArea& area, bool enabled) override;
+    int moduleAreaHeight (int) const override { return 528; }
+    void placeControls (PageControls& controls, juce::Rectangle<int> moduleArea) const override;
+    KnobRow knobRow() const override;
+    void syncFromParameters (bool enabled) override;
+    juce::String footerReadout() const override;
+
+    void advance (bool enabled, const ModuleDisplayState::MeterReadings& before, juce::RectangleList<int>& changed) override;
+    void paintContent (juce::Graphics& g, bool enabled) override;
+
+    // The three boxes of a page area, "INPUT", "GLUE" and "OUTPUT".
+    static std::array<juce::Rectangle<float>, 3> boxesOf (juce::Rectangle<float> pageBounds);
 
 private:
     // The reduction the strip shows, 0 to 20 dB; none while the module is off.
     static float reductionShown (const ModuleDisplayState::MeterReadings& meters, bool enabled) noexcept;
     // The gain-reduction strip under the title row.
-    static juce::Rectangle<float> stripBounds (const PageArea& area);
+    juce::Rectangle<float> stripBounds() const;
 };

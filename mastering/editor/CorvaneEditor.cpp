@@ -224,11 +224,7 @@ void CorvaneAudioProcessorEditor::timerCallback()
     // A switched-off page shows neither analyser nor scope; their levels
     // start afresh when it is switched on again.
     if (! enabled)
-    {
-        state.analyserLevel = 0.0f;
-        if (state.currentPage == Page::imaging)
-            state.heatMapScale = 1.0f;
-    }
+        moduleDisplay.restartLevels();
 }
 
 // A change of any parameter (or of the sample rate, which shapes the EQ
@@ -354,7 +350,7 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
     const auto h = designHeight;
     const auto page = getCurrentPage();
 
-    showModulePageControls (page);
+    showModulePageControls();
 
     titleLabel.setBounds (0, 28, w, 34);
     taglineLabel.setBounds (0, 59, w, 18);
@@ -380,14 +376,6 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
 
     layoutModuleArea (page);
 
-    if (page == Page::compressor)
-        layoutCompressorKnobs();
-    else if (page == Page::imaging)
-        for (int i = 0; i < numKnobs; ++i)
-            hideKnob (i);
-    else
-        layoutKnobRow();
-
     const bool rowPage = ModuleDisplay::styleOf (page).knobRow;
     footerBounds = rowPage ? juce::Rectangle<int> { 30, 732, w - 60, 44 } : juce::Rectangle<int> { 30, 782, w - 60, 0 };
     footerReadoutLabel.setVisible (rowPage);
@@ -395,9 +383,9 @@ void CorvaneAudioProcessorEditor::layoutModulePage()
     workflowLabel.setBounds (0, h - 36, w, 18);
 }
 
-// Shows the header, the tabs, the knobs and the current page's own controls,
-// and hides the settings page's.
-void CorvaneAudioProcessorEditor::showModulePageControls (int page)
+// Shows the header, the tabs and the knobs, hides the pages' own controls (the
+// page shown places its own) and the settings page's.
+void CorvaneAudioProcessorEditor::showModulePageControls()
 {
     for (auto* b : { &seriesButton, &resetButton, &bypassButton, &settingsButton })
         b->setVisible (true);
@@ -411,11 +399,9 @@ void CorvaneAudioProcessorEditor::showModulePageControls (int page)
         c->setVisible (true);
     for (auto& b : moduleButtons)
         b.setVisible (true);
-    eqRangeButton.setVisible (page == Page::eq);
-    satModeBox.setVisible (page == Page::saturation);
-    compInButton.setVisible (page == Page::compressor);
-    peakClipButton.setVisible (page == Page::compressor);
-    autoReleaseButton.setVisible (false);
+    // The page shows those of the page's own controls it places.
+    for (auto* c : std::initializer_list<juce::Component*> { &eqRangeButton, &satModeBox, &compInButton, &peakClipButton, &autoReleaseButton })
+        c->setVisible (false);
     for (auto* tab : pageTabs)
         tab->setVisible (true);
     for (auto& knob : pageKnobs)
@@ -426,66 +412,36 @@ void CorvaneAudioProcessorEditor::showModulePageControls (int page)
     }
 }
 
-// The module area under the tabs (taller on the compressor and imaging pages),
-// the display inside it and the controls on its top edge.
+// The module area under the tabs, as tall as the page asks, the display
+// inside it, and the knobs and the page's own controls where the page puts
+// them; a page without a knob row shows no knob but those it places.
 void CorvaneAudioProcessorEditor::layoutModuleArea (int page)
 {
-    const auto w = designWidth;
-    const auto h = designHeight;
-    const auto areaHeight = page == Page::compressor ? 528 : (page == Page::imaging ? juce::jmax (528, h - 290) : 348);
-    moduleAreaBounds = { 30, 244, w - 60, areaHeight };
+    const auto& shown = moduleDisplay.pageAt (page);
+    moduleAreaBounds = { 30, 244, designWidth - 60, shown.moduleAreaHeight (designHeight) };
+    moduleDisplay.layOut (moduleAreaBounds.toFloat());
 
-    eqRangeButton.setBounds (w - 122, 254, 72, 26);
-    satModeBox.setBounds (moduleAreaBounds.getRight() - 246, moduleAreaBounds.getY() + 12, 216, 28);
-    satModeBox.toFront (false);
-
-    if (page == Page::limiter)
-    {
-        displayBounds = moduleAreaBounds.reduced (10, 8);
-    }
-    else
-    {
-        displayBounds = moduleAreaBounds.reduced (28, 20);
-        displayBounds.removeFromTop (36);
-        displayBounds.removeFromBottom (24);
-    }
-    moduleDisplay.getState().displayBounds = displayBounds;
+    if (! shown.style.knobRow)
+        for (int i = 0; i < numKnobs; ++i)
+            hideKnob (i);
+    shown.placeControls (*this, moduleAreaBounds);
 }
 
-void CorvaneAudioProcessorEditor::layoutCompressorKnobs()
+void CorvaneAudioProcessorEditor::place (Own control, juce::Rectangle<int> bounds)
 {
-    for (int i = 0; i < numKnobs; ++i)
-        hideKnob (i);
-
-    auto area = moduleAreaBounds.toDouble().reduced (28.0, 20.0);
-    area.removeFromTop (130.0);
-    area.removeFromBottom (20.0);
-    const auto c = (area.getWidth() - 44.0) / 3.0;
-    std::array<juce::Rectangle<int>, 3> columns;
-    for (int i = 0; i < 3; ++i)
-        columns[(size_t) i] = { roundHalfAway (area.getX() + i * (c + 22.0)), roundHalfAway (area.getY()), roundHalfAway (c), roundHalfAway (area.getHeight()) };
-
-    struct Placement
-    {
-        int knob, column;
-        double fx, fy;
-        int size;
-    };
-    static constexpr Placement placements[] { { 0, 0, 0.5, 0.34, 70 }, { 3, 0, 0.29, 0.73, 54 }, { 1, 1, 0.5, 0.34, 70 }, { 4, 1, 0.24, 0.73, 50 }, { 7, 1, 0.5, 0.73, 50 }, { 6, 1, 0.76, 0.73, 50 }, { 2, 2, 0.5, 0.34, 70 }, { 5, 2, 0.29, 0.73, 54 } };
-    for (const auto& p : placements)
-        placeKnob (p.knob, columns[(size_t) p.column], p.fx, p.fy, p.size);
-
-    placeCentredButton (compInButton, columns[0], 0.72, 0.73);
-    placeCentredButton (peakClipButton, columns[2], 0.72, 0.73);
-    autoReleaseButton.setBounds ({});
-    autoReleaseButton.setVisible (false);
+    // In the order of the pages' own controls.
+    const std::array<juce::Component*, 4> controls { &eqRangeButton, &satModeBox, &compInButton, &peakClipButton };
+    auto& c = *controls[(size_t) control];
+    c.setBounds (bounds);
+    c.setVisible (true);
+    c.toFront (false);
 }
 
-void CorvaneAudioProcessorEditor::layoutKnobRow()
+void CorvaneAudioProcessorEditor::layOutKnobRow()
 {
     int n = 0;
     for (const auto& knob : pageKnobs)
-        if (knob.parameter != nullptr)
+        if (knob.spec.parameter != nullptr)
             ++n;
     n = juce::jlimit (1, numKnobs, n);
 
@@ -497,7 +453,7 @@ void CorvaneAudioProcessorEditor::layoutKnobRow()
     int v = 0;
     for (auto& knob : pageKnobs)
     {
-        if (knob.parameter == nullptr)
+        if (knob.spec.parameter == nullptr)
         {
             knob.captionLabel.setBounds ({});
             knob.slider.setBounds ({});
@@ -531,15 +487,6 @@ void CorvaneAudioProcessorEditor::placeKnob (int index, juce::Rectangle<int> col
         part->setVisible (true);
         part->toFront (false);
     }
-}
-
-void CorvaneAudioProcessorEditor::placeCentredButton (juce::Button& button, juce::Rectangle<int> column, double fx, double fy)
-{
-    button.setBounds (column.getX() + roundHalfAway (column.getWidth() * fx) - 59,
-                      column.getY() + roundHalfAway (column.getHeight() * fy) - 15,
-                      118,
-                      31);
-    button.toFront (false);
 }
 
 void CorvaneAudioProcessorEditor::hideKnob (int index)

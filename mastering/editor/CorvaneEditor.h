@@ -20,12 +20,13 @@
 class CorvaneAudioProcessorEditor : public juce::AudioProcessorEditor
     , public juce::FileDragAndDropTarget
     , private juce::Timer
+    , private PageControls
 {
 public:
     static constexpr int designWidth = 1080;
     static constexpr int designHeight = 840;
     static constexpr int numPages = 5;
-    static constexpr int numKnobs = 10;
+    static constexpr int numKnobs = knobsPerPage;
 
     explicit CorvaneAudioProcessorEditor (CorvaneAudioProcessor&);
     ~CorvaneAudioProcessorEditor() override;
@@ -76,14 +77,8 @@ public:
     void resetAllParameters();
     void syncControlsFromParameters();
 
-    struct KnobSpec
-    {
-        const veldra::param::ParameterAccess* parameter = nullptr; // null: no knob
-        juce::String caption;
-        juce::String unitSuffix;
-        int decimals = 1;
-    };
-    std::array<KnobSpec, numKnobs> knobSpecsForPage (int page) const;
+    // What a page's knobs bind (none for a number that is no page), and a knob's value text.
+    KnobRow knobSpecsForPage (int page) const;
     juce::String formatKnobValue (const PageKnob& knob) const;
 
     // The module display: drawn by the module display, edited through it.
@@ -158,7 +153,7 @@ public:
 
     juce::Rectangle<int> getReferencePanelBounds() const noexcept { return referencePanelBounds; }
     juce::Rectangle<int> getModuleAreaBounds() const noexcept { return moduleAreaBounds; }
-    juce::Rectangle<int> getDisplayBounds() const noexcept { return displayBounds; }
+    juce::Rectangle<int> getDisplayBounds() const noexcept { return moduleDisplay.displayBounds(); }
     juce::Rectangle<int> getFooterBounds() const noexcept { return footerBounds; }
 
     // Timer ticks of every editor in the process; a share of them pulls the spectrum.
@@ -167,15 +162,15 @@ public:
 private:
     void layoutSettingsPage();
     void layoutModulePage();
-    void showModulePageControls (int page);
+    void showModulePageControls();
     void layoutModuleArea (int page);
-    void layoutCompressorKnobs();
-    void layoutKnobRow();
-    void placeKnob (int index, juce::Rectangle<int> column, double fx, double fy, int size);
-    void placeCentredButton (juce::Button& button, juce::Rectangle<int> column, double fx, double fy);
     void hideKnob (int index);
     void applyKnobStates();
-    void keepPageParametersLegal();
+
+    // Where the pages place the knobs and their own controls.
+    void layOutKnobRow() override;
+    void placeKnob (int index, juce::Rectangle<int> column, double fx, double fy, int size) override;
+    void place (Own control, juce::Rectangle<int> bounds) override;
     void syncReferencePanel();
     void syncFooterReadout (bool enabled);
     void syncModuleButton (juce::Button& button, bool on);
@@ -186,7 +181,6 @@ private:
     void styleLabel (juce::Label& label, float height, bool bold, juce::Justification justification);
     void styleButton (juce::Button& button);
     bool isReportClick (juce::Point<int> position) const;
-    void applySaturationMode();
 
     CorvaneAudioProcessor& audioProcessor;
     CorvaneLookAndFeel lookAndFeel;
@@ -200,7 +194,7 @@ private:
     int analyserFps = 144;
 
     juce::TextButton seriesButton { "VELDRA" }, resetButton { "RESET" }, bypassButton { "BYPASS" },
-        settingsButton { "" }, backButton { "BACK" }, eqRangeButton { "12 dB" },
+        settingsButton { "" }, backButton { "BACK" }, eqRangeButton { EqPage::rangeText (moduleDisplay.eq().displayRange()) },
         compInButton { "COMP IN" }, peakClipButton { "PEAKCLIP" }, autoReleaseButton { "AUTO REL" };
     std::array<juce::TextButton, 4> scaleButtons { juce::TextButton { "75%" }, juce::TextButton { "100%" }, juce::TextButton { "125%" }, juce::TextButton { "150%" } };
     std::array<juce::TextButton, 3> fpsButtons { juce::TextButton { "60 FPS" }, juce::TextButton { "120 FPS" }, juce::TextButton { "MAX" } };
@@ -221,7 +215,7 @@ private:
     std::array<std::unique_ptr<juce::ButtonParameterAttachment>, 9> buttonAttachments;
     std::unique_ptr<juce::FileChooser> referenceChooser;
 
-    juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, displayBounds, footerBounds;
+    juce::Rectangle<int> referencePanelBounds, moduleAreaBounds, footerBounds;
 
     bool parametersMoved();
     static juce::Rectangle<float> inputMeterBounds (juce::Rectangle<int> footer, int channel);

@@ -152,6 +152,20 @@ inline juce::String limiterStyleName (float value)
     return params::limiterStyle.clampedText ((int) std::lround (value));
 }
 
+// The text of a step of a table: the value rounded half away from zero, held to the table.
+inline juce::String stepText (params::Texts texts, float value)
+{
+    return params::clampedText (texts, (int) std::lround (value));
+}
+
+// "1.20 kHz" from 1 kHz, "250 Hz" below.
+inline juce::String hertzText (float hz)
+{
+    if (hz >= 1000.0f)
+        return juce::String (hz / 1000.0f, 2) + " kHz";
+    return juce::String (hz, 0) + " Hz";
+}
+
 // The number users see of a band counted from 0.
 inline juce::String bandNumberText (int band)
 {

@@ -45,25 +45,69 @@ bool EqPage::isCutShape (int type) noexcept
 
 float EqPage::displayRangeDb() const noexcept
 {
-    return (float) juce::jlimit (3, 30, state.eqDisplayRangeDb);
+    return (float) juce::jlimit (3, 30, rangeDb);
+}
+
+KnobRow EqPage::knobRow() const
+{
+    namespace f = params::eqBand;
+    const auto& h = handles;
+    const auto band = (size_t) juce::jlimit (0, params::eqBands.count - 1, selected);
+    constexpr auto shape = [] (float v, const KnobSpec&)
+    { return CorvaneAudioProcessor::getEqTypeName ((int) std::lround (v)); };
+    constexpr auto slope = [] (float v, const KnobSpec&)
+    { return CorvaneAudioProcessor::getEqSlopeName ((int) std::lround (v)); };
+    return { { { &h.of<f::freq>()[band], "FREQ", " Hz", 1 },
+               { &h.of<f::gain>()[band], "GAIN", " dB", 1 },
+               { &h.of<f::q>()[band], "Q", "", 2 },
+               { &h.of<f::type>()[band], "SHAPE", "", 0, shape },
+               { &h.of<f::slope>()[band], "SLOPE", "", 0, slope } } };
+}
+
+// The knobs act only on a selected band that is on.
+bool EqPage::knobsLive() const
+{
+    return selected >= 0 && processor.isEqBandOn (selected);
+}
+
+// Shown with a band on, the page solos the selected band as the solo switch
+// listens to it; any other page switch ends the EQ solo.
+void EqPage::switchedTo (bool shown)
+{
+    if (shown && knobsLive())
+        write (handles.of<params::eqSoloBand>(), (float) selected);
+    else
+        write (handles.of<params::eqSoloOn>(), 0.0f);
+}
+
+juce::String EqPage::footerReadout() const
+{
+    return "    EQ BANDS " + juce::String (params::eqBands.count);
+}
+
+// The range button at the top right of the module area, beside the help line.
+void EqPage::placeControls (PageControls& controls, juce::Rectangle<int> moduleArea) const
+{
+    ModulePage::placeControls (controls, moduleArea);
+    controls.place (PageControls::Own::eqRange, { moduleArea.getRight() - 92, moduleArea.getY() + 10, 72, 26 });
 }
 
 // The analyser moves on; the rows the trace ran through in either frame
 // change, across the whole plot, when it or its brightness moved.
-void EqPage::advance (const PageArea& area, bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
+void EqPage::advance (bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
 {
-    const auto plot = area.plot;
-    const auto traceBefore = state.analyserTrace;
-    const auto levelBefore = state.analyserLevel;
+    const auto plot = area().plot;
+    const auto traceBefore = traceHeights;
+    const auto levelBefore = traceLevel;
     const auto wasShown = isAnalyserShown (enabled);
     advanceAnalyser (plot, enabled);
     const auto shown = isAnalyserShown (enabled);
-    if (wasShown != shown || (shown && (analyserColour (state.analyserLevel) != analyserColour (levelBefore) || state.analyserTrace != traceBefore)))
+    if (wasShown != shown || (shown && (analyserColour (traceLevel) != analyserColour (levelBefore) || traceHeights != traceBefore)))
     {
         const auto count = analyserPointCount();
         auto rows = wasShown ? traceRows (traceBefore.data(), count) : juce::Range<float>();
         if (shown)
-            rows = rows.isEmpty() ? traceRows (state.analyserTrace.data(), count) : rows.getUnionWith (traceRows (state.analyserTrace.data(), count));
+            rows = rows.isEmpty() ? traceRows (traceHeights.data(), count) : rows.getUnionWith (traceRows (traceHeights.data(), count));
         changed.add (touchedPixels (plot.withY (rows.getStart()).withHeight (rows.getLength()).getIntersection (plot)));
     }
 }
@@ -89,10 +133,10 @@ void EqPage::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot)
 
 // The plot with the grid, the 0 dB line (lit while the pointer is over the
 // plot) and the decibel labels, all under the trace and the curve.
-void EqPage::paintFrame (juce::Graphics& g, const PageArea& area)
+void EqPage::paintFrame (juce::Graphics& g)
 {
-    const auto plot = area.plot;
-    const auto zeroLineLit = frameState (area).eqZeroLineLit;
+    const auto plot = area().plot;
+    const auto zeroLineLit = frameState().eqZeroLineLit;
     paintPlot (g, plot);
     const auto cy = plot.getCentreY();
     paintGrid (g, plot);
@@ -105,26 +149,26 @@ void EqPage::paintFrame (juce::Graphics& g, const PageArea& area)
     paintDbLabels (g, plot);
 }
 
-PageFrameState EqPage::frameState (const PageArea& area) const
+PageFrameState EqPage::frameState() const
 {
-    return { state.eqDisplayRangeDb, state.eqHoverInside && area.plot.contains (state.hoverPos) };
+    return { rangeDb, pointer().followed && area().plot.contains (pointer().position) };
 }
 
-void EqPage::paintContent (juce::Graphics& g, const PageArea& area, bool enabled)
+void EqPage::paintContent (juce::Graphics& g, bool enabled)
 {
-    const auto plot = area.plot;
+    const auto plot = area().plot;
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plot.toNearestInt());
         paintAnalyser (g, plot, enabled);
         paintResponse (g, plot);
         paintNodes (g);
-        if (state.eqHoverInside && state.hoveredBand < 0 && plot.contains (state.hoverPos))
+        if (pointer().followed && pointer().hoveredHandle < 0 && plot.contains (pointer().position))
             paintAddCursor (g, plot);
     }
 
     paintReadout (g, plot);
-    paintFrequencyLabels (g, area.labelStrip, plot);
+    paintFrequencyLabels (g, area().labelStrip, plot);
 }
 
 // Decibel labels at the right of the plot.
@@ -132,25 +176,14 @@ void EqPage::paintDbLabels (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto cy = plot.getCentreY();
     const auto range = displayRangeDb();
-    std::vector<int> values;
-    switch (state.eqDisplayRangeDb)
-    {
-        case 3:
-            values = { 3, 2, 1, 0, -1, -2, -3 };
-            break;
-        case 6:
-            values = { 6, 3, 0, -3, -6 };
-            break;
-        case 30:
-            values = { 30, 15, 6, 0, -6, -15, -30 };
-            break;
-        default:
-            values = { 12, 6, 3, 0, -3, -6, -12 };
-            break;
-    }
+    const auto* labelled = &displayRanges[2];
+    for (const auto& r : displayRanges)
+        if (r.db == rangeDb)
+            labelled = &r;
     g.setFont (font (10.5f, true));
-    for (const auto v : values)
+    for (size_t i = 0; i < labelled->labelCount; ++i)
     {
+        const auto v = labelled->labels[i];
         const auto y = cy - plot.getHeight() * 0.44f * (float) v / range;
         g.setColour (v == 0 ? colourAt (palette::accent, 0.85f) : colourAt (palette::dimText, 0.75f));
         drawText (g, (v > 0 ? "+" : "") + juce::String (v), truncatedBox (plot.getRight() - 42.0f, y - 8.0f, 36.0f, 16.0f), juce::Justification::centredRight);
@@ -169,16 +202,16 @@ void EqPage::advanceAnalyser (juce::Rectangle<float> plot, bool enabled)
         if (level > -70.0f)
             target = juce::jlimit (0.0f, 1.0f, (level + 70.0f) / 38.0f);
     }
-    if (! std::isfinite (state.analyserLevel))
-        state.analyserLevel = 0.0f;
-    const auto difference = target - state.analyserLevel;
-    state.analyserLevel += difference * (target > state.analyserLevel ? 0.7f : 0.26f);
+    if (! std::isfinite (traceLevel))
+        traceLevel = 0.0f;
+    const auto difference = target - traceLevel;
+    traceLevel += difference * (target > traceLevel ? 0.7f : 0.26f);
 
     if (! isAnalyserShown (enabled))
         return;
 
     const auto n = analyserPointCount();
-    std::array<float, 192> v {}, s {};
+    std::array<float, tracePoints> v {}, s {};
     float peak = -120.0f;
     for (int i = 0; i < n; ++i)
     {
@@ -196,7 +229,7 @@ void EqPage::advanceAnalyser (juce::Rectangle<float> plot, bool enabled)
     {
         const auto d = juce::jlimit (-62.0f, 0.0f, s[(size_t) i] - peak);
         auto y = plot.getY() + plot.getHeight() * (0.86f + (d + 62.0f) / 62.0f * (0.24f - 0.86f));
-        auto& stored = state.analyserTrace[(size_t) i];
+        auto& stored = traceHeights[(size_t) i];
         if (stored != 0.0f && std::isfinite (stored))
             y = stored + (y - stored) * 0.72f;
         stored = y;
@@ -205,12 +238,12 @@ void EqPage::advanceAnalyser (juce::Rectangle<float> plot, bool enabled)
 
 int EqPage::analyserPointCount() const
 {
-    return juce::jmin (processor.getNumSpectrumBins(), (int) state.analyserTrace.size());
+    return juce::jmin (processor.getNumSpectrumBins(), tracePoints);
 }
 
 bool EqPage::isAnalyserShown (bool enabled) const
 {
-    return enabled && isFramed() && state.analyserLevel > 0.01f && analyserPointCount() > 3;
+    return enabled && isFramed() && traceLevel > 0.01f && analyserPointCount() > 3;
 }
 
 juce::Colour EqPage::analyserColour (float level)
@@ -228,13 +261,13 @@ void EqPage::paintAnalyser (juce::Graphics& g, juce::Rectangle<float> plot, bool
     for (int i = 0; i < n; ++i)
     {
         const auto x = plot.getX() + plot.getWidth() * (float) i / (float) (n - 1);
-        const auto y = state.analyserTrace[(size_t) i];
+        const auto y = traceHeights[(size_t) i];
         if (i == 0)
             trace.startNewSubPath (x, y);
         else
             trace.lineTo (x, y);
     }
-    g.setColour (analyserColour (state.analyserLevel));
+    g.setColour (analyserColour (traceLevel));
     g.strokePath (trace, roundStroke (traceThickness));
 }
 
@@ -290,16 +323,16 @@ void EqPage::paintNodes (juce::Graphics& g)
     {
         if (! processor.isEqBandOn (band))
             continue;
-        const auto p = handlePosition (band);
-        const auto selected = band == state.selectedEqBand;
-        const auto r = selected ? 11.0f : (band == state.hoveredBand ? 9.5f : 8.2f);
+        const auto p = handleCentre (band);
+        const auto isSelected = band == selected;
+        const auto r = nodeRadius (band);
 
         g.setColour (juce::Colour (palette::nodeShadow));
         g.fillEllipse (p.x - (r + 3.0f), p.y - (r + 3.0f), 2.0f * (r + 3.0f), 2.0f * (r + 3.0f));
-        g.setColour (juce::Colour (selected ? palette::text : palette::accent));
+        g.setColour (juce::Colour (isSelected ? palette::text : palette::accent));
         g.fillEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r);
-        g.setColour (juce::Colour (selected ? palette::accent : palette::background));
-        g.drawEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r, selected ? 2.0f : 1.2f);
+        g.setColour (juce::Colour (isSelected ? palette::accent : palette::background));
+        g.drawEllipse (p.x - r, p.y - r, 2.0f * r, 2.0f * r, isSelected ? 2.0f : 1.2f);
         g.setColour (juce::Colour (palette::background));
         g.setFont (font (10.0f, true));
         drawText (g, bandNumberText (band), truncatedBox (p.x - r, p.y - r + 1.0f, 2.0f * r, 2.0f * r), juce::Justification::centred);
@@ -310,7 +343,7 @@ void EqPage::paintNodes (juce::Graphics& g)
 void EqPage::paintAddCursor (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto cy = plot.getCentreY();
-    const auto px = juce::jlimit (plot.getX(), plot.getRight(), state.hoverPos.x);
+    const auto px = juce::jlimit (plot.getX(), plot.getRight(), pointer().position.x);
     const auto f = normToFrequency (displayXToNorm (px));
 
     g.setColour (colourAt (palette::accent, 0.2f));
@@ -338,7 +371,6 @@ void EqPage::paintAddCursor (juce::Graphics& g, juce::Rectangle<float> plot)
 // Read-out of the selected band.
 void EqPage::paintReadout (juce::Graphics& g, juce::Rectangle<float> plot)
 {
-    const auto selected = state.selectedEqBand;
     if (selected < 0 || selected >= params::eqBands.count || ! processor.isEqBandOn (selected))
         return;
 

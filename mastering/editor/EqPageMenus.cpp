@@ -18,6 +18,8 @@ namespace
 // The first item ids of the band menu's shape, slope and stereo placement
 // sub-menus: one item per text, in order.
 constexpr int shapeItems = 1000, slopeItems = 1100, placementItems = 1200;
+// The range menu's item ids: this plus each range in decibels.
+constexpr int rangeItems = 2000;
 } // namespace
 
 juce::PopupMenu EqPage::buildBandMenu (int band) const
@@ -65,7 +67,7 @@ void EqPage::handleBandMenuResult (int band, int itemId)
     const auto& soloOn = handles.of<params::eqSoloOn>();
     const auto& soloBand = handles.of<params::eqSoloBand>();
     const auto& gain = handles.of<eq::gain>()[b];
-    state.selectedEqBand = band;
+    selected = band;
 
     if (itemId == 9)
     {
@@ -114,7 +116,7 @@ void EqPage::handleBandMenuResult (int band, int itemId)
     }
 
     if (! processor.isEqBandOn (band))
-        state.selectedEqBand = -1;
+        selected = -1;
 
     notifySelectionChanged();
     requestRepaint();
@@ -132,19 +134,23 @@ void EqPage::showBandMenu (int band, juce::Component* parent, juce::Point<int> s
 juce::PopupMenu EqPage::buildRangeMenu() const
 {
     juce::PopupMenu menu;
-    for (const auto value : { 3, 6, 12, 30 })
-        menu.addItem (2000 + value, juce::String (value) + " dB", true, value == state.eqDisplayRangeDb);
+    for (const auto& range : displayRanges)
+        menu.addItem (rangeItems + range.db, rangeText (range.db), true, range.db == rangeDb);
     return menu;
 }
 
 void EqPage::handleRangeMenuResult (int itemId, juce::Button* rangeButton)
 {
-    if (itemId < 2003)
-        return;
-    state.eqDisplayRangeDb = itemId - 2000;
-    if (rangeButton != nullptr)
-        rangeButton->setButtonText (juce::String (state.eqDisplayRangeDb) + " dB");
-    requestRepaint();
+    for (const auto& range : displayRanges)
+    {
+        if (itemId == rangeItems + range.db)
+        {
+            rangeDb = range.db;
+            if (rangeButton != nullptr)
+                rangeButton->setButtonText (rangeText (rangeDb));
+            requestRepaint();
+        }
+    }
 }
 
 void EqPage::showRangeMenu (juce::Component& targetButton)

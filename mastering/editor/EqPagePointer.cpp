@@ -16,33 +16,42 @@ using namespace corvane::display;
 
 void EqPage::selectBand (int band)
 {
-    state.selectedEqBand = band;
+    selected = band;
     write (handles.of<params::eqSoloBand>(), (float) band);
 }
 
-juce::Point<float> EqPage::handlePosition (int index) const
+EqNodeScale EqPage::nodeScale() const noexcept
 {
-    const auto b = state.displayBounds.toFloat();
-    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
-        return {};
-
-    const auto band = juce::jlimit (0, params::eqBands.count - 1, index);
-    const auto x = b.getX() + b.getWidth() * frequencyToNorm (processor.getEqBandFreq (band));
-    const auto gain = typeHasGain (processor.getEqBandType (band)) ? processor.getEqBandGain (band) : 0.0f;
-    const auto range = displayRangeDb();
-    const auto y = b.getY() + b.getHeight() * (range - juce::jlimit (-range, range, gain)) / (2.0f * range);
-    return { x, y };
+    return { displayBounds().toFloat(), displayRangeDb() };
 }
 
+juce::Point<float> EqPage::handleCentre (int index) const
+{
+    const auto band = juce::jlimit (0, params::eqBands.count - 1, index);
+    const auto gain = typeHasGain (processor.getEqBandType (band)) ? processor.getEqBandGain (band) : 0.0f;
+    return nodeScale().pointOf (processor.getEqBandFreq (band), gain);
+}
+
+float EqPage::nodeRadius (int band) const noexcept
+{
+    return band == selected ? 11.0f : (band == pointer().hoveredHandle ? 9.5f : 8.2f);
+}
+
+// The node drawn on top at the point (bands are drawn in order), or else
+// the nearest within 48 pixels, the lower band on a tie.
 int EqPage::handleAt (juce::Point<float> p) const
 {
+    for (int band = params::eqBands.count; --band >= 0;)
+        if (processor.isEqBandOn (band) && isOnDrawnHandle (band, p))
+            return band;
+
     int best = -1;
     float bestDistance = 0.0f;
     for (int band = 0; band < params::eqBands.count; ++band)
     {
         if (! processor.isEqBandOn (band))
             continue;
-        const auto distance = p.getDistanceFrom (handlePosition (band));
+        const auto distance = p.getDistanceFrom (handleCentre (band));
         if (best < 0 || distance < bestDistance)
         {
             best = band;
@@ -52,27 +61,34 @@ int EqPage::handleAt (juce::Point<float> p) const
     return (best >= 0 && bestDistance <= 48.0f) ? best : -1;
 }
 
-void EqPage::grabHandle (int band)
+bool EqPage::isOnDrawnHandle (int band, juce::Point<float> p) const
+{
+    return p.getDistanceFrom (handleCentre (band)) <= nodeRadius (band);
+}
+
+// A node grabbed where it is drawn stays where it is: the knobs follow the
+// band it selected. Grabbed beside it, it moves to the pointer at once.
+void EqPage::grabHandle (int band, bool inPlace)
 {
     selectBand (band);
+    if (inPlace)
+        notifySelectionChanged();
 }
 
 // The node moves in frequency, and in gain where its shape has one.
 bool EqPage::dragHandle (juce::Point<float> p)
 {
-    const auto nx = displayXToNorm (p.x);
-    const auto ny = displayYToNorm (p.y);
-    const auto band = std::min (state.draggedBand, params::eqBands.count - 1);
+    const auto scale = nodeScale();
+    const auto band = std::min (pointer().draggedHandle, params::eqBands.count - 1);
     selectBand (band);
     if (! processor.isEqBandOn (band))
         return false;
     const auto& freq = handles.of<eq::freq>()[(size_t) band];
-    write (freq, freq.declaration.clamp (normToFrequency (nx)));
+    write (freq, freq.declaration.clamp (scale.frequencyAt (p.x)));
     if (typeHasGain (processor.getEqBandType (band)))
     {
-        const auto range = displayRangeDb();
         const auto& gain = handles.of<eq::gain>()[(size_t) band];
-        write (gain, gain.declaration.clamp (range - 2.0f * range * ny));
+        write (gain, gain.declaration.clamp (scale.gainAt (p.y)));
     }
     notifySelectionChanged();
     return true;
@@ -80,7 +96,7 @@ bool EqPage::dragHandle (juce::Point<float> p)
 
 bool EqPage::addBandAt (juce::Point<float> p)
 {
-    if (! state.displayBounds.toFloat().contains (p))
+    if (! displayBounds().toFloat().contains (p))
         return false;
 
     int band = -1;
@@ -92,10 +108,9 @@ bool EqPage::addBandAt (juce::Point<float> p)
 
     const auto b = (size_t) band;
     const auto& gainOf = handles.of<eq::gain>()[b];
+    const auto scale = nodeScale();
     const auto nx = displayXToNorm (p.x);
-    const auto ny = displayYToNorm (p.y);
-    const auto range = displayRangeDb();
-    auto gain = gainOf.declaration.clamp (range - 2.0f * range * ny);
+    auto gain = gainOf.declaration.clamp (scale.gainAt (p.y));
     int type = corvane::bell;
     if (nx <= 0.14f)
     {
@@ -115,7 +130,7 @@ bool EqPage::addBandAt (juce::Point<float> p)
     write (handles.of<eq::type>()[b], (float) type);
     writeDefault (handles.of<eq::slope>()[b]);
     writeDefault (handles.of<eq::stereo>()[b]);
-    write (freq, freq.declaration.clamp (normToFrequency (nx)));
+    write (freq, freq.declaration.clamp (scale.frequencyAt (p.x)));
     write (gainOf, gain);
     writeDefault (handles.of<eq::q>()[b]);
     writeDefault (handles.of<eq::dyn>()[b]);
@@ -123,8 +138,8 @@ bool EqPage::addBandAt (juce::Point<float> p)
     write (handles.of<eq::on>()[b], 1.0f);
 
     selectBand (band);
-    state.draggedBand = band;
-    state.hoveredBand = band;
+    pointer().draggedHandle = band;
+    pointer().hoveredHandle = band;
     notifySelectionChanged();
     return true;
 }
@@ -167,12 +182,12 @@ bool EqPage::press (const juce::MouseEvent& e, juce::Point<float> p)
 void EqPage::wheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     const auto hit = hitTestHandle (e.position);
-    const auto band = hit >= 0 ? hit : state.selectedEqBand;
+    const auto band = hit >= 0 ? hit : selected;
     if (band < 0 || band >= params::eqBands.count || ! processor.isEqBandOn (band))
         return;
 
     selectBand (band);
-    state.hoveredBand = band;
+    pointer().hoveredHandle = band;
 
     const auto type = processor.getEqBandType (band);
     const auto modified = e.mods.isShiftDown() || e.mods.isCtrlDown() || e.mods.isAltDown();

@@ -47,17 +47,17 @@ ImagingPage::Rows ImagingPage::rowsOf (juce::Rectangle<int> displayBounds)
 
 juce::Rectangle<float> ImagingPage::bandStripBounds() const
 {
-    return rowsOf (state.displayBounds).strip;
+    return rowsOf (displayBounds()).strip;
 }
 
 juce::Rectangle<float> ImagingPage::widthPanelBounds() const
 {
-    return rowsOf (state.displayBounds).widthPanel;
+    return rowsOf (displayBounds()).widthPanel;
 }
 
 juce::Rectangle<float> ImagingPage::vectorscopeBounds() const
 {
-    return rowsOf (state.displayBounds).scope;
+    return rowsOf (displayBounds()).scope;
 }
 
 ImagingPage::WidthPanelLayout::WidthPanelLayout (juce::Rectangle<float> panel)
@@ -77,6 +77,131 @@ juce::Rectangle<float> ImagingPage::WidthPanelLayout::column (int band) const
         .reduced (8.0f, 0.0f);
 }
 
+juce::Rectangle<float> ImagingPage::WidthPanelLayout::sliderReach() const noexcept
+{
+    return { row.getX() + 94.0f, knobCentre.y - 10.0f, row.getWidth() - 130.0f, 20.0f };
+}
+
+ImagingPage::StripLayout::StripLayout (juce::Rectangle<float> stripBounds, const std::array<float, params::imageCrossovers.size()>& crossoversHz)
+    : strip (stripBounds)
+    , edges { strip.getX(), frequencyToX (strip, crossoversHz[0]), frequencyToX (strip, crossoversHz[1]), frequencyToX (strip, crossoversHz[2]), strip.getRight() }
+{
+}
+
+// A band's badge stands 8 pixels right of its left edge, its solo box 4 right of the badge.
+juce::Rectangle<float> ImagingPage::StripLayout::badge (int band) const noexcept
+{
+    return { edges[(size_t) band] + 8.0f, strip.getY() + 26.0f, 27.0f, 15.0f };
+}
+
+juce::Rectangle<float> ImagingPage::StripLayout::soloBox (int band) const noexcept
+{
+    const auto b = badge (band);
+    return { b.getRight() + 4.0f, b.getY(), 17.0f, 15.0f };
+}
+
+juce::Rectangle<float> ImagingPage::StripLayout::crossoverTag (int crossover) const noexcept
+{
+    return { edges[(size_t) crossover + 1] - 30.0f, strip.getY() + 3.0f, 60.0f, 14.0f };
+}
+
+ImagingPage::StripLayout::Target ImagingPage::StripLayout::targetAt (juce::Point<float> p) const noexcept
+{
+    constexpr auto bands = params::imageBands.count;
+    constexpr auto lines = (int) params::imageCrossovers.size();
+    // A box is drawn out to the outer edge of its outline's soft pixels.
+    const auto drawn = [] (juce::Rectangle<float> box)
+    { return box.expanded (1.0f); };
+    for (int k = 0; k < bands; ++k)
+        if (drawn (soloBox (k)).contains (p))
+            return { Target::solo, k };
+    for (int k = 0; k < bands; ++k)
+        if (drawn (badge (k)).contains (p))
+            return { Target::band, k };
+    for (int l = 0; l < lines; ++l)
+    {
+        const auto x = edges[(size_t) l + 1];
+        const auto onLine = std::abs (p.x - x) <= 1.0f;
+        const auto onHead = crossoverTag (l).withTop (strip.getY()).contains (p);
+        if (onLine || onHead)
+            return { Target::crossover, l };
+    }
+    for (int k = 0; k < bands; ++k)
+        if (soloReach (k).contains (p))
+            return { Target::solo, k };
+    if (const auto crossover = crossoverAt (p); crossover >= 0)
+        return { Target::crossover, crossover };
+    return { Target::band, bandAt (p) };
+}
+
+int ImagingPage::StripLayout::crossoverAt (juce::Point<float> p) const noexcept
+{
+    for (int l = 0; l < (int) params::imageCrossovers.size(); ++l)
+        if (std::abs (p.x - edges[(size_t) l + 1]) <= 12.0f)
+            return l;
+    return -1;
+}
+
+int ImagingPage::StripLayout::bandAt (juce::Point<float> p) const noexcept
+{
+    return p.x < edges[1] ? 0 : (p.x < edges[2] ? 1 : (p.x < edges[3] ? 2 : 3));
+}
+
+ImagingPage::StripLayout ImagingPage::stripLayout() const
+{
+    std::array<float, params::imageCrossovers.size()> hz;
+    for (size_t l = 0; l < hz.size(); ++l)
+        hz[l] = crossovers[l]->get();
+    return { bandStripBounds(), hz };
+}
+
+KnobRow ImagingPage::knobRow() const
+{
+    // A width knob per band, then the crossovers, the stereoize amount and the trim.
+    const auto& h = handles;
+    constexpr auto width = [] (float v, const KnobSpec&)
+    { return (v > 0.0f ? "+" : "") + juce::String (v, 1); };
+    constexpr auto hertz = [] (float v, const KnobSpec&)
+    { return hertzText (v); };
+    const auto& widths = h.of<params::imageBand::width>();
+    const KnobSpec after[] = { { &h.of<params::imageCross1>(), "X1", " Hz", 0, hertz }, { &h.of<params::imageCross2>(), "X2", " Hz", 0, hertz }, { &h.of<params::imageCross3>(), "X3", " Hz", 0, hertz }, { &h.of<params::imageStereoize>(), "STEREOIZE", "%", 0 }, { &h.of<params::imageTrim>(), "TRIM", " dB", 1 } };
+    static_assert ((size_t) params::imageBands.count + std::size (after) <= (size_t) knobsPerPage);
+    KnobRow row;
+    for (size_t band = 0; band < widths.size(); ++band)
+        row[band] = { &widths[band], "B" + bandNumberText ((int) band) + " WIDTH", "", 1, width };
+    std::copy (std::begin (after), std::end (after), row.begin() + (std::ptrdiff_t) widths.size());
+    return row;
+}
+
+// Any other page ends the imager solo.
+void ImagingPage::switchedTo (bool shown)
+{
+    if (! shown)
+        write (handles.of<params::imageSoloOn>(), 0.0f);
+}
+
+// A switched-off page shows no scope, whose level starts afresh; the
+// crossovers stay in their ranges and at their least distances from each other.
+void ImagingPage::syncFromParameters (bool enabled)
+{
+    if (! enabled)
+        state.heatMapScale = 1.0f;
+    selected = juce::jlimit (0, params::imageBands.count - 1, selected);
+    const auto& [cross1, cross2, cross3] = crossovers;
+    const auto c1 = cross1->inRange();
+    const auto c2 = juce::jlimit (juce::jmax (c1 + crossoverGapsHz[0], cross2->declaration.minimum), cross2->declaration.maximum, cross2->get());
+    const auto c3 = juce::jlimit (juce::jmax (c2 + crossoverGapsHz[1], cross3->declaration.minimum), cross3->declaration.maximum, cross3->get());
+    correct (*cross1, c1, 0.001f);
+    correct (*cross2, c2, 0.001f);
+    correct (*cross3, c3, 0.001f);
+}
+
+juce::String ImagingPage::footerReadout() const
+{
+    return "    BAND " + bandNumberText (selected) + "    WIDTH " + juce::String (processor.getStereoWidthPercent(), 0) + "%"
+           + "    CORR " + juce::String (processor.getCorrelation(), 2);
+}
+
 ImagingPage::Readings ImagingPage::read (const ModuleDisplayState::MeterReadings& meters, bool enabled) const
 {
     const auto soloBand = handles.of<params::imageSoloBand>().get();
@@ -91,21 +216,21 @@ ImagingPage::Readings ImagingPage::read (const ModuleDisplayState::MeterReadings
 
 // The vectorscope reads its samples and keeps what it last showed; the
 // imaging page's other parts change only with their parameters and the pointer.
-void ImagingPage::advance (const PageArea&, bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
+void ImagingPage::advance (bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
 {
     vectorscope.advance (vectorscopeBounds(), read (state.meters, enabled), enabled, changed);
 }
 
 // The plot with the three panels' places left to their opaque fills, and
 // the vectorscope's panel.
-void ImagingPage::paintFrame (juce::Graphics& g, const PageArea& area)
+void ImagingPage::paintFrame (juce::Graphics& g)
 {
-    const auto rows = rowsOf (state.displayBounds);
-    paintPlot (g, area.plot, { coveredInterior (rows.strip, 4.0f), coveredInterior (rows.widthPanel, 4.0f), coveredInterior (rows.scope, 4.0f) });
+    const auto rows = rowsOf (displayBounds());
+    paintPlot (g, area().plot, { coveredInterior (rows.strip, 4.0f), coveredInterior (rows.widthPanel, 4.0f), coveredInterior (rows.scope, 4.0f) });
     Vectorscope::paintPanel (g, rows.scope);
 }
 
-void ImagingPage::paintContent (juce::Graphics& g, const PageArea&, bool enabled)
+void ImagingPage::paintContent (juce::Graphics& g, bool enabled)
 {
     const auto readings = read (state.meters, enabled);
 
@@ -127,16 +252,17 @@ juce::Rectangle<int> ImagingPage::opaquelyCoveredArea() const
 
 bool ImagingPage::isBandHot (int band) const noexcept
 {
-    return band == state.selectedImagerBand || band == state.hoveredImagerBand;
+    return band == selected || band == hovered;
 }
 
 //==============================================================================
 void ImagingPage::paintBandStrip (juce::Graphics& g, const Readings& readings)
 {
-    const auto strip = bandStripBounds();
+    const StripLayout layout (bandStripBounds(), readings.crossovers);
+    const auto& strip = layout.strip;
+    const auto& edges = layout.edges;
     const auto top = strip.getY() + 20.0f;
     const auto bottom = strip.getBottom() - 2.0f;
-    const float edges[] = { strip.getX(), frequencyToX (strip, readings.crossovers[0]), frequencyToX (strip, readings.crossovers[1]), frequencyToX (strip, readings.crossovers[2]), strip.getRight() };
 
     g.setColour (juce::Colour (palette::stripFill));
     g.fillRoundedRectangle (strip, 4.0f);
@@ -158,18 +284,18 @@ void ImagingPage::paintBandStrip (juce::Graphics& g, const Readings& readings)
     }
 
     for (int k = 0; k < params::imageBands.count; ++k)
-        paintBandBadges (g, k, edges[k] + 8.0f, strip.getY() + 26.0f, readings.soloOn && k == readings.soloBand);
+        paintBandBadges (g, layout, k, readings.soloOn && k == readings.soloBand);
     for (int k = 0; k < params::imageBands.count; ++k)
-        paintBandLane (g, k, edges[k], edges[k + 1], top, bottom, readings.widths[(size_t) k]);
+        paintBandLane (g, k, edges[(size_t) k], edges[(size_t) k + 1], top, bottom, readings.widths[(size_t) k]);
     for (int l = 0; l < (int) readings.crossovers.size(); ++l)
-        paintCrossover (g, strip, edges[l + 1], readings.crossovers[(size_t) l], l == crossoverDragged);
+        paintCrossover (g, layout, l, readings.crossovers[(size_t) l], l == crossoverDragged);
 }
 
-void ImagingPage::paintBandBadges (juce::Graphics& g, int k, float x, float y, bool soloed)
+void ImagingPage::paintBandBadges (juce::Graphics& g, const StripLayout& layout, int k, bool soloed)
 {
     const auto colour = bandColour (k);
     const auto hot = isBandHot (k);
-    const juce::Rectangle<float> badge (x, y, 27.0f, 15.0f);
+    const auto badge = layout.badge (k);
     g.setColour (colour.withAlpha (hot ? 0.26f : 0.12f));
     g.fillRoundedRectangle (badge, 7.0f);
     g.setColour (colour.withAlpha (hot ? 0.95f : 0.55f));
@@ -177,7 +303,7 @@ void ImagingPage::paintBandBadges (juce::Graphics& g, int k, float x, float y, b
     g.setFont (font (8.6f, true));
     drawText (g, "B" + bandNumberText (k), badge, juce::Justification::centred);
 
-    const juce::Rectangle<float> solo (badge.getRight() + 4.0f, y, 17.0f, 15.0f);
+    const auto solo = layout.soloBox (k);
     g.setColour (soloed ? colour.withAlpha (0.9f) : juce::Colour (palette::cardFill).withAlpha ((juce::uint8) 0xCC));
     g.fillRoundedRectangle (solo, 7.0f);
     g.setColour (soloed ? colour : colourAt (palette::dimText, 0.48f));
@@ -194,9 +320,9 @@ void ImagingPage::paintBandLane (juce::Graphics& g, int k, float left, float rig
     const auto hot = isBandHot (k);
     const auto h = bottom - top;
     const auto c = top + 0.52f * h;
-    const auto v = c - w / params::imageBand::width.field.maximum * 0.4f * h;
+    const auto v = laneWidthY (c, h, w);
 
-    g.setColour (colour.withAlpha (k == state.selectedImagerBand ? 0.15f : (k == state.hoveredImagerBand ? 0.11f : 0.06f)));
+    g.setColour (colour.withAlpha (k == selected ? 0.15f : (k == hovered ? 0.11f : 0.06f)));
     g.fillRect (juce::Rectangle<float> (left, top, right - left, h));
     g.setColour (colourAt (palette::outline, hot ? 0.44f : 0.26f));
     g.drawLine (left, c, right, c, hot ? 1.4f : 1.0f);
@@ -238,14 +364,16 @@ void ImagingPage::paintBandLane (juce::Graphics& g, int k, float left, float rig
     drawText (g, (w > 0.05f ? "+" : "") + plainNumber (w), tag, juce::Justification::centred);
 }
 
-void ImagingPage::paintCrossover (juce::Graphics& g, juce::Rectangle<float> strip, float x, float frequencyHz, bool hot)
+void ImagingPage::paintCrossover (juce::Graphics& g, const StripLayout& layout, int crossover, float frequencyHz, bool hot)
 {
+    const auto& strip = layout.strip;
+    const auto x = layout.edges[(size_t) crossover + 1];
     g.setColour (colourAt (palette::text, hot ? 1.0f : 0.9f));
     g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), strip.getY(), 1.0f, strip.getHeight()));
     juce::Path arrow;
     arrow.addTriangle (x - 6.0f, strip.getY(), x + 6.0f, strip.getY(), x, strip.getY() + 9.0f);
     g.fillPath (arrow);
-    const juce::Rectangle<float> tag (x - 30.0f, strip.getY() + 3.0f, 60.0f, 14.0f);
+    const auto tag = layout.crossoverTag (crossover);
     g.setColour (juce::Colour (palette::stripFill).withAlpha ((juce::uint8) 0xE0));
     g.fillRoundedRectangle (tag.reduced (1.0f), 3.0f);
     g.setColour (colourAt (palette::text, hot ? 1.0f : 0.88f));
@@ -259,7 +387,7 @@ void ImagingPage::paintWidthPanel (juce::Graphics& g, const Readings& readings)
     // The panel changes only with the widths, the stereoize amount and the band
     // selected or hovered; it lies on the plot's colour.
     const auto panel = widthPanelBounds();
-    const WidthPanelKey key { readings.widths, readings.stereoize, state.selectedImagerBand, state.hoveredImagerBand };
+    const WidthPanelKey key { readings.widths, readings.stereoize, selected, hovered };
     keptCanvas.paint (g, widthPanel, panel.getSmallestIntegerContainer().expanded (2), juce::Colour (palette::plotFill), key, [&] (juce::Graphics& layer)
                       { drawWidthPanel (layer, panel, readings); });
 }
@@ -289,16 +417,16 @@ void ImagingPage::drawWidthPanel (juce::Graphics& g, juce::Rectangle<float> pane
 void ImagingPage::paintWidthCard (juce::Graphics& g, int k, juce::Rectangle<float> column, float w)
 {
     const auto colour = bandColour (k);
-    const auto selected = k == state.selectedImagerBand;
-    const auto hovered = k == state.hoveredImagerBand;
+    const auto isSelected = k == selected;
+    const auto isHovered = k == hovered;
     const auto hot = isBandHot (k);
     const auto card = column.reduced (4.0f, 0.0f);
     const auto cx = column.getCentreX();
 
     g.setColour (colourAt (palette::cardFill, hot ? 0.56f : 0.28f));
     g.fillRoundedRectangle (card, 8.0f);
-    g.setColour (selected ? colour.withAlpha (0.7f) : (hovered ? colour.withAlpha (0.45f) : colourAt (palette::outline, 0.24f)));
-    g.drawRoundedRectangle (card, 8.0f, selected ? 1.1f : 0.7f);
+    g.setColour (isSelected ? colour.withAlpha (0.7f) : (isHovered ? colour.withAlpha (0.45f) : colourAt (palette::outline, 0.24f)));
+    g.drawRoundedRectangle (card, 8.0f, isSelected ? 1.1f : 0.7f);
 
     const juce::Rectangle<float> badge (cx - 14.0f, column.getY() + 8.0f, 28.0f, 15.0f);
     g.setColour (colour.withAlpha (0.18f));
@@ -312,7 +440,7 @@ void ImagingPage::paintWidthCard (juce::Graphics& g, int k, juce::Rectangle<floa
     const auto t1 = column.getBottom() - 56.0f;
     const auto half = std::max (1.0f, t1 - t0) / 2.0f;
     const auto mid = t0 + half;
-    const auto v = mid - w / params::imageBand::width.field.maximum * half;
+    const auto v = cardWidthY (mid, half, w);
     g.setColour (colourAt (palette::frame, hot ? 0.62f : 0.38f));
     g.drawLine (cx, t0, cx, t1, hot ? 1.8f : 1.2f);
     g.setColour (colourAt (palette::dimText, 0.26f));
@@ -344,7 +472,7 @@ void ImagingPage::paintStereoizeRow (juce::Graphics& g, const WidthPanelLayout& 
 {
     const auto row = layout.row;
     const auto s = rangeFraction (params::imageStereoize, stereoize);
-    const auto on = stereoize > 0.1f;
+    const auto on = isStereoizeOn (stereoize);
     const auto cy = layout.knobCentre.y;
     const auto x0 = row.getX() + 100.0f;
     const auto x1 = row.getRight() - 42.0f;

@@ -14,68 +14,31 @@ namespace params = corvane::params;
 
 using namespace corvane::display;
 
-// The strip's left edge and its crossovers' places, and what of the strip lies under a point.
-struct ImagingPage::StripHits
-{
-    StripHits (const ImagingPage& page, juce::Rectangle<float> strip)
-        : xs { strip.getX(), frequencyToX (strip, page.crossovers[0]->get()), frequencyToX (strip, page.crossovers[1]->get()), frequencyToX (strip, page.crossovers[2]->get()) }
-    {
-    }
-
-    // The first crossover within 12 pixels across; -1 for none.
-    int crossoverAt (juce::Point<float> p) const
-    {
-        for (int l = 0; l < (int) params::imageCrossovers.size(); ++l)
-            if (std::abs (p.x - xs[(size_t) l + 1]) <= 12.0f)
-                return l;
-        return -1;
-    }
-
-    int bandAt (juce::Point<float> p) const { return p.x < xs[1] ? 0 : (p.x < xs[2] ? 1 : (p.x < xs[3] ? 2 : 3)); }
-
-    const std::array<float, params::imageCrossovers.size() + 1> xs;
-};
-
-namespace
-{
-// A band's width column takes the pointer a little beyond its card.
-juce::Rectangle<float> columnReach (juce::Rectangle<float> column)
-{
-    return column.expanded (4.0f, 2.0f);
-}
-
-// The stereoize slider takes the pointer a little beyond its track.
-juce::Rectangle<float> sliderReach (juce::Rectangle<float> row, juce::Point<float> knobCentre)
-{
-    return { row.getX() + 94.0f, knobCentre.y - 10.0f, row.getWidth() - 130.0f, 20.0f };
-}
-} // namespace
-
 // The cursor and the hovered band over the band strip and the width panel.
-bool ImagingPage::hover (const juce::MouseEvent& e, juce::Point<float> p, const ModuleDisplayState& before)
+bool ImagingPage::hover (const juce::MouseEvent& e, juce::Point<float> p, int litBefore)
 {
     const auto strip = bandStripBounds();
     const auto panel = widthPanelBounds();
     if (strip.contains (p))
     {
-        const StripHits hits (*this, strip);
-        if (hits.crossoverAt (p) >= 0)
+        const auto target = stripLayout().targetAt (p);
+        if (target.kind == StripLayout::Target::crossover)
         {
             setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
         }
         else
         {
-            state.hoveredImagerBand = hits.bandAt (p);
+            hovered = target.kind == StripLayout::Target::band ? target.index : stripLayout().bandAt (p);
             setCursor (e, juce::MouseCursor::UpDownResizeCursor);
         }
-        if (state.hoveredImagerBand != before.hoveredImagerBand)
+        if (hovered != litBefore)
             requestRepaint();
         return true;
     }
     if (panel.contains (p))
     {
         const WidthPanelLayout layout (panel);
-        if (p.getDistanceFrom (layout.knobCentre) < 12.0f || sliderReach (layout.row, layout.knobCentre).contains (p))
+        if (p.getDistanceFrom (layout.knobCentre) < 12.0f || layout.sliderReach().contains (p))
         {
             setCursor (e, juce::MouseCursor::PointingHandCursor);
         }
@@ -83,15 +46,15 @@ bool ImagingPage::hover (const juce::MouseEvent& e, juce::Point<float> p, const 
         {
             auto cursor = juce::MouseCursor::NormalCursor;
             for (int k = 0; k < params::imageBands.count; ++k)
-                if (columnReach (layout.column (k)).contains (p))
+                if (layout.columnReach (k).contains (p))
                 {
-                    state.hoveredImagerBand = k;
+                    hovered = k;
                     cursor = juce::MouseCursor::UpDownResizeCursor;
                     break;
                 }
             setCursor (e, cursor);
         }
-        if (state.hoveredImagerBand != before.hoveredImagerBand)
+        if (hovered != litBefore)
             requestRepaint();
         return true;
     }
@@ -117,55 +80,49 @@ void ImagingPage::startWidthDrag (int band, bool fromStrip, bool single, juce::P
 }
 
 // The band strip: solo badges, crossover handles, and the bands' widths.
-void ImagingPage::pressOnBandStrip (juce::Point<float> p, juce::Rectangle<float> strip, bool single)
+void ImagingPage::pressOnBandStrip (juce::Point<float> p, bool single)
 {
-    const StripHits hits (*this, strip);
-    const auto& soloOn = handles.of<params::imageSoloOn>();
-    const auto& soloBand = handles.of<params::imageSoloBand>();
-    bool handled = false;
-    for (int k = 0; k < params::imageBands.count && ! handled; ++k)
+    const auto target = stripLayout().targetAt (p);
+    const auto k = target.index;
+    if (target.kind == StripLayout::Target::crossover)
     {
-        if (juce::Rectangle<float> (hits.xs[(size_t) k] + 33.0f, strip.getY() + 20.0f, 29.0f, 27.0f).contains (p))
-        {
-            const auto wasSoloed = soloOn.get() && soloBand.get() == k;
-            state.selectedImagerBand = k;
-            write (soloBand, (float) k);
-            write (soloOn, wasSoloed ? 0.0f : 1.0f);
-            handled = true;
-        }
+        crossoverDragged = k;
+        dragStartPos = p;
+        dragStartValue = crossovers[(size_t) k]->get();
+        return;
     }
 
-    if (! handled)
+    if (target.kind == StripLayout::Target::solo)
     {
-        const auto crossover = hits.crossoverAt (p);
-        if (crossover >= 0)
-        {
-            crossoverDragged = crossover;
-            dragStartPos = p;
-            dragStartValue = crossovers[(size_t) crossover]->get();
-            return;
-        }
-        const auto band = hits.bandAt (p);
-        state.selectedImagerBand = band;
-        state.hoveredImagerBand = band;
-        startWidthDrag (band, true, single, p);
+        const auto& soloOn = handles.of<params::imageSoloOn>();
+        const auto& soloBand = handles.of<params::imageSoloBand>();
+        const auto wasSoloed = soloOn.get() && soloBand.get() == k;
+        selected = k;
+        write (soloBand, (float) k);
+        write (soloOn, wasSoloed ? 0.0f : 1.0f);
     }
-
+    else
+    {
+        selected = k;
+        hovered = k;
+        startWidthDrag (k, true, single, p);
+    }
     requestRepaint();
 }
 
-// The width panel: the stereoize switch and slider, and the four width columns.
+// The width panel: the stereoize switch, which turns off while it is drawn
+// on and on while it is drawn off, its slider, and the four width columns.
 bool ImagingPage::pressOnWidthPanel (juce::Point<float> p, juce::Rectangle<float> panel, bool single)
 {
     const WidthPanelLayout layout (panel);
     const auto& stereoize = handles.of<params::imageStereoize>();
     if (p.getDistanceFrom (layout.knobCentre) <= 12.0f)
     {
-        write (stereoize, stereoize.get() > 0.5f ? 0.0f : 50.0f);
+        write (stereoize, isStereoizeOn (stereoize.get()) ? 0.0f : 50.0f);
         requestRepaint();
         return true;
     }
-    if (sliderReach (layout.row, layout.knobCentre).contains (p))
+    if (layout.sliderReach().contains (p))
     {
         draggingStereoize = true;
         dragStartPos = p;
@@ -175,10 +132,10 @@ bool ImagingPage::pressOnWidthPanel (juce::Point<float> p, juce::Rectangle<float
     }
     for (int k = 0; k < params::imageBands.count; ++k)
     {
-        if (columnReach (layout.column (k)).contains (p))
+        if (layout.columnReach (k).contains (p))
         {
-            state.selectedImagerBand = k;
-            state.hoveredImagerBand = k;
+            selected = k;
+            hovered = k;
             startWidthDrag (k, false, single, p);
             requestRepaint();
             return true;
@@ -194,10 +151,9 @@ bool ImagingPage::press (const juce::MouseEvent& e, juce::Point<float> p)
         return true;
 
     const auto single = e.getNumberOfClicks() < 2;
-    const auto strip = bandStripBounds();
-    if (strip.contains (p))
+    if (bandStripBounds().contains (p))
     {
-        pressOnBandStrip (p, strip, single);
+        pressOnBandStrip (p, single);
         return true;
     }
 
@@ -218,15 +174,14 @@ bool ImagingPage::drag (const juce::MouseEvent&, juce::Point<float> p, float fin
         const auto s = widthDragFromStrip ? 0.48f : 0.55f;
         const auto& width = handles.of<params::imageBand::width>()[(size_t) k];
         write (width, width.declaration.clamp (dragStartValue - s * (p.y - dragStartPos.y) * fine));
-        state.selectedImagerBand = k;
-        state.hoveredImagerBand = k;
+        selected = k;
+        hovered = k;
     }
     else if (crossoverDragged >= 0)
     {
-        // The crossover moves across the strip's frequency scale at half speed.
-        const auto w = std::max ((float) state.displayBounds.getWidth() - 28.0f, 0.0f);
-        const auto t = std::log (juce::jlimit (20.0f, 20000.0f, dragStartValue) / 20.0f) / std::log (1000.0f)
-                       + (p.x - dragStartPos.x) / std::max (1.9f * w, 1.0f) * fine;
+        // The crossover moves across the strip's frequency scale at about half the pointer's speed.
+        const auto w = bandStripBounds().getWidth();
+        const auto t = frequencyToNorm (dragStartValue) + (p.x - dragStartPos.x) / std::max (1.9f * w, 1.0f) * fine;
         const auto f = normToFrequency (t);
         // Each crossover stays in its range and its least distance from the next.
         const auto& [cross1, cross2, cross3] = crossovers;
@@ -255,7 +210,7 @@ bool ImagingPage::drag (const juce::MouseEvent&, juce::Point<float> p, float fin
     return true;
 }
 
-void ImagingPage::cancelDrags() noexcept
+void ImagingPage::cancelPageDrags() noexcept
 {
     crossoverDragged = -1;
     widthBandDragged = -1;

@@ -71,72 +71,131 @@ LimiterPage::LimiterPage (PageContext context, int page)
 {
 }
 
-namespace
+KnobRow LimiterPage::knobRow() const
 {
-juce::Rectangle<float> limiterInner (juce::Rectangle<int> displayBounds)
+    const auto& h = handles;
+    constexpr auto styleName = [] (float v, const KnobSpec&)
+    { return limiterStyleName (v); };
+    constexpr auto lookahead = [] (float v, const KnobSpec&)
+    { return formatLookahead (v); };
+    constexpr auto time = [] (float v, const KnobSpec&)
+    { return formatLimiterTime (v); };
+    return { { { &h.of<params::limiterStyle>(), "STYLE", "", 0, styleName },
+               { &h.of<params::limiterLookahead>(), "LOOKAHEAD", " ms", 3, lookahead },
+               { &h.of<params::limiterAttack>(), "ATTACK", "", 0, time },
+               { &h.of<params::limiterRelease>(), "RELEASE", "", 0, time },
+               { &h.of<params::limiterLinkTransients>(), "TRANSIENTS", "%", 0 },
+               { &h.of<params::limiterLinkRelease>(), "REL LINK", "%", 0 },
+               { &h.of<params::ceiling>(), "CEILING", " dB", 1 },
+               { &h.of<params::output>(), "OUTPUT", " dB", 1 } } };
+}
+
+void LimiterPage::syncFromParameters (bool)
+{
+    keepOnStep (handles.of<params::limiterStyle>());
+}
+
+juce::String LimiterPage::footerReadout() const
+{
+    return "    LIM GR " + formatDb (processor.getLimiterGainReductionDb());
+}
+
+LimiterPage::Layout::Layout (juce::Rectangle<int> displayBounds)
 {
     auto inner = displayBounds.toFloat().reduced (22.0f, 16.0f);
     inner.removeFromTop (38.0f);
     inner.removeFromBottom (14.0f);
-    return inner;
-}
-}
-
-juce::Rectangle<float> LimiterPage::gainBounds() const
-{
-    return limiterInner (state.displayBounds).removeFromLeft (164.0f).reduced (4.0f, 0.0f);
-}
-
-juce::Rectangle<float> LimiterPage::ceilingBounds() const
-{
-    auto inner = limiterInner (state.displayBounds);
-    inner.removeFromLeft (176.0f);
-    inner.removeFromRight (284.0f);
-    return inner.reduced (4.0f, 0.0f);
+    auto left = inner, middle = inner, right = inner;
+    gain = left.removeFromLeft (164.0f).reduced (4.0f, 0.0f);
+    middle.removeFromLeft (176.0f);
+    middle.removeFromRight (284.0f);
+    ceiling = middle.reduced (4.0f, 0.0f);
+    output = right.removeFromRight (272.0f);
+    fader.track = gain.reduced (18.0f);
+    ceilingLine.box = ceiling.reduced (12.0f, 10.0f);
 }
 
-juce::Rectangle<float> LimiterPage::outputBounds() const
+// The thumb centred on the gain's place on the track.
+juce::Rectangle<float> LimiterPage::Layout::thumb (float gainDb) const noexcept
 {
-    return limiterInner (state.displayBounds).removeFromRight (272.0f);
+    return { gain.getX() + 16.0f, fader.yOf (gainDb) - 13.0f, gain.getWidth() - 32.0f, 26.0f };
 }
 
-float LimiterPage::ceilingDepth (float ceilingDb) noexcept
+// The tag at the right end of the ceiling line.
+juce::Rectangle<float> LimiterPage::Layout::tag (float ceilingDb) const noexcept
 {
-    constexpr auto& ceiling = params::ceiling;
-    return (ceiling.maximum - ceilingDb) / (ceiling.maximum - ceiling.minimum);
+    const auto& m = ceilingLine.box;
+    return { m.getRight() - 84.0f, ceilingLine.yOf (ceilingDb) - 11.0f, 72.0f, 22.0f };
 }
 
-juce::Point<float> LimiterPage::handlePosition (int index) const
+// The gain, ceiling and reduction read-outs in a row across the middle of the line's box.
+juce::Rectangle<float> LimiterPage::Layout::readoutBox (int index) const noexcept
 {
-    const auto b = state.displayBounds.toFloat();
-    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f || index != 1)
-        return {};
-    const auto c = ceilingBounds();
-    const auto ceiling = handles.of<params::ceiling>().inRange();
-    return { c.getX() + c.getWidth() - 10.0f, c.getY() + c.getHeight() * ceilingDepth (ceiling) };
+    auto a = ceilingLine.box;
+    a.removeFromTop (22.0f);
+    a.removeFromBottom (30.0f);
+    a = a.reduced (46.0f, 0.0f);
+    const auto boxWidth = (a.getWidth() - 28.0f) / 3.0f;
+    return { a.getX() + (float) index * (boxWidth + 14.0f), a.getCentreY() - 32.0f, boxWidth, 64.0f };
+}
+
+// The fader takes the pointer anywhere in its column and a little around it.
+bool LimiterPage::Layout::reachesFader (juce::Point<float> p) const noexcept
+{
+    return gain.expanded (16.0f, 8.0f).contains (p);
+}
+
+// The ceiling line takes the pointer within 18 pixels above and below it, in its panel.
+bool LimiterPage::Layout::reachesCeiling (juce::Point<float> p, float ceilingDb) const noexcept
+{
+    return ceiling.expanded (4.0f, 6.0f).contains (p) && std::abs (p.y - ceilingLine.yOf (ceilingDb)) <= 18.0f;
+}
+
+// On the line (the pixels it is drawn on and the one to either side) or its tag.
+bool LimiterPage::Layout::isOnCeiling (juce::Point<float> p, float ceilingDb) const noexcept
+{
+    const auto& m = ceilingLine.box;
+    const auto lineRow = (float) juce::roundToInt (ceilingLine.yOf (ceilingDb));
+    const auto onLine = p.x >= m.getX() && p.x < m.getRight() && p.y >= lineRow - 1.0f && p.y < lineRow + 2.0f;
+    return onLine || tag (ceilingDb).contains (p);
 }
 
 int LimiterPage::handleAt (juce::Point<float> p) const
 {
-    if (gainBounds().expanded (16.0f, 8.0f).contains (p))
-        return 0;
-    if (ceilingBounds().expanded (4.0f, 6.0f).contains (p)
-        && std::abs (p.y - handlePosition (1).y) <= 18.0f)
-        return 1;
+    const Layout l (displayBounds());
+    if (l.reachesFader (p))
+        return gainHandle;
+    if (l.reachesCeiling (p, handles.of<params::ceiling>().inRange()))
+        return ceilingHandle;
     return -1;
 }
 
+juce::Point<float> LimiterPage::handleCentre (int handle) const
+{
+    const Layout l (displayBounds());
+    if (handle == gainHandle)
+        return l.thumb (handles.of<params::limiterGain>().inRange()).getCentre();
+    const auto ceiling = handles.of<params::ceiling>().inRange();
+    return { l.tag (ceiling).getCentreX(), l.ceilingLine.yOf (ceiling) };
+}
+
+bool LimiterPage::isOnDrawnHandle (int handle, juce::Point<float> p) const
+{
+    const Layout l (displayBounds());
+    if (handle == gainHandle)
+        return l.thumb (handles.of<params::limiterGain>().inRange()).contains (p);
+    return l.isOnCeiling (p, handles.of<params::ceiling>().inRange());
+}
+
+// The fader's value follows the pointer along its track, the ceiling's
+// along the box its line is drawn in.
 bool LimiterPage::dragHandle (juce::Point<float> p)
 {
-    const auto column = gainBounds();
-    const auto t = juce::jlimit (0.0f, 1.0f, (p.y - column.getY()) / std::max (column.getHeight(), 1.0f));
-    // The fader and the ceiling panel span their parameters' ranges, the top at the maximum.
-    const auto& gain = handles.of<params::limiterGain>();
-    const auto& ceiling = handles.of<params::ceiling>();
-    if (state.draggedBand == 0)
-        write (gain, juce::jmap (1.0f - t, gain.declaration.minimum, gain.declaration.maximum));
-    else if (state.draggedBand == 1)
-        write (ceiling, juce::jmap (t, ceiling.declaration.maximum, ceiling.declaration.minimum));
+    const Layout l (displayBounds());
+    if (pointer().draggedHandle == gainHandle)
+        write (handles.of<params::limiterGain>(), l.fader.gainAt (p.y));
+    else if (pointer().draggedHandle == ceilingHandle)
+        write (handles.of<params::ceiling>(), l.ceilingLine.ceilingAt (p.y));
     return true;
 }
 
@@ -222,28 +281,6 @@ struct LimiterPage::OutputLayout
 
 namespace
 {
-// The rows of the ceiling panel's scale and the boxes of its three read-outs.
-struct CeilingLayout
-{
-    explicit CeilingLayout (juce::Rectangle<float> panel)
-        : c (panel)
-        , m (panel.reduced (12.0f, 10.0f))
-    {
-        auto a = m;
-        a.removeFromTop (22.0f);
-        a.removeFromBottom (30.0f);
-        a = a.reduced (46.0f, 0.0f);
-        boxWidth = (a.getWidth() - 28.0f) / 3.0f;
-        boxesX = a.getX();
-        boxesY = a.getCentreY() - 32.0f;
-    }
-
-    juce::Rectangle<float> box (int index) const noexcept { return { boxesX + (float) index * (boxWidth + 14.0f), boxesY, boxWidth, 64.0f }; }
-
-    juce::Rectangle<float> c, m;
-    float boxWidth = 0.0f, boxesX = 0.0f, boxesY = 0.0f;
-};
-
 // Adds the part's pixels to the changed areas when what it shows differs between two frames.
 template <typename Shown>
 void addIfChanged (juce::RectangleList<int>& changed, juce::Rectangle<float> part, const Shown& now, const Shown& then)
@@ -265,11 +302,12 @@ juce::Rectangle<float> segmentSpan (int first, int last, Segment&& segment)
 // Each part of the page moves only with what it shows: the output meter
 // with its lit segments and RMS line, the reduction meter with its lit
 // segments and over lamp, and every read-out with its text.
-void LimiterPage::advance (const PageArea&, bool enabled, const ModuleDisplayState::MeterReadings& before, juce::RectangleList<int>& changed)
+void LimiterPage::advance (bool enabled, const ModuleDisplayState::MeterReadings& before, juce::RectangleList<int>& changed)
 {
     const auto now = read (state.meters, enabled);
     const auto then = read (before, enabled);
-    const OutputLayout layout (outputBounds());
+    const Layout page (displayBounds());
+    const OutputLayout layout (page.output);
 
     const auto litNow = OutputLayout::litOutputSegments (now.outPeak), litThen = OutputLayout::litOutputSegments (then.outPeak);
     if (litNow != litThen)
@@ -296,27 +334,25 @@ void LimiterPage::advance (const PageArea&, bool enabled, const ModuleDisplaySta
     addIfChanged (changed, layout.detail, layout.detailText (now), layout.detailText (then));
 
     // The reduction read-out's area runs on to the ceiling panel's edge, past the ceiling tag.
-    const CeilingLayout ceiling (ceilingBounds());
-    const auto box = ceiling.box (2);
-    addIfChanged (changed, box.withRight (ceiling.c.getRight()), now.grText, then.grText);
+    addIfChanged (changed, page.readoutBox (2).withRight (page.ceiling.getRight()), now.grText, then.grText);
 }
 
 // What changes only with the page's area: the panels, the meters' wells and
 // the scales of the ceiling panel and the output meters.
-void LimiterPage::paintFrame (juce::Graphics& g, const PageArea&)
+void LimiterPage::paintFrame (juce::Graphics& g)
 {
-    const auto gb = gainBounds();
+    const Layout page (displayBounds());
+    const auto gb = page.gain;
     g.setColour (juce::Colour (palette::limiterPanel));
     g.fillRoundedRectangle (gb, 8.0f);
     g.setColour (colourAt (palette::outline, 0.76f));
     g.drawRoundedRectangle (gb, 8.0f, 1.0f);
 
-    const CeilingLayout ceiling (ceilingBounds());
-    fillPanel (g, ceiling.c);
+    fillPanel (g, page.ceiling);
     {
-        const auto m = ceiling.m;
+        const auto m = page.ceilingLine.box;
         juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (ceiling.c.toNearestInt());
+        g.reduceClipRegion (page.ceiling.toNearestInt());
 
         g.setFont (font (9.0f, true));
         for (const auto v : { 0, -3, -6, -9, -12, -18 })
@@ -336,7 +372,7 @@ void LimiterPage::paintFrame (juce::Graphics& g, const PageArea&)
         }
     }
 
-    const OutputLayout layout (outputBounds());
+    const OutputLayout layout (page.output);
     fillPanel (g, layout.o);
     g.setColour (juce::Colour (palette::meterWell));
     g.fillRoundedRectangle (layout.L, 4.0f);
@@ -353,9 +389,10 @@ void LimiterPage::paintFrame (juce::Graphics& g, const PageArea&)
     }
 }
 
-void LimiterPage::paintContent (juce::Graphics& g, const PageArea& area, bool enabled)
+void LimiterPage::paintContent (juce::Graphics& g, bool enabled)
 {
-    const auto plot = area.plot;
+    const auto plot = area().plot;
+    const Layout page (displayBounds());
     const auto readings = read (state.meters, enabled);
 
     // Header.
@@ -371,12 +408,12 @@ void LimiterPage::paintContent (juce::Graphics& g, const PageArea& area, bool en
         drawText (g, "TRUE-PEAK STYLE LIMITING  |  LOOKAHEAD  |  PROGRAMME RELEASE  |  CHANNEL LINKING", header, juce::Justification::centredLeft);
     }
 
-    if (reaches (g, gainBounds()))
-        paintGainFader (g, readings);
-    if (reaches (g, ceilingBounds()))
-        paintCeilingPanel (g, readings);
-    if (reaches (g, outputBounds()))
-        paintOutputPanel (g, readings);
+    if (reaches (g, page.gain))
+        paintGainFader (g, page, readings);
+    if (reaches (g, page.ceiling))
+        paintCeilingPanel (g, page, readings);
+    if (reaches (g, page.output))
+        paintOutputPanel (g, page, readings);
 
     // Style line.
     const auto row = plot.withTrimmedTop (plot.getHeight() - 22.0f).reduced (10.0f, 2.0f);
@@ -388,12 +425,11 @@ void LimiterPage::paintContent (juce::Graphics& g, const PageArea& area, bool en
     }
 }
 
-// The fader spans the gain's range, from 0 dB at the bottom.
-void LimiterPage::paintGainFader (juce::Graphics& g, const Readings& readings)
+// The fader spans the gain's range up its track, from 0 dB at the bottom.
+void LimiterPage::paintGainFader (juce::Graphics& g, const Layout& page, const Readings& readings)
 {
-    static_assert (params::limiterGain.minimum == 0.0f);
-    const auto gb = gainBounds();
-    const auto f = gb.reduced (18.0f);
+    const auto gb = page.gain;
+    const auto f = page.fader.track;
     const auto cx = f.getCentreX();
 
     const juce::Rectangle<float> track (cx - 13.0f, f.getY(), 26.0f, f.getHeight());
@@ -407,22 +443,23 @@ void LimiterPage::paintGainFader (juce::Graphics& g, const Readings& readings)
     g.setFont (font (9.0f, true));
     for (const auto v : { 0, 6, 12, 18, 24, 30 })
     {
-        const auto y = f.getBottom() + (f.getY() - f.getBottom()) * (float) v / params::limiterGain.maximum;
+        const auto y = page.fader.yOf ((float) v);
         g.setColour (colourAt (palette::dimText, v == 0 ? 0.72f : 0.42f));
         g.drawLine (cx - 10.0f, y, cx + 10.0f, y, 1.0f);
         drawText (g, juce::String (v), juce::Rectangle<float> (f.getX(), y - 7.0f, 22.0f, 14.0f), juce::Justification::centredLeft);
     }
 
-    const auto ty = f.getBottom() + (f.getY() - f.getBottom()) * readings.gain / params::limiterGain.maximum;
+    const auto ty = page.fader.yOf (readings.gain);
     g.setColour (colourAt (palette::accent, 0.88f));
     g.fillRoundedRectangle (juce::Rectangle<float> (f.getX() + 0.38f * f.getWidth(), ty, 0.24f * f.getWidth(), f.getBottom() - ty), 4.0f);
 
-    const juce::Rectangle<float> thumb (gb.getX() + 16.0f, ty - 13.0f, gb.getWidth() - 32.0f, 26.0f);
+    const auto thumb = page.thumb (readings.gain);
     g.setColour (juce::Colour (palette::faderThumb));
     g.fillRoundedRectangle (thumb, 6.0f);
-    const auto thumbHot = state.draggedBand == 0 || state.hoveredBand == 0;
+    const auto dragged = pointer().draggedHandle == gainHandle;
+    const auto thumbHot = dragged || pointer().hoveredHandle == gainHandle;
     g.setColour (juce::Colour (thumbHot ? palette::text : palette::frame));
-    g.drawRoundedRectangle (thumb, 6.0f, state.draggedBand == 0 ? 1.8f : 1.0f);
+    g.drawRoundedRectangle (thumb, 6.0f, dragged ? 1.8f : 1.0f);
     g.setColour (juce::Colour (palette::text));
     g.setFont (font (12.0f, true));
     drawText (g, readings.gainText, thumb, juce::Justification::centred);
@@ -432,31 +469,30 @@ void LimiterPage::paintGainFader (juce::Graphics& g, const Readings& readings)
     drawText (g, "GAIN", gb.withTrimmedTop (gb.getHeight() - 22.0f), juce::Justification::centred);
 }
 
-void LimiterPage::paintCeilingPanel (juce::Graphics& g, const Readings& readings)
+void LimiterPage::paintCeilingPanel (juce::Graphics& g, const Layout& page, const Readings& readings)
 {
-    const CeilingLayout layout (ceilingBounds());
-    const auto m = layout.m;
+    const auto m = page.ceilingLine.box;
 
     juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (layout.c.toNearestInt());
+    g.reduceClipRegion (page.ceiling.toNearestInt());
 
     const juce::String texts[] = { readings.gainText + " dB", fixedNumber (readings.ceiling, 1) + " dB", readings.grText + " dB" };
     const char* const labels[] = { "GAIN", "CEILING", "GR" };
     const juce::uint32 colours[] = { palette::text, palette::ceilingText, palette::reductionText };
     for (int box = 0; box < 3; ++box)
-        if (reaches (g, layout.box (box)))
-            drawReadoutBox (g, layout.box (box), labels[box], texts[box], juce::Colour (colours[box]));
+        if (reaches (g, page.readoutBox (box)))
+            drawReadoutBox (g, page.readoutBox (box), labels[box], texts[box], juce::Colour (colours[box]));
 
-    const auto y = m.getY() + m.getHeight() * ceilingDepth (readings.ceiling);
+    const auto y = page.ceilingLine.yOf (readings.ceiling);
     g.setColour (juce::Colour (palette::ceilingLine));
     g.fillRect (juce::Rectangle<float> (m.getX(), (float) juce::roundToInt (y), m.getWidth(), 1.0f));
 
-    const juce::Rectangle<float> tag (m.getRight() - 84.0f, y - 11.0f, 72.0f, 22.0f);
+    const auto tag = page.tag (readings.ceiling);
     if (! reaches (g, tag))
         return;
     g.setColour (colourAt (palette::ceilingTag, 0.94f));
     g.fillRoundedRectangle (tag, 5.0f);
-    const auto tagHot = state.hoveredBand == 1 || state.draggedBand == 1;
+    const auto tagHot = pointer().hoveredHandle == ceilingHandle || pointer().draggedHandle == ceilingHandle;
     g.setColour (juce::Colour (tagHot ? palette::text : palette::ceilingLine));
     g.drawRoundedRectangle (tag, 5.0f, tagHot ? 1.5f : 1.0f);
     g.setColour (juce::Colour (palette::text));
@@ -466,9 +502,9 @@ void LimiterPage::paintCeilingPanel (juce::Graphics& g, const Readings& readings
 
 // Each segment, line and read-out is drawn only where the repaint reaches
 // it, each shape with the clip narrowed to it.
-void LimiterPage::paintOutputPanel (juce::Graphics& g, const Readings& readings)
+void LimiterPage::paintOutputPanel (juce::Graphics& g, const Layout& page, const Readings& readings)
 {
-    const OutputLayout layout (outputBounds());
+    const OutputLayout layout (page.output);
     const auto& L = layout.L;
 
     if (reaches (g, L.expanded (5.0f, 0.0f)))

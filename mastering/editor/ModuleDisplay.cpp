@@ -27,10 +27,14 @@ const PageStyle& ModuleDisplay::styleOf (int page) noexcept
     return *styles[juce::isPositiveAndBelow (page, Page::count) ? (size_t) page : (size_t) Page::count];
 }
 
+ModulePage& ModuleDisplay::pageAt (int page) const noexcept
+{
+    return *pages[juce::isPositiveAndBelow (page, Page::count) ? (size_t) page : (size_t) Page::count];
+}
+
 ModulePage& ModuleDisplay::currentPage() const noexcept
 {
-    const auto page = state.currentPage;
-    return *pages[juce::isPositiveAndBelow (page, Page::count) ? (size_t) page : (size_t) Page::count];
+    return pageAt (state.currentPage);
 }
 
 const params::BoolHandle* ModuleDisplay::pageSwitch (int page) const noexcept
@@ -68,7 +72,8 @@ juce::RectangleList<int> ModuleDisplay::advanceFrame (juce::Rectangle<float> pag
     }
 
     auto& page = currentPage();
-    page.advance (page.layOut (pageArea), enabled, before, changed);
+    page.layOut (pageArea);
+    page.advance (enabled, before, changed);
     return changed;
 }
 
@@ -81,13 +86,29 @@ void ModuleDisplay::paintModulePage (juce::Graphics& g, juce::Rectangle<float> b
 void ModuleDisplay::paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     auto& page = currentPage();
-    page.paintFramed (g, page.layOut (bounds));
+    page.layOut (bounds);
+    page.paintFramed (g);
 }
 
-PageFrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds) const
+PageFrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds)
 {
-    const auto& page = currentPage();
-    return page.frameState (PageArea (bounds, page.style));
+    auto& page = currentPage();
+    page.layOut (bounds);
+    return page.frameState();
+}
+
+juce::Rectangle<int> ModuleDisplay::layOut (juce::Rectangle<float> bounds)
+{
+    auto& page = currentPage();
+    page.layOut (bounds);
+    return page.displayBounds();
+}
+
+void ModuleDisplay::restartLevels() noexcept
+{
+    eqPage.restartAnalyser();
+    if (state.currentPage == Page::imaging)
+        state.heatMapScale = 1.0f;
 }
 
 juce::Rectangle<int> ModuleDisplay::opaquelyCoveredArea() const
@@ -99,7 +120,8 @@ juce::Rectangle<int> ModuleDisplay::opaquelyCoveredArea() const
 void ModuleDisplay::paintModuleContent (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     auto& page = currentPage();
-    page.paintContent (g, page.layOut (bounds), isPageModuleEnabled (state.currentPage));
+    page.layOut (bounds);
+    page.paintContent (g, isPageModuleEnabled (state.currentPage));
 }
 
 //==============================================================================
@@ -111,7 +133,6 @@ void ModuleDisplay::requestRepaint()
 
 void ModuleDisplay::cancelDrags() noexcept
 {
-    state.draggedBand = -1;
     for (auto* page : pages)
         page->cancelDrags();
 }
@@ -130,7 +151,7 @@ void ModuleDisplay::mouseExit (const juce::MouseEvent& e)
 // while it is off, ends every drag under way.
 void ModuleDisplay::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isPageModuleEnabled (state.currentPage) && state.displayBounds.toFloat().contains (e.position))
+    if (! isPageModuleEnabled (state.currentPage) && displayBounds().toFloat().contains (e.position))
     {
         cancelDrags();
         requestRepaint();
@@ -155,6 +176,6 @@ void ModuleDisplay::mouseUp (const juce::MouseEvent&)
 
 void ModuleDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (isPageModuleEnabled (state.currentPage) && state.displayBounds.toFloat().contains (e.position))
+    if (isPageModuleEnabled (state.currentPage) && displayBounds().toFloat().contains (e.position))
         currentPage().wheel (e, wheel);
 }

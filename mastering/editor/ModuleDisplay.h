@@ -40,7 +40,14 @@ public:
     void paintModuleFrame (juce::Graphics& g, juce::Rectangle<float> pageArea);
     void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
     // What the frame shows besides the page and its area.
-    PageFrameState frameState (juce::Rectangle<float> pageArea) const;
+    PageFrameState frameState (juce::Rectangle<float> pageArea);
+    // Lays the current page out in the page area; its display rectangle,
+    // which the pointer maps to (empty on a page without one).
+    juce::Rectangle<int> layOut (juce::Rectangle<float> pageArea);
+    juce::Rectangle<int> displayBounds() const noexcept { return currentPage().displayBounds(); }
+    // A tick while the current page's module is off: the EQ analyser and
+    // the vectorscope start their levels afresh.
+    void restartLevels() noexcept;
     // Where the content covers the frame with opaque pixels of its own (the
     // vectorscope's plot), so that the frame need not be drawn there first.
     juce::Rectangle<int> opaquelyCoveredArea() const;
@@ -63,19 +70,22 @@ public:
     static juce::String moduleTitle (int page) { return styleOf (page).title; }
     static juce::String moduleHelp (int page) { return styleOf (page).help; }
 
-    // The pages, for what only one of them has.
+    // The page shown; the blank one for a number that is no page.
+    ModulePage& currentPage() const noexcept;
+
+    // The pages, for what only one of them has, and all of them in page order.
     EqPage& eq() noexcept { return eqPage; }
     CompressorPage& compressor() noexcept { return compressorPage; }
     SaturationPage& saturation() noexcept { return saturationPage; }
     ImagingPage& imaging() noexcept { return imagingPage; }
     LimiterPage& limiter() noexcept { return limiterPage; }
+    // The page of a number; the blank one for a number that is no page.
+    ModulePage& pageAt (int page) const noexcept;
 
     // The mouse cursor the last pointer move chose.
     juce::MouseCursor::StandardCursorType getLastCursor() const noexcept { return lastCursor; }
 
 private:
-    // The page shown; the blank one for a number that is no page.
-    ModulePage& currentPage() const noexcept;
     void requestRepaint();
     void cancelDrags() noexcept;
 

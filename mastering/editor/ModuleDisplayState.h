@@ -2,8 +2,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <array>
-
 // The module pages in tab order, as ModuleDisplayState::currentPage and the
 // editor's page functions number them.
 struct Page
@@ -19,27 +17,11 @@ struct Page
     };
 };
 
-// What the module display keeps between paints and pointer events; it starts
-// afresh with every editor.
+// What the module display keeps between paints and pointer events that
+// more than one page reads; it starts afresh with every editor.
 struct ModuleDisplayState
 {
     int currentPage = Page::eq;
-
-    // Pointer interaction.
-    int draggedBand = -1;
-    int selectedEqBand = -1;
-    int hoveredBand = -1;
-    int selectedSatBand = 0;
-    int selectedImagerBand = 0;
-    bool eqHoverInside = false;
-    juce::Point<float> hoverPos;
-    int hoveredImagerBand = -1;
-
-    int eqDisplayRangeDb = 12;
-
-    // The EQ analyser's smoothed trace and brightness.
-    std::array<float, 192> analyserTrace {};
-    float analyserLevel = 0.0f;
 
     // The vectorscope's running level.
     float heatMapScale = 1.0f;
@@ -54,7 +36,4 @@ struct ModuleDisplayState
         float widthPercent = 0.0f, correlation = 0.0f;
     };
     MeterReadings meters;
-
-    // The display rectangle of the current page, written by every paint.
-    juce::Rectangle<int> displayBounds;
 };

@@ -1,6 +1,7 @@
 #include "ModulePage.h"
 
 #include "DisplayDrawing.h"
+#include "DisplayScale.h"
 
 using namespace corvane::display;
 
@@ -34,21 +35,35 @@ ModulePage::ModulePage (PageContext context, int page, const PageStyle& pageStyl
 {
 }
 
-PageArea ModulePage::layOut (juce::Rectangle<float> bounds)
+juce::String KnobSpec::textOf (float value) const
 {
-    const PageArea area (bounds, style);
-    if (style.hasDisplay)
-        state.displayBounds = area.plot.toNearestInt();
-    return area;
+    if (text != nullptr)
+        return text (value, *this);
+    if (unitSuffix == "%")
+        return juce::String (value, 0) + "%";
+    return juce::String (value, decimals) + unitSuffix;
 }
 
-void ModulePage::paintFramed (juce::Graphics& g, const PageArea& area)
+void ModulePage::placeControls (PageControls& controls, juce::Rectangle<int>) const
 {
-    const auto bounds = area.bounds;
+    if (style.knobRow)
+        controls.layOutKnobRow();
+}
+
+const PageArea& ModulePage::layOut (juce::Rectangle<float> bounds)
+{
+    laidOut = PageArea (bounds, style);
+    display = style.hasDisplay ? laidOut.plot.toNearestInt() : juce::Rectangle<int>();
+    return laidOut;
+}
+
+void ModulePage::paintFramed (juce::Graphics& g)
+{
+    const auto bounds = laidOut.bounds;
     // The plot's opaque fill covers the middle of the pages drawn on one.
     g.setColour (juce::Colour (palette::background));
     if (style.onPlot)
-        fillRoundedRectangleUnder (g, bounds, 14.0f, { coveredInterior (area.plot, 10.0f) });
+        fillRoundedRectangleUnder (g, bounds, 14.0f, { coveredInterior (laidOut.plot, 10.0f) });
     else
         g.fillRoundedRectangle (bounds, 14.0f);
     g.setColour (juce::Colour (palette::outline));
@@ -68,13 +83,19 @@ void ModulePage::paintFramed (juce::Graphics& g, const PageArea& area)
         g.setFont (font (12.0f, false));
         drawText (g, style.help, helpBox, juce::Justification::centredRight);
     }
-    paintFrame (g, area);
+    paintFrame (g);
 }
 
 void ModulePage::write (const veldra::param::ParameterAccess& parameter, float plainValue) const
 {
     if (services.setParameterValue != nullptr)
         services.setParameterValue (parameter, plainValue);
+}
+
+void ModulePage::correct (const veldra::param::ParameterAccess& parameter, float corrected, float tolerance) const
+{
+    if (std::abs (parameter.plain() - corrected) > tolerance)
+        write (parameter, corrected);
 }
 
 void ModulePage::notifySelectionChanged() const
@@ -106,41 +127,42 @@ void ModulePage::paintPlot (juce::Graphics& g, juce::Rectangle<float> plot, std:
 
 void ModulePage::moveHandle (juce::Point<float> p)
 {
-    if (dragHandle (p))
+    if (dragHandle (p + pointerState.grabOffset))
         requestRepaint();
 }
 
 void ModulePage::pointerMoved (const juce::MouseEvent& e, bool enabled)
 {
     const auto p = e.position;
-    const auto before = state;
-    const auto inside = state.displayBounds.toFloat().contains (p);
+    const auto before = pointerState;
+    const auto litBefore = litByPointer();
+    const auto inside = displayBounds().toFloat().contains (p);
     // While the module is off, the display rectangle has no handles and follows no pointer.
     const auto live = enabled || ! inside;
 
-    state.hoveredImagerBand = -1;
-    state.hoveredBand = live ? hitTestHandle (p) : -1;
-    state.eqHoverInside = live && inside && style.followsPointer;
-    state.hoverPos = p;
-    if (live && inside && hover (e, p, before))
+    unlight();
+    pointerState.hoveredHandle = live ? hitTestHandle (p) : -1;
+    pointerState.followed = live && inside && style.followsPointer;
+    pointerState.position = p;
+    if (live && inside && hover (e, p, litBefore))
         return;
 
-    if (state.hoveredBand >= 0)
+    if (pointerState.hoveredHandle >= 0)
         setCursor (e, juce::MouseCursor::DraggingHandCursor);
-    else if (state.eqHoverInside)
+    else if (pointerState.followed)
         setCursor (e, juce::MouseCursor::CrosshairCursor);
     else
         setCursor (e, juce::MouseCursor::NormalCursor);
-    if (state.hoveredBand != before.hoveredBand || state.hoveredImagerBand != before.hoveredImagerBand || state.eqHoverInside != before.eqHoverInside
-        || state.hoverPos.getDistanceFrom (before.hoverPos) > 2.0f)
+    if (pointerState.hoveredHandle != before.hoveredHandle || litByPointer() != litBefore || pointerState.followed != before.followed
+        || pointerState.position.getDistanceFrom (before.position) > 2.0f)
         requestRepaint();
 }
 
 void ModulePage::pointerLeft (const juce::MouseEvent& e)
 {
-    state.hoveredBand = -1;
-    state.hoveredImagerBand = -1;
-    state.eqHoverInside = false;
+    pointerState.hoveredHandle = -1;
+    pointerState.followed = false;
+    unlight();
     setCursor (e, juce::MouseCursor::NormalCursor);
     requestRepaint();
 }
@@ -148,16 +170,27 @@ void ModulePage::pointerLeft (const juce::MouseEvent& e)
 void ModulePage::pointerPressed (const juce::MouseEvent& e)
 {
     const auto p = e.position;
-    if (state.displayBounds.toFloat().contains (p) && press (e, p))
+    if (displayBounds().toFloat().contains (p) && press (e, p))
         return;
 
-    // Elsewhere a press takes the handle under it, which moves to the pointer.
+    // Elsewhere a press takes the handle under it. Grabbed where it is
+    // drawn, the handle keeps its place and its offset from the pointer;
+    // grabbed beside it, it jumps to the pointer.
     const auto handle = hitTestHandle (p);
-    state.draggedBand = handle;
-    state.hoveredBand = handle;
-    if (handle >= 0)
+    pointerState.draggedHandle = handle;
+    pointerState.hoveredHandle = handle;
+    pointerState.grabOffset = {};
+    if (handle < 0)
+        return;
+    const auto inPlace = isOnDrawnHandle (handle, p);
+    grabHandle (handle, inPlace);
+    if (inPlace)
     {
-        grabHandle (handle);
+        pointerState.grabOffset = handleCentre (handle) - p;
+        requestRepaint();
+    }
+    else
+    {
         moveHandle (p);
     }
 }
@@ -167,22 +200,25 @@ void ModulePage::pointerDragged (const juce::MouseEvent& e)
     const auto p = e.position;
     if (drag (e, p, e.mods.isShiftDown() ? 0.28f : 1.0f))
         requestRepaint();
-    else if (state.draggedBand >= 0)
+    else if (pointerState.draggedHandle >= 0)
         moveHandle (p);
+}
+
+void ModulePage::cancelDrags() noexcept
+{
+    pointerState.draggedHandle = -1;
+    pointerState.grabOffset = {};
+    cancelPageDrags();
 }
 
 float ModulePage::displayXToNorm (float x) const noexcept
 {
-    const auto b = state.displayBounds.toFloat();
-    if (b.getWidth() <= 1.0f)
-        return 0.0f;
-    return juce::jlimit (0.0f, 1.0f, (x - b.getX()) / b.getWidth());
+    const auto b = displayBounds().toFloat();
+    return normAlong (b.getX(), b.getWidth(), x);
 }
 
 float ModulePage::displayYToNorm (float y) const noexcept
 {
-    const auto b = state.displayBounds.toFloat();
-    if (b.getHeight() <= 1.0f)
-        return 0.0f;
-    return juce::jlimit (0.0f, 1.0f, (y - b.getY()) / b.getHeight());
+    const auto b = displayBounds().toFloat();
+    return normAlong (b.getY(), b.getHeight(), y);
 }

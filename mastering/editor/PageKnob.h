@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneParameters.h"
+#include "ModulePage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,10 +16,7 @@ struct PageKnob
     juce::Label captionLabel;
     juce::Label valueLabel;
     std::unique_ptr<juce::SliderParameterAttachment> attachment; // null while unbound
-    const veldra::param::ParameterAccess* parameter = nullptr; // null: no binding on this page
-    juce::String caption;
-    juce::String unitSuffix;
-    int decimals = 1;
+    KnobSpec spec; // what the page binds it to; no parameter: no binding on this page
 
     // What the value text was last made from; the text is made again only when it changes.
     struct ShownValue
@@ -27,6 +25,7 @@ struct PageKnob
         const veldra::param::ParameterAccess* parameter = nullptr;
         juce::String caption, unitSuffix;
         int decimals = 1, page = -1;
+        juce::String (*text) (float, const KnobSpec&) = nullptr;
         bool operator== (const ShownValue&) const = default;
     };
     ShownValue shownValue;

@@ -42,48 +42,162 @@ SaturationPage::SaturationPage (PageContext context, int page)
 {
 }
 
-SaturationPage::Rows SaturationPage::rowsOf (juce::Rectangle<float> plot)
+SaturationPage::Layout::Layout (juce::Rectangle<float> display, int bandCount, float cross1Hz, float cross2Hz)
+    : count (bandCount)
 {
-    Rows rows;
-    auto inner = plot.reduced (16.0f, 12.0f);
-    rows.chips = inner.removeFromTop (32.0f);
+    auto inner = display.reduced (16.0f, 12.0f);
+    chips = inner.removeFromTop (32.0f);
     inner.removeFromTop (6.0f);
-    rows.readouts = inner.withTrimmedTop (inner.getHeight() - 50.0f);
-    rows.lane = inner.withTrimmedBottom (58.0f);
-    return rows;
+    readouts = inner.withTrimmedTop (inner.getHeight() - 50.0f);
+    lane = inner.withTrimmedBottom (58.0f);
+    x1 = frequencyToX (lane, cross1Hz);
+    x2 = frequencyToX (lane, cross2Hz);
 }
 
-juce::Range<float> SaturationPage::bandSpan (juce::Rectangle<float> lane, int count, float x1, float x2, int band)
+SaturationPage::Layout SaturationPage::layout() const
 {
-    if (count <= 1)
-        return { lane.getX(), lane.getRight() };
-    if (band == 0)
-        return { lane.getX(), x1 };
-    if (band == 1)
-        return { x1, count == params::satBandCount.maximum ? x2 : lane.getRight() };
-    return { x2, lane.getRight() };
+    return { displayBounds().toFloat(), params::satBandCount.clamp (processor.getSatBandCount()), processor.getSatCrossoverFreq (false), processor.getSatCrossoverFreq (true) };
 }
 
-juce::Rectangle<float> SaturationPage::styleChip (juce::Rectangle<float> chipRow, int styleIndex)
+// Six chips of 74 pixels at a pitch of 80, centred on the row.
+juce::Rectangle<float> SaturationPage::Layout::chip (int styleIndex) const noexcept
 {
-    return { chipRow.getCentreX() - 237.0f + (float) styleIndex * 80.0f, chipRow.getY(), 74.0f, chipRow.getHeight() };
+    return { chips.getCentreX() - 237.0f + (float) styleIndex * 80.0f, chips.getY(), 74.0f, chips.getHeight() };
 }
 
-juce::Rectangle<float> SaturationPage::bandCountButton (juce::Rectangle<float> lane, float x)
+juce::Rectangle<float> SaturationPage::Layout::slopeBox() const noexcept
 {
+    return chips.withTrimmedLeft (chips.getWidth() - 124.0f).reduced (0.0f, 2.0f);
+}
+
+// Band 0 runs from the lane's left to the first crossover, band 1 on to the
+// second (or the lane's right with two bands), band 2 on to the right; one
+// band takes the whole lane.
+juce::Rectangle<float> SaturationPage::Layout::bandPart (int band) const noexcept
+{
+    juce::Range<float> span { lane.getX(), lane.getRight() };
+    if (count > 1)
+    {
+        if (band == 0)
+            span = { lane.getX(), x1 };
+        else if (band == 1)
+            span = { x1, count == params::satBandCount.maximum ? x2 : lane.getRight() };
+        else
+            span = { x2, lane.getRight() };
+    }
+    return { span.getStart(), lane.getY(), std::max (0.0f, span.getLength()), lane.getHeight() };
+}
+
+// A band's handle at its level, in the middle of its part of the lane.
+juce::Rectangle<float> SaturationPage::Layout::levelHandle (int band, float levelDb) const noexcept
+{
+    return { bandPart (band).getCentreX() - 23.0f, satLevelY (lane, levelDb) - 8.0f, 46.0f, 16.0f };
+}
+
+// At the lane's top right: "+" while a band can be added, "-" left of it
+// (or in its place) while one can be removed.
+juce::Rectangle<float> SaturationPage::Layout::addBox() const noexcept
+{
+    if (count >= params::satBandCount.maximum)
+        return {};
+    return { lane.getRight() - 26.0f, lane.getY() + 6.0f, 20.0f, 20.0f };
+}
+
+juce::Rectangle<float> SaturationPage::Layout::removeBox() const noexcept
+{
+    if (count <= params::satBandCount.minimum)
+        return {};
+    const auto x = lane.getRight() - (count < params::satBandCount.maximum ? 50.0f : 26.0f);
     return { x, lane.getY() + 6.0f, 20.0f, 20.0f };
 }
 
-juce::Rectangle<float> SaturationPage::bandAreaBounds() const
+int SaturationPage::Layout::crossoversShown() const noexcept
 {
-    return rowsOf (state.displayBounds.toFloat()).lane;
+    return count - 1;
+}
+
+// A crossover is drawn as a line down the lane with an arrow 14 pixels wide at its top.
+int SaturationPage::Layout::crossoverDrawnAt (juce::Point<float> p) const noexcept
+{
+    for (int c = 0; c < crossoversShown(); ++c)
+    {
+        const auto x = crossoverX (c);
+        const juce::Rectangle<float> arrow (x - 7.0f, lane.getY(), 14.0f, 11.0f);
+        if (lane.contains (p) && (std::abs (p.x - x) <= 1.0f || arrow.contains (p)))
+            return c;
+    }
+    return -1;
+}
+
+// A crossover takes the pointer within 12 pixels across.
+int SaturationPage::Layout::crossoverAt (juce::Point<float> p) const noexcept
+{
+    for (int c = 0; c < crossoversShown(); ++c)
+        if (std::abs (p.x - crossoverX (c)) < 12.0f)
+            return c;
+    return -1;
+}
+
+int SaturationPage::Layout::bandAt (float x) const noexcept
+{
+    if (count <= 1 || x < x1)
+        return 0;
+    if (count == params::satBandCount.maximum && x >= x2)
+        return 2;
+    return std::min (1, count - 1);
+}
+
+KnobRow SaturationPage::knobRow() const
+{
+    namespace f = params::satBand;
+    const auto& h = handles;
+    const auto count = params::satBandCount.clamp (processor.getSatBandCount());
+    const auto band = (size_t) juce::jlimit (0, count - 1, selected);
+    constexpr auto hertz = [] (float v, const KnobSpec&)
+    { return hertzText (v); };
+    constexpr auto signedDb = [] (float v, const KnobSpec& spec)
+    { return (v >= 0.0f ? "+" : "") + juce::String (v, spec.decimals) + " dB"; };
+    return { { { &h.of<f::mix>()[band], "MIX", "%", 0 },
+               { &h.of<f::feedback>()[band], "FEEDBACK", "%", 0 },
+               { &h.of<f::feedbackFreq>()[band], "FREQ", " Hz", 0, hertz },
+               { &h.of<f::dynamics>()[band], "DYNAMICS", "", 3 },
+               { &h.of<f::drive>()[band], "DRIVE", "%", 1 },
+               { &h.of<f::bass>()[band], "BASS", " dB", 2, signedDb },
+               { &h.of<f::mid>()[band], "MID", " dB", 2, signedDb },
+               { &h.of<f::treble>()[band], "TREBLE", " dB", 2, signedDb },
+               { &h.of<f::presence>()[band], "PRESENCE", " dB", 2, signedDb },
+               { &h.of<params::satOutput>(), "OUTPUT", " dB", 1, signedDb } } };
+}
+
+void SaturationPage::switchedTo (bool shown)
+{
+    if (shown)
+        selected = juce::jlimit (0, juce::jmax (1, processor.getSatBandCount()) - 1, selected);
+}
+
+void SaturationPage::syncFromParameters (bool)
+{
+    selected = juce::jlimit (0, handles.of<params::satBandCount>().get() - 1, selected);
+    keepOnStep (handles.of<params::satSlope>());
+}
+
+juce::String SaturationPage::footerReadout() const
+{
+    return "    BAND " + bandNumberText (selected) + "    SLOPE " + CorvaneAudioProcessor::getSatSlopeName (handles.of<params::satSlope>().get());
+}
+
+// The mode box at the top right of the module area, beside the help line.
+void SaturationPage::placeControls (PageControls& controls, juce::Rectangle<int> moduleArea) const
+{
+    ModulePage::placeControls (controls, moduleArea);
+    controls.place (PageControls::Own::satMode, { moduleArea.getRight() - 246, moduleArea.getY() + 12, 216, 28 });
 }
 
 // The lane shows the spectrum while the module is on; its fill differs
 // between two frames only in the rows the two lines span.
-void SaturationPage::advance (const PageArea& area, bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
+void SaturationPage::advance (bool enabled, const ModuleDisplayState::MeterReadings&, juce::RectangleList<int>& changed)
 {
-    const auto lane = rowsOf (area.plot).lane;
+    const auto lane = layout().lane;
     const auto bins = enabled ? processor.getNumSpectrumBins() : 0;
     spectrumNow.resize ((size_t) bins);
     for (int i = 0; i < bins; ++i)
@@ -108,26 +222,25 @@ void SaturationPage::advance (const PageArea& area, bool enabled, const ModuleDi
     std::swap (shownSpectrum, spectrumNow);
 }
 
-void SaturationPage::paintFrame (juce::Graphics& g, const PageArea& area)
+void SaturationPage::paintFrame (juce::Graphics& g)
 {
-    paintPlot (g, area.plot);
+    paintPlot (g, area().plot);
 }
 
-void SaturationPage::paintContent (juce::Graphics& g, const PageArea& area, bool enabled)
+// The painter keeps the selected band within the band count.
+void SaturationPage::paintContent (juce::Graphics& g, bool enabled)
 {
-    const auto plot = area.plot;
-    const auto count = params::satBandCount.clamp (processor.getSatBandCount());
+    const auto l = layout();
+    const auto count = l.count;
     const auto cross1 = processor.getSatCrossoverFreq (false);
     const auto cross2 = processor.getSatCrossoverFreq (true);
 
-    state.selectedSatBand = juce::jlimit (0, count - 1, state.selectedSatBand);
-    const auto sel = state.selectedSatBand;
+    selected = juce::jlimit (0, count - 1, selected);
+    const auto sel = selected;
+    const auto lane = l.lane;
 
-    const auto rows = rowsOf (plot);
-    const auto chipRow = rows.chips, lane = rows.lane, readoutRow = rows.readouts;
-
-    if (reaches (g, chipRow))
-        paintStyleChips (g, chipRow, sel);
+    if (reaches (g, l.chips))
+        paintStyleChips (g, l, sel);
 
     // The lane with its bands.
     g.setColour (juce::Colour (palette::laneFill));
@@ -135,12 +248,6 @@ void SaturationPage::paintContent (juce::Graphics& g, const PageArea& area, bool
     g.setColour (colourAt (palette::outline, 0.55f));
     g.drawRoundedRectangle (lane, 8.0f, 1.0f);
 
-    const auto x1 = frequencyToX (lane, cross1), x2 = frequencyToX (lane, cross2);
-    const auto bandLane = [&] (int band)
-    {
-        const auto span = bandSpan (lane, count, x1, x2, band);
-        return juce::Rectangle<float> (span.getStart(), lane.getY(), std::max (0.0f, span.getLength()), lane.getHeight());
-    };
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (lane.toNearestInt());
@@ -149,26 +256,25 @@ void SaturationPage::paintContent (juce::Graphics& g, const PageArea& area, bool
         {
             const auto drive = rangeFraction (params::satBand::drive.field, processor.getSatBandDrive (i));
             g.setColour (satBandColour (i).withAlpha (i == sel ? drive * 0.12f + 0.16f : drive * 0.06f + 0.07f));
-            g.fillRect (bandLane (i));
+            g.fillRect (l.bandPart (i));
         }
         paintLaneScales (g, lane, enabled);
     }
 
-    if (count >= 2)
-        paintCrossoverMarker (g, lane, cross1, 0);
-    if (count == params::satBandCount.maximum)
-        paintCrossoverMarker (g, lane, cross2, 1);
+    const float crossovers[] = { cross1, cross2 };
+    for (int c = 0; c < l.crossoversShown(); ++c)
+        paintCrossoverMarker (g, l, crossovers[c], c);
 
     for (int i = 0; i < count; ++i)
-        paintLevelHandle (g, lane, bandLane (i), i);
+        paintLevelHandle (g, l, i);
 
-    paintBandCountButtons (g, lane, count);
-    if (reaches (g, readoutRow))
-        paintReadouts (g, readoutRow, sel);
+    paintBandCountButtons (g, l);
+    if (reaches (g, l.readouts))
+        paintReadouts (g, l.readouts, sel);
 }
 
 // Style chips of the selected band and the slope box.
-void SaturationPage::paintStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int sel)
+void SaturationPage::paintStyleChips (juce::Graphics& g, const Layout& l, int sel)
 {
     static const char* const names[] = { "TUBE", "TAPE", "WARM", "CLIP", "FOLD", "GENTLE" };
     static_assert (std::size (names) == (size_t) params::satBand::style.field.count());
@@ -177,7 +283,7 @@ void SaturationPage::paintStyleChips (juce::Graphics& g, juce::Rectangle<float> 
     g.setFont (font (10.5f, true));
     for (int i = 0; i < params::satBand::style.field.count(); ++i)
     {
-        const auto chip = styleChip (chipRow, i);
+        const auto chip = l.chip (i);
         const auto active = i == activeStyle;
         g.setColour (active ? chipColour.withAlpha (0.25f) : juce::Colour (palette::chipFill));
         g.fillRoundedRectangle (chip, 6.0f);
@@ -187,8 +293,7 @@ void SaturationPage::paintStyleChips (juce::Graphics& g, juce::Rectangle<float> 
         drawText (g, names[i], chip, juce::Justification::centred);
     }
 
-    const auto slopeBox = chipRow.withTrimmedLeft (chipRow.getWidth() - 124.0f).reduced (0.0f, 2.0f);
-    drawTextBox (g, slopeBox, palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName (handles.of<params::satSlope>().get()));
+    drawTextBox (g, l.slopeBox(), palette::chipFill, 6.0f, palette::dimText, 9.0f, "SLOPE  " + CorvaneAudioProcessor::getSatSlopeName (handles.of<params::satSlope>().get()));
 }
 
 juce::Point<float> SaturationPage::spectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb)
@@ -246,9 +351,10 @@ void SaturationPage::paintLaneScales (juce::Graphics& g, juce::Rectangle<float> 
     }
 }
 
-void SaturationPage::paintCrossoverMarker (juce::Graphics& g, juce::Rectangle<float> lane, float freq, int index)
+void SaturationPage::paintCrossoverMarker (juce::Graphics& g, const Layout& l, float freq, int index)
 {
-    const auto x = frequencyToX (lane, freq);
+    const auto& lane = l.lane;
+    const auto x = l.crossoverX (index);
     const auto hot = index == crossoverDragged;
     g.setColour (colourAt (palette::white, hot ? 0.95f : 0.74f));
     g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), lane.getY(), 1.0f, lane.getHeight()));
@@ -262,17 +368,19 @@ void SaturationPage::paintCrossoverMarker (juce::Graphics& g, juce::Rectangle<fl
 }
 
 // The level line, handle and caption of one band in its part of the lane.
-void SaturationPage::paintLevelHandle (juce::Graphics& g, juce::Rectangle<float> lane, juce::Rectangle<float> rect, int i)
+void SaturationPage::paintLevelHandle (juce::Graphics& g, const Layout& l, int i)
 {
+    const auto& lane = l.lane;
+    const auto rect = l.bandPart (i);
     const auto level = processor.getSatBandLevel (i);
     const auto y = satLevelY (lane, level);
-    const auto active = i == state.selectedSatBand;
+    const auto active = i == selected;
     const auto colour = satBandColour (i);
 
     g.setColour (colour.withAlpha (active ? 0.85f : 0.52f));
     g.drawLine (rect.getX() + 8.0f, y, rect.getRight() - 8.0f, y, active ? 2.3f : 1.4f);
 
-    const juce::Rectangle<float> handle (rect.getCentreX() - 23.0f, y - 8.0f, 46.0f, 16.0f);
+    const auto handle = l.levelHandle (i, level);
     g.setColour (juce::Colour (palette::handleFill));
     g.fillRoundedRectangle (handle, 5.0f);
     g.setColour (active ? colourAt (palette::text, 0.95f) : colourAt (palette::dimText, 0.75f));
@@ -292,18 +400,12 @@ void SaturationPage::paintLevelHandle (juce::Graphics& g, juce::Rectangle<float>
 }
 
 // Buttons that add or remove a band.
-void SaturationPage::paintBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count)
+void SaturationPage::paintBandCountButtons (juce::Graphics& g, const Layout& l)
 {
-    const auto drawBandCountButton = [&] (float x, const juce::String& sign)
-    { drawTextBox (g, bandCountButton (lane, x), palette::buttonFace, 4.0f, palette::text, 14.0f, sign); };
-    auto x = lane.getRight() - 26.0f;
-    if (count < params::satBandCount.maximum)
-    {
-        drawBandCountButton (x, "+");
-        x -= 24.0f;
-    }
-    if (count > params::satBandCount.minimum)
-        drawBandCountButton (x, "-");
+    if (! l.addBox().isEmpty())
+        drawTextBox (g, l.addBox(), palette::buttonFace, 4.0f, palette::text, 14.0f, "+");
+    if (! l.removeBox().isEmpty())
+        drawTextBox (g, l.removeBox(), palette::buttonFace, 4.0f, palette::text, 14.0f, "-");
 }
 
 // Read-outs of the selected band: ten labelled bars with their values.

@@ -21,21 +21,59 @@ public:
 
     SaturationPage (PageContext context, int page);
 
-    void advance (const PageArea& area, bool enabled, const ModuleDisplayState::MeterReadings& before, juce::RectangleList<int>& changed) override;
-    void paintFrame (juce::Graphics& g, const PageArea& area) override;
-    void paintContent (juce::Graphics& g, const PageArea& area, bool enabled) override;
+    void placeControls (PageControls& controls, juce::Rectangle<int> moduleArea) const override;
+    KnobRow knobRow() const override;
+    void switchedTo (bool shown) override;
+    void syncFromParameters (bool enabled) override;
+    juce::String footerReadout() const override;
 
-    bool hover (const juce::MouseEvent& e, juce::Point<float> p, const ModuleDisplayState& before) override;
+    void advance (bool enabled, const ModuleDisplayState::MeterReadings& before, juce::RectangleList<int>& changed) override;
+    void paintFrame (juce::Graphics& g) override;
+    void paintContent (juce::Graphics& g, bool enabled) override;
+
+    bool hover (const juce::MouseEvent& e, juce::Point<float> p, int litBefore) override;
     bool press (const juce::MouseEvent& e, juce::Point<float> p) override;
     bool drag (const juce::MouseEvent& e, juce::Point<float> p, float fine) override;
-    void cancelDrags() noexcept override;
+
+    // The band whose chips, knobs and read-outs the page shows; it survives page switches.
+    int selectedBand() const noexcept { return selected; }
+    void setSelectedBand (int band) noexcept { selected = band; }
 
     // The crossover (0 or 1) and the band whose level the pointer drags; -1 for none.
     int draggedCrossover() const noexcept { return crossoverDragged; }
     int draggedLevelBand() const noexcept { return levelBandDragged; }
 
-    // The lane of the bands within the display rectangle.
-    juce::Rectangle<float> bandAreaBounds() const;
+    // Where the page's rows and controls lie in its display rectangle, for
+    // a band count and the two crossovers: the style chips and the slope
+    // box, the lane with each band's part, level handle and caption, the
+    // crossover markers, the buttons that add and remove a band, and the
+    // read-out row; each control with the reach the pointer gives it.
+    struct Layout
+    {
+        Layout (juce::Rectangle<float> display, int bandCount, float cross1Hz, float cross2Hz);
+
+        juce::Rectangle<float> chip (int styleIndex) const noexcept;
+        juce::Rectangle<float> slopeBox() const noexcept;
+        juce::Rectangle<float> bandPart (int band) const noexcept;
+        juce::Rectangle<float> levelHandle (int band, float levelDb) const noexcept;
+        juce::Rectangle<float> levelReach (int band, float levelDb) const noexcept { return levelHandle (band, levelDb).expanded (4.0f, 6.0f); }
+        // The boxes that add and remove a band; empty where the count allows neither.
+        juce::Rectangle<float> addBox() const noexcept;
+        juce::Rectangle<float> removeBox() const noexcept;
+        // The crossovers shown, their places, the one drawn at a point (its
+        // line or arrow) and the one a point reaches (-1: none).
+        int crossoversShown() const noexcept;
+        float crossoverX (int crossover) const noexcept { return crossover == 0 ? x1 : x2; }
+        int crossoverDrawnAt (juce::Point<float> p) const noexcept;
+        int crossoverAt (juce::Point<float> p) const noexcept;
+        // The band whose part of the lane holds a point across.
+        int bandAt (float x) const noexcept;
+
+        juce::Rectangle<float> chips, lane, readouts;
+        int count;
+        float x1, x2;
+    };
+    Layout layout() const;
 
     // The set-up chosen in the editor's mode box: 1 "Manual" writes nothing,
     // 2 "Master Set & Forget" writes the fixed one-band set-up.
@@ -48,29 +86,15 @@ public:
     void handleSlopeMenuResult (int itemId);
 
 private:
-    // The rows of a plot: the style chips, the lane of the bands between them and the read-outs.
-    struct Rows
-    {
-        juce::Rectangle<float> chips, lane, readouts;
-    };
-    static Rows rowsOf (juce::Rectangle<float> plot);
-    // The part of the lane that band k of count takes, between the crossovers at x1 and x2.
-    static juce::Range<float> bandSpan (juce::Rectangle<float> lane, int count, float x1, float x2, int band);
-    static juce::Rectangle<float> styleChip (juce::Rectangle<float> chipRow, int styleIndex);
-    // The box of the button that adds or removes a band, at x in the lane's top right corner.
-    static juce::Rectangle<float> bandCountButton (juce::Rectangle<float> lane, float x);
     // Where the lane's spectrum line passes bin i of n at its level.
     static juce::Point<float> spectrumPoint (juce::Rectangle<float> lane, int i, int n, float binDb);
+    void cancelPageDrags() noexcept override;
 
-    // What the pointer finds in the lane of the display: a crossover's
-    // divider (0 or 1), a band's level handle; -1 for none.
-    struct LaneHits;
-
-    void paintStyleChips (juce::Graphics& g, juce::Rectangle<float> chipRow, int selectedBand);
+    void paintStyleChips (juce::Graphics& g, const Layout& layout, int band);
     void paintLaneScales (juce::Graphics& g, juce::Rectangle<float> lane, bool enabled);
-    void paintCrossoverMarker (juce::Graphics& g, juce::Rectangle<float> lane, float frequencyHz, int index);
-    void paintLevelHandle (juce::Graphics& g, juce::Rectangle<float> lane, juce::Rectangle<float> bandArea, int band);
-    void paintBandCountButtons (juce::Graphics& g, juce::Rectangle<float> lane, int count);
+    void paintCrossoverMarker (juce::Graphics& g, const Layout& layout, float frequencyHz, int index);
+    void paintLevelHandle (juce::Graphics& g, const Layout& layout, int band);
+    void paintBandCountButtons (juce::Graphics& g, const Layout& layout);
     struct Readout
     {
         const char* label;
@@ -78,13 +102,17 @@ private:
         float fraction;
         bool bipolar;
     };
-    void paintReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int selectedBand);
+    void paintReadouts (juce::Graphics& g, juce::Rectangle<float> readoutRow, int band);
     void paintReadout (juce::Graphics& g, juce::Rectangle<float> column, const Readout& readout, juce::Colour barColour, bool narrow);
 
-    bool pressOnStyleChip (juce::Point<float> p);
-    bool pressOnBandCountButtons (juce::Point<float> p, juce::Rectangle<float> bandArea, int count);
+    bool pressOnStyleChip (const Layout& layout, juce::Point<float> p);
+    bool pressOnBandCountButtons (const Layout& layout, juce::Point<float> p);
 
+    int selected = 0;
+    // The drag under way, of a crossover or a band's level, and how far the
+    // pointer lies from what it drags.
     int crossoverDragged = -1, levelBandDragged = -1;
+    float grabOffset = 0.0f;
     std::vector<float> shownSpectrum, spectrumNow; // the lane's spectrum as last shown, and as read this frame
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SaturationPage)

@@ -93,7 +93,7 @@ void SaturationPage::applySetup (int itemId)
             write (*parameter, value);
     }
 
-    state.selectedSatBand = 0;
+    selected = 0;
     notifySelectionChanged();
     requestRepaint();
 }

@@ -7,69 +7,67 @@
 
 // What the pointer does on the saturation page: the style chips, the
 // crossover dividers and level handles it drags, the band count buttons and
-// the slope menu. Every edit is written through the editor's
-// setParameterValue, without change gestures.
+// the slope menu, each where the page draws it. Every edit is written
+// through the editor's setParameterValue, without change gestures.
 
 namespace params = corvane::params;
 
 using namespace corvane::display;
 
-// The lane of the display rectangle, its crossovers' places, and which of
-// them and of the bands' level handles lie under a point.
-struct SaturationPage::LaneHits
+namespace
 {
-    explicit LaneHits (const SaturationPage& page)
-        : processor (page.processor)
-        , count (page.processor.getSatBandCount())
-        , area (page.bandAreaBounds())
-        , x1 (frequencyToX (area, page.processor.getSatCrossoverFreq (false)))
-        , x2 (frequencyToX (area, page.processor.getSatCrossoverFreq (true)))
-    {
-    }
+// The band whose level handle is drawn at a point, or whose handle reaches it; -1 for none.
+int levelHandleDrawnAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
+{
+    for (int k = 0; k < layout.count; ++k)
+        if (layout.levelHandle (k, processor.getSatBandLevel (k)).contains (p))
+            return k;
+    return -1;
+}
 
-    int crossoverAt (juce::Point<float> p) const
-    {
-        if (count >= 2 && std::abs (p.x - x1) < 12.0f)
-            return 0;
-        if (count == params::satBandCount.maximum && std::abs (p.x - x2) < 12.0f)
-            return 1;
-        return -1;
-    }
+int levelHandleAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
+{
+    for (int k = 0; k < layout.count; ++k)
+        if (layout.levelReach (k, processor.getSatBandLevel (k)).contains (p))
+            return k;
+    return -1;
+}
 
-    // A band's handle takes a press a little beyond what is drawn of it.
-    int levelHandleAt (juce::Point<float> p) const
-    {
-        for (int k = 0; k < count; ++k)
-        {
-            const auto span = bandSpan (area, count, x1, x2, k);
-            const juce::Rectangle<float> handle (span.getStart() + span.getLength() / 2.0f - 27.0f, satLevelY (area, processor.getSatBandLevel (k)) - 14.0f, 54.0f, 28.0f);
-            if (handle.contains (p))
-                return k;
-        }
-        return -1;
-    }
-
-    const CorvaneAudioProcessor& processor;
-    const int count;
-    const juce::Rectangle<float> area;
-    const float x1, x2;
+// What of the lane a press at a point takes: a level handle or a crossover
+// where it is drawn, before either where it only reaches.
+struct LaneTarget
+{
+    int crossover = -1, levelBand = -1;
 };
 
-// The cursor over the crossovers, the level handles and the band area.
-bool SaturationPage::hover (const juce::MouseEvent& e, juce::Point<float> p, const ModuleDisplayState&)
+LaneTarget laneTargetAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
 {
-    const LaneHits lane (*this);
-    if (lane.crossoverAt (p) >= 0)
+    if (const auto band = levelHandleDrawnAt (layout, processor, p); band >= 0)
+        return { -1, band };
+    if (const auto crossover = layout.crossoverDrawnAt (p); crossover >= 0)
+        return { crossover, -1 };
+    if (const auto crossover = layout.crossoverAt (p); crossover >= 0)
+        return { crossover, -1 };
+    return { -1, levelHandleAt (layout, processor, p) };
+}
+} // namespace
+
+// The cursor over the crossovers, the level handles and the band area.
+bool SaturationPage::hover (const juce::MouseEvent& e, juce::Point<float> p, int)
+{
+    const auto l = layout();
+    const auto target = laneTargetAt (l, processor, p);
+    if (target.crossover >= 0)
     {
         setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
         return true;
     }
-    if (lane.levelHandleAt (p) >= 0)
+    if (target.levelBand >= 0)
     {
         setCursor (e, juce::MouseCursor::UpDownResizeCursor);
         return true;
     }
-    if (lane.area.contains (p))
+    if (l.lane.contains (p))
     {
         setCursor (e, juce::MouseCursor::PointingHandCursor);
         return true;
@@ -78,16 +76,15 @@ bool SaturationPage::hover (const juce::MouseEvent& e, juce::Point<float> p, con
 }
 
 // The style chips along the top of the page set the selected band's style.
-bool SaturationPage::pressOnStyleChip (juce::Point<float> p)
+bool SaturationPage::pressOnStyleChip (const Layout& l, juce::Point<float> p)
 {
-    const auto chipRow = rowsOf (state.displayBounds.toFloat()).chips;
     const auto& styles = handles.of<params::satBand::style>();
     for (int i = 0; i < params::satBand::style.field.count(); ++i)
     {
-        if (styleChip (chipRow, i).contains (p))
+        if (l.chip (i).contains (p))
         {
-            if (juce::isPositiveAndBelow (state.selectedSatBand, (int) styles.size()))
-                write (styles[(size_t) state.selectedSatBand], (float) i);
+            if (juce::isPositiveAndBelow (selected, (int) styles.size()))
+                write (styles[(size_t) selected], (float) i);
             requestRepaint();
             return true;
         }
@@ -96,28 +93,30 @@ bool SaturationPage::pressOnStyleChip (juce::Point<float> p)
 }
 
 // The + and - boxes in the band area's top right corner add or remove a band.
-bool SaturationPage::pressOnBandCountButtons (juce::Point<float> p, juce::Rectangle<float> a, int count)
+bool SaturationPage::pressOnBandCountButtons (const Layout& l, juce::Point<float> p)
 {
     const auto changeCount = [&] (int newCount, int largestSelection)
     {
         write (handles.of<params::satBandCount>(), (float) newCount);
-        state.selectedSatBand = std::min (state.selectedSatBand, largestSelection);
+        selected = std::min (selected, largestSelection);
         notifySelectionChanged();
         requestRepaint();
     };
-    if (count < params::satBandCount.maximum && bandCountButton (a, a.getRight() - 26.0f).contains (p))
+    if (l.addBox().contains (p))
     {
-        changeCount (count + 1, count);
+        changeCount (l.count + 1, l.count);
         return true;
     }
-    if (count > params::satBandCount.minimum && bandCountButton (a, a.getRight() - (count == 2 ? 56.0f : 26.0f)).contains (p))
+    if (l.removeBox().contains (p))
     {
-        changeCount (count - 1, count - 2);
+        changeCount (l.count - 1, l.count - 2);
         return true;
     }
     return false;
 }
 
+// The boxes take presses before the lane's handles, and a crossover or a
+// level handle keeps its offset from the pointer while it is dragged.
 bool SaturationPage::press (const juce::MouseEvent& e, juce::Point<float> p)
 {
     if (e.mods.isPopupMenu())
@@ -126,63 +125,52 @@ bool SaturationPage::press (const juce::MouseEvent& e, juce::Point<float> p)
         return true;
     }
 
-    if (pressOnStyleChip (p))
+    const auto l = layout();
+    if (pressOnStyleChip (l, p) || pressOnBandCountButtons (l, p))
         return true;
 
-    const LaneHits lane (*this);
-    const auto a = lane.area;
-    const auto crossover = lane.crossoverAt (p);
-    if (crossover >= 0)
+    const auto target = laneTargetAt (l, processor, p);
+    if (target.crossover >= 0)
     {
-        crossoverDragged = crossover;
+        crossoverDragged = target.crossover;
+        grabOffset = l.crossoverX (target.crossover) - p.x;
         return true;
     }
 
-    if (pressOnBandCountButtons (p, a, lane.count))
-        return true;
-
-    const auto handle = lane.levelHandleAt (p);
+    const auto handle = target.levelBand;
     if (handle >= 0)
     {
-        state.selectedSatBand = handle;
+        selected = handle;
         levelBandDragged = handle;
+        grabOffset = l.levelHandle (handle, processor.getSatBandLevel (handle)).getCentreY() - p.y;
         notifySelectionChanged();
         requestRepaint();
         return true;
     }
 
-    if (a.contains (p))
+    if (l.lane.contains (p))
     {
-        if (lane.count <= 1 || p.x < lane.x1)
-            state.selectedSatBand = 0;
-        else if (lane.count == params::satBandCount.maximum && p.x >= lane.x2)
-            state.selectedSatBand = 2;
-        else
-            state.selectedSatBand = std::min (1, lane.count - 1);
+        selected = l.bandAt (p.x);
         notifySelectionChanged();
         requestRepaint();
     }
     // Presses elsewhere in the display go on to the general rule, which finds no handle here.
-    return a.contains (p);
+    return l.lane.contains (p);
 }
 
 bool SaturationPage::drag (const juce::MouseEvent&, juce::Point<float> p, float)
 {
+    const auto l = layout();
     if (levelBandDragged >= 0)
     {
-        const auto a = bandAreaBounds();
-        const auto count = processor.getSatBandCount();
-        const auto k = juce::jlimit (0, std::max (count - 1, 0), levelBandDragged);
-        const auto& level = handles.of<params::satBand::level>()[(size_t) k];
-        const auto t = juce::jlimit (0.0f, 1.0f, (p.y - a.getY()) / std::max (a.getHeight(), 1.0f));
-        write (level, level.declaration.maximum - (level.declaration.maximum - level.declaration.minimum) * t);
-        state.selectedSatBand = k;
+        const auto k = juce::jlimit (0, std::max (processor.getSatBandCount() - 1, 0), levelBandDragged);
+        write (handles.of<params::satBand::level>()[(size_t) k], satLevelAt (l.lane, p.y + grabOffset));
+        selected = k;
         return true;
     }
     if (crossoverDragged >= 0)
     {
-        const auto a = bandAreaBounds();
-        const auto f = normToFrequency ((p.x - a.getX()) / std::max (a.getWidth(), 1.0f));
+        const auto f = frequencyAtX (l.lane, p.x + grabOffset);
         // Each crossover stays in its range and the least distance from the other.
         if (crossoverDragged == 1)
         {
@@ -202,8 +190,9 @@ bool SaturationPage::drag (const juce::MouseEvent&, juce::Point<float> p, float)
     return false;
 }
 
-void SaturationPage::cancelDrags() noexcept
+void SaturationPage::cancelPageDrags() noexcept
 {
     crossoverDragged = -1;
     levelBandDragged = -1;
+    grabOffset = 0.0f;
 }

@@ -23,7 +23,7 @@ namespace
     class PlanWriter
     {
     public:
-        PlanWriter (const params::Handles& parameters, std::vector<ParameterWrite>& target)
+        PlanWriter (const params::Handles& parameters, std::vector<ParameterValue>& target)
             : handles (parameters)
             , writes (target)
         {
@@ -168,7 +168,7 @@ namespace
         }
 
         const params::Handles& handles;
-        std::vector<ParameterWrite>& writes;
+        std::vector<ParameterValue>& writes;
     };
 
     float targetCeiling (int target) noexcept

@@ -9,16 +9,6 @@
 
 namespace corvane
 {
-// One plain value for one parameter, written through the parameter's
-// host-notifying setter.
-struct ParameterWrite
-{
-    const params::ParameterAccess* parameter = nullptr;
-    float value = 0.0f;
-
-    const juce::String& id() const noexcept { return parameter->id(); }
-};
-
 enum class AutoMasterPath
 {
     matched, // a reference and a playing master: moves derived from their gaps
@@ -30,7 +20,8 @@ enum class AutoMasterPath
 struct AutoMasterPlan
 {
     AutoMasterPath path = AutoMasterPath::preset;
-    std::vector<ParameterWrite> writes;
+    // Each written through the parameter's host-notifying setter.
+    std::vector<ParameterValue> writes;
 
     bool matched() const noexcept { return path == AutoMasterPath::matched; }
 };

@@ -6,16 +6,8 @@
 
 namespace corvane
 {
-// One parameter's plain value at the moment of a capture.
-struct ParameterSnapshotEntry
-{
-    const params::ParameterAccess* parameter = nullptr;
-    float value = 0.0f;
-
-    const juce::String& id() const noexcept { return parameter->id(); }
-};
-
-using ParameterSnapshot = std::vector<ParameterSnapshotEntry>;
+// Every recorded parameter's plain value at the moment of a capture.
+using ParameterSnapshot = std::vector<ParameterValue>;
 
 // The 189 parameters AUTO-MASTER records, in their fixed order: every
 // parameter except the target, bypass and the legacy controls.

@@ -93,7 +93,9 @@ public:
     float getEqResponseDb (float frequencyHz) const;
     // The response at count frequencies from one reading of the band parameters.
     void getEqResponseCurveDb (const float* frequenciesHz, float* responsesDb, int count) const;
-    corvane::EqBandArray getEqBandSettings() const;
+    // Every band's settings as one reading of its parameters; a band that is
+    // off keeps the declared defaults but for its switch, as nothing else of it is used.
+    corvane::EqBandArray getEqBandSettings() const noexcept;
     bool isEqBandOn (int band) const;
     int getEqBandType (int band) const;
     int getEqBandSlope (int band) const;
@@ -210,7 +212,6 @@ private:
     bool runEqualiserOrSolo (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept;
     void runChain (juce::AudioBuffer<float>& buffer, const BlockSettings& s, bool feedScope) noexcept;
 
-    corvane::EqBandArray readEqBands() const noexcept;
     void updateEqBandFilters (const BlockSettings& s);
     bool isSaturationActive() const noexcept;
     corvane::MultibandSaturation::Settings readSaturationSettings() const noexcept;

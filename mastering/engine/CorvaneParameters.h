@@ -182,6 +182,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
 namespace corvane
 {
+// One plain value of one parameter: what an AUTO-MASTER pass writes, what a
+// restore forces, what a snapshot keeps.
+struct ParameterValue
+{
+    const params::ParameterAccess* parameter = nullptr;
+    float value = 0.0f;
+
+    const juce::String& id() const noexcept { return parameter->id(); }
+};
+
 // The one-line description of a target by its index; any other index describes the reference workflow.
 juce::String targetDescription (int index);
 } // namespace corvane

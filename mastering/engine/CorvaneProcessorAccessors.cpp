@@ -119,23 +119,6 @@ float CorvaneAudioProcessor::getEqBandQ (int band) const
     return handles.of<params::eqBand::q>()[clampBand (band, params::eqBands)].get();
 }
 
-corvane::EqBandArray CorvaneAudioProcessor::getEqBandSettings() const
-{
-    corvane::EqBandArray bands;
-    for (int b = 0; b < (int) bands.size(); ++b)
-    {
-        auto& band = bands[(size_t) b];
-        band.on = isEqBandOn (b);
-        band.type = getEqBandType (b);
-        band.slope = getEqBandSlope (b);
-        band.stereoMode = getEqBandStereoMode (b);
-        band.frequencyHz = getEqBandFreq (b);
-        band.gainDb = getEqBandGain (b);
-        band.q = getEqBandQ (b);
-    }
-    return bands;
-}
-
 float CorvaneAudioProcessor::getEqResponseDb (float frequencyHz) const
 {
     return corvane::Equaliser::responseDb (getEqBandSettings(), frequencyHz, publishedSampleRate.load());

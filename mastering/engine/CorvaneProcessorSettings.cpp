@@ -10,7 +10,8 @@
 
 namespace params = corvane::params;
 
-corvane::EqBandArray CorvaneAudioProcessor::readEqBands() const noexcept
+// The block read and the editor's curve alike.
+corvane::EqBandArray CorvaneAudioProcessor::getEqBandSettings() const noexcept
 {
     namespace f = params::eqBand;
     const auto& on = handles.of<f::on>();
@@ -201,7 +202,7 @@ void CorvaneAudioProcessor::updateDsp (const BlockSettings& s)
 
     // The designs follow the parameters whenever the equaliser may run, so a
     // band brought back to 0 dB never keeps sounding with its old design.
-    eqBands = readEqBands();
+    eqBands = getEqBandSettings();
     if (s.eqEnabled)
         updateEqBandFilters (s);
 

@@ -25,9 +25,9 @@ namespace
     static_assert (params::Handles::sizeOf<forcedToDefault>() == numForcedRestoreValues);
 } // namespace
 
-std::array<ForcedValue, numForcedRestoreValues> forcedRestoreValues (const params::Handles& handles)
+std::array<ParameterValue, numForcedRestoreValues> forcedRestoreValues (const params::Handles& handles)
 {
-    std::array<ForcedValue, numForcedRestoreValues> values {};
+    std::array<ParameterValue, numForcedRestoreValues> values {};
     size_t i = 0;
     handles.forEachOf<forcedToDefault> ([&values, &i] (const auto& handle)
                                         { values[i++] = { &handle, params::defaultPlainValue (handle.declaration) }; });

@@ -9,20 +9,12 @@
 // Saving and restoring CORVANE's parameters in the host's project.
 namespace corvane
 {
-struct ForcedValue
-{
-    const params::ParameterAccess* parameter;
-    float value;
-
-    const juce::String& id() const noexcept { return parameter->id(); }
-};
-
 inline constexpr size_t numForcedRestoreValues = 19;
 
 // The parameters a restore always puts back to their defaults, in this order:
 // a project reopens with the imager neutral, no limiter drive, the
 // compressor and clipper out, no EQ solo and no saturation master mix.
-std::array<ForcedValue, numForcedRestoreValues> forcedRestoreValues (const params::Handles& handles);
+std::array<ParameterValue, numForcedRestoreValues> forcedRestoreValues (const params::Handles& handles);
 
 // The state chunk: the "PARAMETERS" tree as single-line XML in the binary wrapper.
 void writeCorvaneState (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destData);

@@ -40,8 +40,8 @@ TEST_F (CorvaneEditorFrame, OpensOnTheEqPageAtDesignSizeWithTheHeaderTabsAndArea
 
     EXPECT_EQ (editor->getReferencePanelBounds(), juce::Rectangle<int> (370, 110, 656, 72));
     EXPECT_EQ (editor->getModuleAreaBounds(), juce::Rectangle<int> (30, 244, 1020, 348));
-    EXPECT_EQ (editor->getDisplayBounds(), juce::Rectangle<int> (58, 300, 964, 248));
-    EXPECT_EQ (editor->displayState().displayBounds, editor->getDisplayBounds());
+    // The display rectangle is the page's plot, above the strip of frequency labels.
+    EXPECT_EQ (editor->getDisplayBounds(), juce::Rectangle<int> (58, 300, 964, 242));
     EXPECT_EQ (editor->getFooterBounds(), juce::Rectangle<int> (30, 732, 1020, 44));
     expectBounds (editor->getFooterReadoutLabel(), { 550, 742, 470, 24 }, "footer readout");
 
@@ -244,11 +244,11 @@ TEST_F (CorvaneEditorFrame, TicksCountOnlyWhileThePageModuleIsOnAndResetTheDispl
 
     editor->showPage (3);
     setPlain ("imgEnabled", 0.0f);
-    editor->displayState().analyserLevel = 0.7f;
+    editor->getModuleDisplay().eq().setAnalyserLevel (0.7f);
     editor->displayState().heatMapScale = 4.0f;
     editor->timerCallback();
     EXPECT_EQ (CorvaneAudioProcessorEditor::spectrumTickCounter, start + 3);
-    EXPECT_FLOAT_EQ (editor->displayState().analyserLevel, 0.0f);
+    EXPECT_FLOAT_EQ (editor->getModuleDisplay().eq().analyserLevel(), 0.0f);
     EXPECT_FLOAT_EQ (editor->displayState().heatMapScale, 1.0f);
 }
 

@@ -34,7 +34,7 @@ TEST_F (CorvaneEditorPage, SelectedEqBandRebindsTheKnobsAndSolosThatBand)
 {
     setPlain ("eqB3On", 1.0f);
     setPlain ("eqB3Freq", 1200.0f);
-    editor->displayState().selectedEqBand = 2;
+    editor->getModuleDisplay().eq().setSelectedBand (2);
     editor->showPage (0);
 
     const char* ids[] { "eqB3Freq", "eqB3Gain", "eqB3Q", "eqB3Type", "eqB3Slope" };
@@ -56,9 +56,9 @@ TEST_F (CorvaneEditorPage, SelectedEqBandRebindsTheKnobsAndSolosThatBand)
 
 TEST_F (CorvaneEditorPage, SaturationBandIsClampedToTheBandCountAndImagerSoloEndsOffItsPage)
 {
-    editor->displayState().selectedSatBand = 2;
+    editor->getModuleDisplay().saturation().setSelectedBand (2);
     editor->showPage (2);
-    EXPECT_EQ (editor->displayState().selectedSatBand, 0);
+    EXPECT_EQ (editor->getModuleDisplay().saturation().selectedBand(), 0);
     EXPECT_EQ (boundId (editor->getPageKnob (0)), "satB1Mix");
     EXPECT_EQ (boundId (editor->getPageKnob (9)), "satOutput");
 
@@ -106,75 +106,62 @@ TEST_F (CorvaneEditorPage, ParameterWritesSnapToTheRangeAndSkipValuesThatAreNotF
     EXPECT_FLOAT_EQ (plain ("ceiling"), 0.0f);
 }
 
+// Each page's knobs read their values in the page's own texts.
 TEST_F (CorvaneEditorPage, KnobValueTexts)
 {
     struct Case
     {
-        const char* id;
+        int page;
         const char* caption;
-        const char* unit;
-        int decimals;
         double value;
         const char* text;
     };
     const Case cases[] {
-        { "compThreshold", "THRESHOLD", " dB", 1, 0.04, "0.0 dB" },
-        { "compThreshold", "THRESHOLD", " dB", 1, 12.0, "-12.0 dB" },
-        { "compSidechainHP", "SC HP", " Hz", 0, 4.0, "OFF" },
-        { "compSidechainHP", "SC HP", " Hz", 0, 5.0, "5 Hz" },
-        { "imageCross1", "X1", " Hz", 0, 999.0, "999 Hz" },
-        { "imageCross2", "X2", " Hz", 0, 1000.0, "1.00 kHz" },
-        { "imageB1Width", "B1 WIDTH", "", 1, 0.0, "0.0" },
-        { "imageB2Width", "B2 WIDTH", "", 1, 25.0, "+25.0" },
-        { "imageB3Width", "B3 WIDTH", "", 1, -40.0, "-40.0" },
-        { "imageB4Width", "B4 WIDTH", "", 1, 10.0, "+10.0" },
-        { "imageCross3", "X3", " Hz", 0, 12000.0, "12.00 kHz" },
-        { "satB1Bass", "BASS", " dB", 2, 0.0, "+0.00 dB" },
-        { "satB2Mid", "MID", " dB", 2, -3.25, "-3.25 dB" },
-        { "satB3Presence", "PRESENCE", " dB", 2, 1.5, "+1.50 dB" },
-        { "satB3Level", "LEVEL", " dB", 1, 2.0, "+2.0 dB" },
-        { "satOutput", "OUTPUT", " dB", 1, 1.5, "+1.5 dB" },
-        { "satB1Mix", "MIX", "%", 0, 55.5, "55.5%" },
-        { "satB1Drive", "DRIVE", "%", 1, 19.1, "19.1%" },
-        { "satB1FeedbackFreq", "FREQ", " Hz", 0, 250.0, "250 Hz" },
-        { "satB1FeedbackFreq", "FREQ", " Hz", 0, 2000.0, "2.00 kHz" },
-        { "satB3FeedbackFreq", "FREQ", " Hz", 0, 500.0, "500 Hz" },
-        { "satB1Dynamics", "DYNAMICS", "", 3, 0.25, "0.250" },
-        { "compAttack", "ATTACK", "", 0, 3.0, "1 ms" },
-        { "compRelease", "RELEASE", "", 0, 6.0, "AUTO" },
-        { "compRatio", "RATIO", "", 0, 2.0, "10:1" },
-        { "limiterStyle", "STYLE", "", 0, 1.0, "Transparent" },
-        { "limiterLookahead", "LOOKAHEAD", " ms", 3, 0.18, "0.180 ms" },
-        { "limiterRelease", "RELEASE", "", 0, 1200.0, "1.2 s" },
-        { "eqB1Q", "Q", "", 2, 1.0, "1.00" },
-        { "eqB1Gain", "GAIN", " dB", 1, -2.0, "-2.0 dB" },
-        { "imageTrim", "TRIM", " dB", 1, 1.0, "1.0 dB" },
+        { 1, "THRESHOLD", 0.04, "0.0 dB" },
+        { 1, "THRESHOLD", 12.0, "-12.0 dB" },
+        { 1, "SC HP", 4.0, "OFF" },
+        { 1, "SC HP", 5.0, "5 Hz" },
+        { 3, "X1", 999.0, "999 Hz" },
+        { 3, "X2", 1000.0, "1.00 kHz" },
+        { 3, "B1 WIDTH", 0.0, "0.0" },
+        { 3, "B2 WIDTH", 25.0, "+25.0" },
+        { 3, "B3 WIDTH", -40.0, "-40.0" },
+        { 3, "B4 WIDTH", 10.0, "+10.0" },
+        { 3, "X3", 12000.0, "12.00 kHz" },
+        { 2, "BASS", 0.0, "+0.00 dB" },
+        { 2, "MID", -3.25, "-3.25 dB" },
+        { 2, "PRESENCE", 1.5, "+1.50 dB" },
+        { 2, "OUTPUT", 1.5, "+1.5 dB" },
+        { 2, "MIX", 55.5, "55.5%" },
+        { 2, "DRIVE", 19.1, "19.1%" },
+        { 2, "FREQ", 250.0, "250 Hz" },
+        { 2, "FREQ", 2000.0, "2.00 kHz" },
+        { 2, "FREQ", 500.0, "500 Hz" },
+        { 2, "DYNAMICS", 0.25, "0.250" },
+        { 1, "ATTACK", 3.0, "1 ms" },
+        { 1, "RELEASE", 6.0, "AUTO" },
+        { 1, "RATIO", 2.0, "10:1" },
+        { 4, "STYLE", 1.0, "Transparent" },
+        { 4, "LOOKAHEAD", 0.18, "0.180 ms" },
+        { 4, "RELEASE", 1200.0, "1.2 s" },
+        { 0, "Q", 1.0, "1.00" },
+        { 0, "GAIN", -2.0, "-2.0 dB" },
+        { 3, "TRIM", 1.0, "1.0 dB" },
+        { 0, "SHAPE", 2.0, "Bell" },
+        { 0, "SLOPE", 2.0, "24 dB/oct" },
     };
     for (const auto& c : cases)
     {
+        const auto row = editor->knobSpecsForPage (c.page);
+        const auto spec = std::find_if (row.begin(), row.end(), [&c] (const KnobSpec& s)
+                                        { return s.caption == c.caption; });
+        ASSERT_NE (spec, row.end()) << c.caption;
         PageKnob knob;
+        knob.spec = *spec;
         knob.slider.setRange (-20000.0, 20000.0);
         knob.slider.setValue (c.value, juce::dontSendNotification);
-        knob.parameter = handleWithId (processor, c.id);
-        ASSERT_NE (knob.parameter, nullptr) << c.id;
-        knob.caption = c.caption;
-        knob.unitSuffix = c.unit;
-        knob.decimals = c.decimals;
-        EXPECT_EQ (editor->formatKnobValue (knob), juce::String (c.text)) << c.id << " at " << c.value;
+        EXPECT_EQ (editor->formatKnobValue (knob), juce::String (c.text)) << c.caption << " at " << c.value;
     }
-
-    PageKnob slope;
-    slope.slider.setRange (0.0, 3.0);
-    slope.slider.setValue (1.6);
-    slope.parameter = handleWithId (processor, "satSlope");
-    EXPECT_EQ (editor->formatKnobValue (slope), CorvaneAudioProcessor::getSatSlopeName (2));
-
-    PageKnob shape;
-    shape.slider.setRange (0.0, 9.0);
-    shape.slider.setValue (2.0);
-    shape.parameter = handleWithId (processor, "eqB1Type");
-    shape.caption = "SHAPE";
-    EXPECT_EQ (editor->formatKnobValue (shape), CorvaneAudioProcessor::getEqTypeName (2));
 }
 
 TEST_F (CorvaneEditorPage, SharedValueTextFunctions)

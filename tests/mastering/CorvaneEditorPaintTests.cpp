@@ -176,8 +176,8 @@ TEST_F (CorvaneEditorPaint, KeptImagingPartsFollowWhatTheyShow)
             for (auto* e : { editor.get(), &fresh })
             {
                 e->setUiScale (step.uiScale);
-                e->getModuleDisplay().getState().selectedImagerBand = step.selectedBand;
-                e->getModuleDisplay().getState().hoveredImagerBand = step.hoveredBand;
+                e->getModuleDisplay().imaging().setSelectedBand (step.selectedBand);
+                e->getModuleDisplay().imaging().setHoveredBand (step.hoveredBand);
             }
             EXPECT_EQ (differingPixels (scaled (*editor, scale), scaled (fresh, scale)), 0) << step.what << " at " << scale;
         }

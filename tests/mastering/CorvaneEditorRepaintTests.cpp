@@ -153,13 +153,13 @@ TEST_F (CorvaneEditorRepaint, TheKeptFrameFollowsTheEqScale)
 
     editor->showPage (0);
     const auto before = render (*editor);
-    const auto pointer = editor->getModuleDisplay().getState().displayBounds.getCentre().toFloat() + juce::Point<float> (60.0f, 40.0f);
+    const auto pointer = editor->getModuleDisplay().displayBounds().getCentre().toFloat() + juce::Point<float> (60.0f, 40.0f);
     const auto narrowAndPoint = [pointer] (CorvaneAudioProcessorEditor& e)
     {
-        auto& state = e.getModuleDisplay().getState();
-        state.eqDisplayRangeDb = 3;
-        state.eqHoverInside = true;
-        state.hoverPos = pointer;
+        auto& eq = e.getModuleDisplay().eq();
+        eq.setDisplayRange (3);
+        eq.pointer().followed = true;
+        eq.pointer().position = pointer;
     };
     narrowAndPoint (*editor);
     const auto after = render (*editor);

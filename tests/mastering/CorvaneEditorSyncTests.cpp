@@ -33,7 +33,7 @@ TEST_F (CorvaneEditorSync, TickKeepsTheImagerCrossoversInOrder)
     setPlain ("imageCross1", 900.0f);
     setPlain ("imageCross2", 700.0f);
     setPlain ("imageCross3", 1100.0f);
-    editor->displayState().selectedImagerBand = 7;
+    editor->getModuleDisplay().imaging().setSelectedBand (7);
 
     corvane::test::HostNotificationCounter counter (processor);
     editor->timerCallback();
@@ -41,7 +41,7 @@ TEST_F (CorvaneEditorSync, TickKeepsTheImagerCrossoversInOrder)
     EXPECT_NEAR (plain ("imageCross2"), 980.0f, 0.01f);
     EXPECT_NEAR (plain ("imageCross3"), 1140.0f, 0.01f);
     EXPECT_EQ (counter.changes, 2);
-    EXPECT_EQ (editor->displayState().selectedImagerBand, 3);
+    EXPECT_EQ (editor->getModuleDisplay().imaging().selectedBand(), 3);
 
     editor->timerCallback();
     EXPECT_EQ (counter.changes, 2);
@@ -50,13 +50,13 @@ TEST_F (CorvaneEditorSync, TickKeepsTheImagerCrossoversInOrder)
 TEST_F (CorvaneEditorSync, SaturationBandFollowsTheBandCountIntoTheFooter)
 {
     setPlain ("satBandCount", 3.0f);
-    editor->displayState().selectedSatBand = 2;
+    editor->getModuleDisplay().saturation().setSelectedBand (2);
     editor->showPage (2);
-    ASSERT_EQ (editor->displayState().selectedSatBand, 2);
+    ASSERT_EQ (editor->getModuleDisplay().saturation().selectedBand(), 2);
 
     setPlain ("satBandCount", 2.0f);
     editor->timerCallback();
-    EXPECT_EQ (editor->displayState().selectedSatBand, 1);
+    EXPECT_EQ (editor->getModuleDisplay().saturation().selectedBand(), 1);
     EXPECT_EQ (editor->getFooterReadoutLabel().getText(),
                "IN -inf    OUT -inf    BAND 2    SLOPE " + CorvaneAudioProcessor::getSatSlopeName (2));
 }

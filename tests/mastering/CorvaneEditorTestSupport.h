@@ -110,7 +110,7 @@ inline const veldra::param::ParameterAccess* handleWithId (const CorvaneAudioPro
 // The id of the parameter a knob is bound to; empty while it is unbound.
 inline juce::String boundId (const PageKnob& knob)
 {
-    return knob.parameter != nullptr ? knob.parameter->id() : juce::String();
+    return knob.spec.parameter != nullptr ? knob.spec.parameter->id() : juce::String();
 }
 
 inline void expectBounds (const juce::Component& c, juce::Rectangle<int> expected, const char* what)

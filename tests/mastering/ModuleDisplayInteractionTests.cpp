@@ -41,12 +41,12 @@ TEST_F (ModuleDisplayTest, PressOnANodeMovesTheBandToThePointer)
     setBand (2, 2, 1000.0f, 0.0f);
     setBand (0, 0, 100.0f, 5.0f);
     layOut (0);
-    const auto b = display.getState().displayBounds.toFloat();
+    const auto b = display.displayBounds().toFloat();
 
     const auto target = display.eq().handlePosition (2).translated (20.0f, -30.0f);
     press (target, left);
-    EXPECT_EQ (display.getState().selectedEqBand, 2);
-    EXPECT_EQ (display.getState().draggedBand, 2);
+    EXPECT_EQ (display.eq().selectedBand(), 2);
+    EXPECT_EQ (display.currentPage().pointer().draggedHandle, 2);
     EXPECT_FLOAT_EQ (get ("eqSoloBand"), 2.0f);
     const auto nx = (target.x - b.getX()) / b.getWidth();
     const auto ny = (target.y - b.getY()) / b.getHeight();
@@ -65,9 +65,9 @@ TEST_F (ModuleDisplayTest, DraggingABellStopsAtTheDisplayRange)
     for (const auto range : { 6, 30 })
     {
         setBand (2, 2, 1000.0f, 0.0f);
-        display.getState().eqDisplayRangeDb = range;
+        display.eq().setDisplayRange (range);
         layOut (0);
-        const auto b = display.getState().displayBounds.toFloat();
+        const auto b = display.displayBounds().toFloat();
         const auto node = display.eq().handlePosition (2);
         press (node, left);
         drag ({ node.x, b.getY() - 50.0f }, left);
@@ -79,7 +79,7 @@ TEST_F (ModuleDisplayTest, DraggingABellStopsAtTheDisplayRange)
 TEST_F (ModuleDisplayTest, DoubleClickAddsABandShapedByWhereItLands)
 {
     layOut (0);
-    const auto b = display.getState().displayBounds.toFloat();
+    const auto b = display.displayBounds().toFloat();
     setBand (0, 2, 1000.0f, 0.0f); // band 1 is taken; the next free one is band 2
 
     struct AddCase
@@ -101,8 +101,8 @@ TEST_F (ModuleDisplayTest, DoubleClickAddsABandShapedByWhereItLands)
         EXPECT_FLOAT_EQ (get (prefix + "Q"), 1.0f);
         EXPECT_FLOAT_EQ (get (prefix + "Slope"), 0.0f);
         EXPECT_NEAR (get (prefix + "Freq"), corvane::display::normToFrequency (c.xFraction), 0.02f);
-        EXPECT_EQ (display.getState().selectedEqBand, band);
-        EXPECT_EQ (display.getState().draggedBand, band);
+        EXPECT_EQ (display.eq().selectedBand(), band);
+        EXPECT_EQ (display.currentPage().pointer().draggedHandle, band);
         release (p);
         ++band;
     }
@@ -122,7 +122,7 @@ TEST_F (ModuleDisplayTest, DoubleClickOnANodeResetsItsGainWhateverItsType)
     layOut (0);
     press (display.eq().handlePosition (3), left, 2);
     EXPECT_FLOAT_EQ (get ("eqB4Gain"), 0.0f);
-    EXPECT_EQ (display.getState().selectedEqBand, 3);
+    EXPECT_EQ (display.eq().selectedBand(), 3);
     EXPECT_GT (selectionChanges, 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F (ModuleDisplayTest, WheelStepsCutSlopesAndScalesQ)
         display.mouseWheelMove (event (display.eq().handlePosition (6), c.mods), wheel);
         EXPECT_FLOAT_EQ (get ("eqB7Slope"), c.expectedSlope) << c.type << " " << c.delta;
         EXPECT_NEAR (get ("eqB7Q"), c.expectedQ, 0.006f) << c.type << " " << c.delta;
-        EXPECT_EQ (display.getState().selectedEqBand, 6);
+        EXPECT_EQ (display.eq().selectedBand(), 6);
     }
 
     // Switched off, the wheel does nothing.
@@ -174,8 +174,8 @@ TEST_F (ModuleDisplayTest, HoverTracksNodesAndRepaintsOnlyOnChange)
     const auto empty = node.translated (-200.0f, 60.0f);
 
     display.mouseMove (event (empty));
-    EXPECT_TRUE (display.getState().eqHoverInside);
-    EXPECT_EQ (display.getState().hoveredBand, -1);
+    EXPECT_TRUE (display.eq().pointer().followed);
+    EXPECT_EQ (display.currentPage().pointer().hoveredHandle, -1);
     EXPECT_EQ (display.getLastCursor(), juce::MouseCursor::CrosshairCursor);
     const auto afterFirst = repaints;
     EXPECT_GT (afterFirst, 0);
@@ -183,22 +183,22 @@ TEST_F (ModuleDisplayTest, HoverTracksNodesAndRepaintsOnlyOnChange)
     EXPECT_EQ (repaints, afterFirst);
 
     display.mouseMove (event (node));
-    EXPECT_EQ (display.getState().hoveredBand, 2);
+    EXPECT_EQ (display.currentPage().pointer().hoveredHandle, 2);
     EXPECT_EQ (display.getLastCursor(), juce::MouseCursor::DraggingHandCursor);
 
     display.mouseExit (event (node));
-    EXPECT_EQ (display.getState().hoveredBand, -1);
-    EXPECT_FALSE (display.getState().eqHoverInside);
+    EXPECT_EQ (display.currentPage().pointer().hoveredHandle, -1);
+    EXPECT_FALSE (display.eq().pointer().followed);
 }
 
 TEST_F (ModuleDisplayTest, PressesOnEmptyOrInactiveDisplaysChangeNothing)
 {
     layOut (0);
-    const auto b = display.getState().displayBounds.toFloat();
+    const auto b = display.displayBounds().toFloat();
     // A right-button press on empty EQ space opens nothing and selects nothing.
     press (b.getCentre(), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     EXPECT_TRUE (writes.empty());
-    EXPECT_EQ (display.getState().selectedEqBand, -1);
+    EXPECT_EQ (display.eq().selectedBand(), -1);
 
     // The compressor page ignores the pointer.
     display.getState().currentPage = 1;
@@ -208,21 +208,21 @@ TEST_F (ModuleDisplayTest, PressesOnEmptyOrInactiveDisplaysChangeNothing)
 
     // A press inside a switched-off page ends the drag under way.
     layOut (4);
-    const auto thumb = display.limiter().gainBounds().getCentre();
+    const auto thumb = display.limiter().layout().gain.getCentre();
     press (thumb, left);
-    ASSERT_EQ (display.getState().draggedBand, 0);
+    ASSERT_EQ (display.currentPage().pointer().draggedHandle, 0);
     set ("limEnabled", 0.0f);
     writes.clear();
     press (thumb, left);
     drag (thumb.translated (0.0f, -40.0f), left);
-    EXPECT_EQ (display.getState().draggedBand, -1);
+    EXPECT_EQ (display.currentPage().pointer().draggedHandle, -1);
     EXPECT_TRUE (writes.empty());
 }
 
-TEST_F (ModuleDisplayTest, LimiterHandlesFollowTheColumnHeight)
+TEST_F (ModuleDisplayTest, LimiterHandlesFollowTheirTrackAndLine)
 {
     layOut (4);
-    const auto gain = display.limiter().gainBounds();
+    const auto gain = display.limiter().layout().gain;
     press (gain.getCentre(), left);
     EXPECT_NEAR (get ("limiterGain"), 15.0f, 0.051f);
     drag ({ gain.getCentreX(), gain.getY() - 100.0f }, left);
@@ -230,11 +230,12 @@ TEST_F (ModuleDisplayTest, LimiterHandlesFollowTheColumnHeight)
     release (gain.getCentre());
 
     set ("ceiling", -3.0f);
-    const auto handle = display.limiter().handlePosition (1);
+    const auto line = display.limiter().layout();
+    const juce::Point<float> handle (line.tag (-3.0f).getCentreX(), line.ceilingLine.yOf (-3.0f));
     EXPECT_EQ (display.limiter().hitTestHandle (handle.translated (-100.0f, 17.0f)), 1);
     EXPECT_EQ (display.limiter().hitTestHandle (handle.translated (-100.0f, 19.0f)), -1);
     press (handle, left);
-    EXPECT_EQ (display.getState().draggedBand, 1);
+    EXPECT_EQ (display.currentPage().pointer().draggedHandle, 1);
     drag ({ handle.x, gain.getBottom() + 50.0f }, left);
     EXPECT_FLOAT_EQ (get ("ceiling"), -12.0f);
 }
@@ -247,7 +248,7 @@ TEST_F (ModuleDisplayTest, SaturationCrossoverDragsStopAtTheirNeighbours)
         set ("satCross1", 250.0f);
         set ("satCross2", 3000.0f);
         layOut (2);
-        const auto a = display.saturation().bandAreaBounds();
+        const auto a = display.saturation().layout().lane;
         const auto x1 = corvane::display::frequencyToX (a, 250.0f);
         press ({ x1, a.getY() + 60.0f }, left);
         EXPECT_EQ (display.saturation().draggedCrossover(), 0);
@@ -261,22 +262,22 @@ TEST_F (ModuleDisplayTest, SaturationLevelHandleAndBandCountButtons)
 {
     set ("satBandCount", 2.0f);
     layOut (2);
-    const auto a = display.saturation().bandAreaBounds();
+    const auto a = display.saturation().layout().lane;
 
     // The "+" button adds a band, the "-" left of it removes one.
     press ({ a.getRight() - 16.0f, a.getY() + 16.0f }, left);
     EXPECT_FLOAT_EQ (get ("satBandCount"), 3.0f);
-    display.getState().selectedSatBand = 2;
+    display.saturation().setSelectedBand (2);
     press ({ a.getRight() - 16.0f, a.getY() + 16.0f }, left);
     EXPECT_FLOAT_EQ (get ("satBandCount"), 2.0f);
-    EXPECT_EQ (display.getState().selectedSatBand, 1);
+    EXPECT_EQ (display.saturation().selectedBand(), 1);
 
     // Band 1's level handle, dragged a quarter of the height down from the top.
     const auto x1 = corvane::display::frequencyToX (a, processor->getSatCrossoverFreq (false));
     const auto centre = (a.getX() + x1) / 2.0f;
     press ({ centre, a.getCentreY() }, left);
     EXPECT_EQ (display.saturation().draggedLevelBand(), 0);
-    EXPECT_EQ (display.getState().selectedSatBand, 0);
+    EXPECT_EQ (display.saturation().selectedBand(), 0);
     drag ({ centre, a.getY() + 0.25f * a.getHeight() }, left);
     EXPECT_NEAR (get ("satB1Level"), 6.0f, 0.051f);
 }
@@ -323,7 +324,7 @@ TEST_F (ModuleDisplayTest, ImagingWidthDragIsFinerWithShift)
         set ("imageB2Width", 0.0f);
         press (start, left);
         EXPECT_EQ (display.imaging().draggedWidthBand(), 1);
-        EXPECT_EQ (display.getState().selectedImagerBand, 1);
+        EXPECT_EQ (display.imaging().selectedBand(), 1);
         drag (start.translated (0.0f, -100.0f), mods);
         EXPECT_NEAR (get ("imageB2Width"), expected, 0.051f);
         release (start);
@@ -343,7 +344,7 @@ TEST_F (ModuleDisplayTest, ImagingSoloBoxTogglesTheBandSolo)
     press (box, left);
     EXPECT_FLOAT_EQ (get ("imageSoloOn"), 1.0f);
     EXPECT_FLOAT_EQ (get ("imageSoloBand"), 2.0f);
-    EXPECT_EQ (display.getState().selectedImagerBand, 2);
+    EXPECT_EQ (display.imaging().selectedBand(), 2);
     press (box, left);
     EXPECT_FLOAT_EQ (get ("imageSoloOn"), 0.0f);
 }

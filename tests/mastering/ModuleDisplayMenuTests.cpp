@@ -97,10 +97,10 @@ TEST_F (ModuleDisplayTest, BandMenuShapesChangeGainAndQAsTheTypeNeeds)
 
     // Dismissed: nothing at all, not even the selection.
     writes.clear();
-    display.getState().selectedEqBand = 7;
+    display.eq().setSelectedBand (7);
     display.eq().handleBandMenuResult (1, 0);
     EXPECT_TRUE (writes.empty());
-    EXPECT_EQ (display.getState().selectedEqBand, 7);
+    EXPECT_EQ (display.eq().selectedBand(), 7);
 }
 
 TEST_F (ModuleDisplayTest, BandMenuSoloToggleAndDelete)
@@ -125,7 +125,7 @@ TEST_F (ModuleDisplayTest, BandMenuSoloToggleAndDelete)
     display.eq().handleBandMenuResult (2, 21);
     EXPECT_FLOAT_EQ (get ("eqB3On"), 0.0f);
     EXPECT_FLOAT_EQ (get ("eqSoloOn"), 0.0f);
-    EXPECT_EQ (display.getState().selectedEqBand, -1);
+    EXPECT_EQ (display.eq().selectedBand(), -1);
     EXPECT_EQ (selectionChanges, 1);
 }
 
@@ -139,12 +139,12 @@ TEST_F (ModuleDisplayTest, EqRangeMenuSetsTheRangeAndTheButtonText)
 
     juce::TextButton button ("12 dB");
     display.eq().handleRangeMenuResult (2006, &button);
-    EXPECT_EQ (display.getState().eqDisplayRangeDb, 6);
+    EXPECT_EQ (display.eq().displayRange(), 6);
     EXPECT_EQ (button.getButtonText(), "6 dB");
     for (const auto ignored : { 0, 2002 })
     {
         display.eq().handleRangeMenuResult (ignored, &button);
-        EXPECT_EQ (display.getState().eqDisplayRangeDb, 6);
+        EXPECT_EQ (display.eq().displayRange(), 6);
         EXPECT_EQ (button.getButtonText(), "6 dB");
     }
     EXPECT_TRUE (find (itemsOf (display.eq().buildRangeMenu()), 2006)->ticked);
@@ -170,7 +170,7 @@ TEST_F (ModuleDisplayTest, SaturationSlopeMenuTicksAndWritesTheSlope)
 TEST_F (ModuleDisplayTest, MasterSetAndForgetWritesTheFixedSetupAndManualNothing)
 {
     set ("satBandCount", 3.0f);
-    display.getState().selectedSatBand = 2;
+    display.saturation().setSelectedBand (2);
     display.saturation().applySetup (2);
 
     EXPECT_EQ (writes.size(), 16u + 2u * 11u);
@@ -184,7 +184,7 @@ TEST_F (ModuleDisplayTest, MasterSetAndForgetWritesTheFixedSetupAndManualNothing
     EXPECT_FLOAT_EQ (get ("satB2FeedbackFreq"), 4000.0f);
     EXPECT_FLOAT_EQ (get ("satB3FeedbackFreq"), 10000.0f);
     EXPECT_FLOAT_EQ (get ("satB3Mix"), 100.0f);
-    EXPECT_EQ (display.getState().selectedSatBand, 0);
+    EXPECT_EQ (display.saturation().selectedBand(), 0);
 
     writes.clear();
     display.saturation().applySetup (1);

@@ -25,19 +25,17 @@ TEST_F (ModuleDisplayTest, FramesEveryPageAndStoresItsDisplayRectangle)
     };
     for (const auto& c : cases)
     {
-        display.getState().displayBounds = {};
         const auto image = paint (c.page, "frame-page-" + juce::String (c.page));
-        EXPECT_EQ (display.getState().displayBounds, c.display) << "page " << c.page;
+        EXPECT_EQ (display.displayBounds(), c.display) << "page " << c.page;
         EXPECT_EQ (pixel (image, 35, 400), pageBackground) << "page " << c.page;
         // Just inside the display's lower left corner.
         const auto inside = pixel (image, (float) c.display.getX() + 5.0f, (float) c.display.getBottom() - 5.0f);
         EXPECT_EQ (inside, c.plotFill ? plotBackground : pageBackground) << "page " << c.page;
     }
 
-    // The compressor page has no display rectangle of its own and keeps the last one.
-    display.getState().displayBounds = { 1, 2, 3, 4 };
+    // The compressor page has no display rectangle for the pointer.
     const auto image = paint (1, "frame-page-1");
-    EXPECT_EQ (display.getState().displayBounds, juce::Rectangle<int> (1, 2, 3, 4));
+    EXPECT_TRUE (display.displayBounds().isEmpty());
     EXPECT_EQ (pixel (image, 35, 400), pageBackground);
 }
 
@@ -46,7 +44,7 @@ TEST_F (ModuleDisplayTest, EqNodesSitAtTheirGainExceptForGainlessTypes)
     setBand (2, 2, 1000.0f, 12.0f); // a Bell at +R
     setBand (0, 0, 100.0f, 9.0f); // a Low Cut with a stray gain
     const auto image = paint (0, "eq-nodes");
-    const auto plot = display.getState().displayBounds.toFloat();
+    const auto plot = display.displayBounds().toFloat();
 
     const auto bell = display.eq().handlePosition (2);
     EXPECT_FLOAT_EQ (bell.y, plot.getY());
@@ -66,9 +64,9 @@ TEST_F (ModuleDisplayTest, EqNodesSitAtTheirGainExceptForGainlessTypes)
 TEST_F (ModuleDisplayTest, EqCurveBeyondTheRangeIsClippedFlat)
 {
     setBand (2, 2, 1000.0f, 12.0f);
-    display.getState().eqDisplayRangeDb = 3;
+    display.eq().setDisplayRange (3);
     const auto image = paint (0, "eq-range-3");
-    const auto plot = display.getState().displayBounds.toFloat();
+    const auto plot = display.displayBounds().toFloat();
     const auto ceilingRow = plot.getCentreY() - 0.44f * plot.getHeight();
 
     // Either side of the peak the Bell is still above +3 dB: the curve runs along the clip line.
@@ -83,41 +81,41 @@ TEST_F (ModuleDisplayTest, EqCurveBeyondTheRangeIsClippedFlat)
 TEST_F (ModuleDisplayTest, AddBandCursorFollowsEmptySpaceAndItsTagStaysInside)
 {
     layOut (0);
-    const auto plot = display.getState().displayBounds.toFloat();
-    auto& state = display.getState();
-    state.eqHoverInside = true;
+    const auto plot = display.displayBounds().toFloat();
+    auto& state = display.eq().pointer();
+    state.followed = true;
     const auto tagRow = plot.getY() + 17.0f;
 
     // Near the right edge the tag narrows: its right edge stops 6 pixels inside the plot.
-    state.hoverPos = { plot.getRight() - 10.0f, plot.getCentreY() + 40.0f };
+    state.position = { plot.getRight() - 10.0f, plot.getCentreY() + 40.0f };
     auto image = paint (0, "eq-hover-right");
     EXPECT_EQ (pixel (image, plot.getRight() - 4.0f, tagRow), plotBackground);
     EXPECT_NE (pixel (image, plot.getRight() - 52.0f, tagRow), plotBackground);
 
     // Near the left edge the tag moves right to start 6 pixels inside.
-    state.hoverPos = { plot.getX() + 10.0f, plot.getCentreY() + 40.0f };
+    state.position = { plot.getX() + 10.0f, plot.getCentreY() + 40.0f };
     image = paint (0, "eq-hover-left");
     EXPECT_EQ (pixel (image, plot.getX() + 3.0f, tagRow), plotBackground);
     EXPECT_NE (pixel (image, plot.getX() + 7.0f + 84.0f, tagRow), plotBackground);
 
     // Over a band node there is no cursor and no tag.
     setBand (4, 2, 1000.0f, 0.0f);
-    state.hoveredBand = 4;
-    state.hoverPos = display.eq().handlePosition (4);
+    state.hoveredHandle = 4;
+    state.position = display.eq().handlePosition (4);
     image = paint (0, "eq-hover-node");
-    EXPECT_EQ (pixel (image, state.hoverPos.x - 30.0f, tagRow), plotBackground);
+    EXPECT_EQ (pixel (image, state.position.x - 30.0f, tagRow), plotBackground);
 }
 
 TEST_F (ModuleDisplayTest, EqBandReadoutShowsOnlyForASwitchedOnSelection)
 {
     setBand (2, 2, 500.0f, -2.5f);
     set ("eqB3Q", 0.707f);
-    EXPECT_EQ (display.getState().selectedEqBand, -1);
-    display.getState().selectedEqBand = 2;
+    EXPECT_EQ (display.eq().selectedBand(), -1);
+    display.eq().setSelectedBand (2);
     EXPECT_EQ (display.eq().bandReadoutText (2), "BAND 3  Bell  |  Stereo  |  500.0 Hz  |  -2.5 dB  |  Q 0.71");
 
     auto image = paint (0, "eq-readout");
-    const auto plot = display.getState().displayBounds.toFloat();
+    const auto plot = display.displayBounds().toFloat();
     const juce::Point<float> insideBox (plot.getCentreX() - 298.0f, plot.getBottom() - 16.0f);
     EXPECT_NE (pixel (image, insideBox.x, insideBox.y), plotBackground);
 
@@ -141,20 +139,20 @@ TEST_F (ModuleDisplayTest, AnalyserFollowsTheOutputOnlyWhileTheEqIsOn)
 
     paint (0);
     paint (0, "eq-analyser");
-    const auto& state = display.getState();
-    EXPECT_GT (state.analyserLevel, 0.3f);
+    const auto& eq = display.eq();
+    EXPECT_GT (eq.analyserLevel(), 0.3f);
     int filled = 0;
-    for (const auto y : state.analyserTrace)
+    for (const auto y : eq.analyserTrace())
         filled += y != 0.0f ? 1 : 0;
     EXPECT_EQ (filled, processor->getNumSpectrumBins());
 
     // Switched off, the trace is neither drawn nor moved, and the level falls.
-    const auto trace = state.analyserTrace;
-    const auto level = state.analyserLevel;
+    const auto trace = eq.analyserTrace();
+    const auto level = eq.analyserLevel();
     set ("eqEnabled", 0.0f);
     paint (0);
-    EXPECT_EQ (state.analyserTrace, trace);
-    EXPECT_NEAR (state.analyserLevel, level * 0.74f, 1.0e-5f);
+    EXPECT_EQ (eq.analyserTrace(), trace);
+    EXPECT_NEAR (eq.analyserLevel(), level * 0.74f, 1.0e-5f);
 }
 
 //==============================================================================
@@ -164,10 +162,11 @@ TEST_F (ModuleDisplayTest, LimiterCeilingLineSpansTheParameterRange)
     {
         set ("ceiling", ceiling);
         const auto image = paint (4, "limiter-ceiling-" + juce::String (ceiling));
-        const auto m = display.limiter().ceilingBounds().reduced (12.0f, 10.0f);
+        const auto m = display.limiter().layout().ceiling.reduced (12.0f, 10.0f);
         const auto y = (float) juce::roundToInt (m.getY() + m.getHeight() * (-ceiling / 12.0f));
         EXPECT_EQ (pixel (image, m.getX() + 40.0f, y), juce::Colour (0xFFEB3746u)) << ceiling;
-        EXPECT_EQ (display.limiter().handlePosition (1).y, m.getY() - 10.0f + display.limiter().ceilingBounds().getHeight() * (-ceiling / 12.0f));
+        // The pointer finds the line where it is drawn.
+        EXPECT_EQ (display.limiter().hitTestHandle ({ m.getX() + 40.0f, y }), LimiterPage::ceilingHandle) << ceiling;
     }
 }
 
@@ -178,7 +177,7 @@ TEST_F (ModuleDisplayTest, LimiterMetersLightWhatTheProcessorReports)
     const auto segmentsOf = [this] (const juce::Image& image, bool gainReduction, juce::Colour lit, int tolerance)
     {
         display.getState().currentPage = 4;
-        auto i = display.limiter().outputBounds().reduced (16.0f, 12.0f);
+        auto i = display.limiter().layout().output.reduced (16.0f, 12.0f);
         i.removeFromBottom (50.0f);
         i.removeFromTop (34.0f);
         i.removeFromRight (50.0f);
@@ -210,7 +209,7 @@ TEST_F (ModuleDisplayTest, LimiterMetersLightWhatTheProcessorReports)
     // The output peak sits about 3 dB over the ceiling: the over box reaches its full 22 pixels.
     ASSERT_GT (processor->getOutputPeakDb() - (-3.0f), 2.0f);
     {
-        auto i = display.limiter().outputBounds().reduced (16.0f, 12.0f);
+        auto i = display.limiter().layout().output.reduced (16.0f, 12.0f);
         i.removeFromBottom (50.0f);
         i.removeFromTop (34.0f);
         i.removeFromRight (50.0f);
@@ -256,10 +255,10 @@ TEST_F (ModuleDisplayTest, SaturationButtonsFollowTheBandCount)
     for (const auto count : { 1, 2, 3 })
     {
         set ("satBandCount", (float) count);
-        display.getState().selectedSatBand = 2;
+        display.saturation().setSelectedBand (2);
         const auto image = paint (2, "saturation-bands-" + juce::String (count));
-        EXPECT_EQ (display.getState().selectedSatBand, count - 1);
-        const auto lane = display.saturation().bandAreaBounds();
+        EXPECT_EQ (display.saturation().selectedBand(), count - 1);
+        const auto lane = display.saturation().layout().lane;
         const auto faceAt = [&] (float x)
         { return pixel (image, x + 3.0f, lane.getY() + 16.0f) == face; };
         // "+" at the right while a band can be added, "-" left of it (or at the right with three bands).
