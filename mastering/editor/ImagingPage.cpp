@@ -26,7 +26,7 @@ juce::Colour bandColour (int band)
 ImagingPage::ImagingPage (PageContext context, int page)
     : ModulePage (context, page, pageStyle)
     , crossovers (handlesOf<params::imageCrossovers> (context.processor.handles))
-    , vectorscope (context.processor, context.state.heatMapScale, keptCanvas)
+    , vectorscope (context.processor, scopeLevel, keptCanvas)
 {
 }
 
@@ -185,7 +185,7 @@ void ImagingPage::switchedTo (bool shown)
 void ImagingPage::syncFromParameters (bool enabled)
 {
     if (! enabled)
-        state.heatMapScale = 1.0f;
+        scopeLevel = 1.0f;
     selected = juce::jlimit (0, params::imageBands.count - 1, selected);
     const auto& [cross1, cross2, cross3] = crossovers;
     const auto c1 = cross1->inRange();

@@ -42,6 +42,10 @@ public:
     int hoveredBand() const noexcept { return hovered; }
     void setHoveredBand (int band) noexcept { hovered = band; }
 
+    // The vectorscope's running level: it zooms in silence and starts afresh
+    // on a solo change and while the module is off.
+    float& heatMapScale() noexcept { return scopeLevel; }
+
     // The crossover and the band whose width the pointer drags; -1 for none.
     int draggedCrossover() const noexcept { return crossoverDragged; }
     int draggedWidthBand() const noexcept { return widthBandDragged; }
@@ -160,6 +164,7 @@ private:
         bool operator== (const WidthPanelKey&) const = default;
     };
     veldra::KeptCanvas keptCanvas; // the parts of the page that change seldom
-    Vectorscope vectorscope; // its running level lies in the display's state
+    float scopeLevel = 1.0f;
+    Vectorscope vectorscope;
     veldra::KeptCanvas::Part<WidthPanelKey> widthPanel;
 };

@@ -108,7 +108,7 @@ void ModuleDisplay::restartLevels() noexcept
 {
     eqPage.restartAnalyser();
     if (state.currentPage == Page::imaging)
-        state.heatMapScale = 1.0f;
+        imagingPage.heatMapScale() = 1.0f;
 }
 
 juce::Rectangle<int> ModuleDisplay::opaquelyCoveredArea() const

@@ -23,9 +23,6 @@ struct ModuleDisplayState
 {
     int currentPage = Page::eq;
 
-    // The vectorscope's running level.
-    float heatMapScale = 1.0f;
-
     // The processor's meters as the last timer tick read them; the pages draw
     // these, so that every paint between two ticks shows the same frame.
     struct MeterReadings

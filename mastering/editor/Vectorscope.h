@@ -28,8 +28,7 @@ public:
         float width = 0.0f, corr = 0.0f;
     };
 
-    // level: the scope's running level, which the module display's state
-    // keeps; canvas: where the scope's backdrop is kept, with other parts of
+    // level: the scope's running level, which the imaging page keeps; canvas: where the scope's backdrop is kept, with other parts of
     // the display.
     Vectorscope (const CorvaneAudioProcessor& processor, float& level, veldra::KeptCanvas& canvas);
 

@@ -245,11 +245,11 @@ TEST_F (CorvaneEditorFrame, TicksCountOnlyWhileThePageModuleIsOnAndResetTheDispl
     editor->showPage (3);
     setPlain ("imgEnabled", 0.0f);
     editor->getModuleDisplay().eq().setAnalyserLevel (0.7f);
-    editor->displayState().heatMapScale = 4.0f;
+    editor->getModuleDisplay().imaging().heatMapScale() = 4.0f;
     editor->timerCallback();
     EXPECT_EQ (CorvaneAudioProcessorEditor::spectrumTickCounter, start + 3);
     EXPECT_FLOAT_EQ (editor->getModuleDisplay().eq().analyserLevel(), 0.0f);
-    EXPECT_FLOAT_EQ (editor->displayState().heatMapScale, 1.0f);
+    EXPECT_FLOAT_EQ (editor->getModuleDisplay().imaging().heatMapScale(), 1.0f);
 }
 
 TEST_F (CorvaneEditorFrame, ResetReturnsEveryParameterToItsDefaultWithOneNotificationEach)

@@ -93,9 +93,9 @@ TEST_F (CorvaneEditorSync, ImagerSwitchedOffResetsTheVectorscopeLevelOnEveryTick
     setPlain ("imgEnabled", 0.0f);
     for (int tick = 0; tick < 2; ++tick)
     {
-        editor->displayState().heatMapScale = 3.0f;
+        editor->getModuleDisplay().imaging().heatMapScale() = 3.0f;
         editor->syncControlsFromParameters();
-        EXPECT_FLOAT_EQ (editor->displayState().heatMapScale, 1.0f);
+        EXPECT_FLOAT_EQ (editor->getModuleDisplay().imaging().heatMapScale(), 1.0f);
     }
     EXPECT_TRUE (editor->getFooterReadoutLabel().getText().isEmpty());
 }

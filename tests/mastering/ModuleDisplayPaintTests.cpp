@@ -270,11 +270,11 @@ TEST_F (ModuleDisplayTest, SaturationButtonsFollowTheBandCount)
 //==============================================================================
 TEST_F (ModuleDisplayTest, VectorscopeZoomDecaysInSilenceAndRestartsOnASoloChange)
 {
-    auto& state = display.getState();
+    auto& heatMapScale = display.imaging().heatMapScale();
     paint (3);
-    state.heatMapScale = 1.0f;
+    heatMapScale = 1.0f;
     paint (3);
-    EXPECT_NEAR (state.heatMapScale, 0.94f, 1.0e-6f);
+    EXPECT_NEAR (heatMapScale, 0.94f, 1.0e-6f);
 
     // Switched off, the correlation bar keeps its 2-pixel minimum at the middle.
     set ("imgEnabled", 0.0f);
@@ -290,13 +290,13 @@ TEST_F (ModuleDisplayTest, VectorscopeZoomDecaysInSilenceAndRestartsOnASoloChang
     EXPECT_FALSE (near (pixel (image, barX, middle - 3.0f), green, 40));
     EXPECT_FALSE (near (pixel (image, barX, middle + 4.0f), green, 40));
     set ("imgEnabled", 1.0f);
-    state.heatMapScale = 1.0f;
+    heatMapScale = 1.0f;
 
     set ("imageSoloOn", 1.0f);
     paint (3, "imaging-solo");
-    EXPECT_NEAR (state.heatMapScale, 0.05f * 0.94f, 1.0e-6f);
+    EXPECT_NEAR (heatMapScale, 0.05f * 0.94f, 1.0e-6f);
     paint (3);
-    EXPECT_NEAR (state.heatMapScale, 0.05f * 0.94f * 0.94f, 1.0e-6f);
+    EXPECT_NEAR (heatMapScale, 0.05f * 0.94f * 0.94f, 1.0e-6f);
 }
 
 TEST_F (ModuleDisplayTest, VectorscopePutsALeftHeavySignalRightOfTheCentre)
