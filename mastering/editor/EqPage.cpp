@@ -344,7 +344,7 @@ void EqPage::paintAddCursor (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto cy = plot.getCentreY();
     const auto px = juce::jlimit (plot.getX(), plot.getRight(), pointer().position.x);
-    const auto f = normToFrequency (displayXToNorm (px));
+    const auto f = nodeScale().frequencyAt (px);
 
     g.setColour (colourAt (palette::accent, 0.2f));
     g.drawLine (px, plot.getY() + 8.0f, px, plot.getBottom() - 8.0f, 1.0f);

@@ -79,7 +79,7 @@ juce::Rectangle<float> ImagingPage::WidthPanelLayout::column (int band) const
 
 juce::Rectangle<float> ImagingPage::WidthPanelLayout::sliderReach() const noexcept
 {
-    return { row.getX() + 94.0f, knobCentre.y - 10.0f, row.getWidth() - 130.0f, 20.0f };
+    return juce::Rectangle<float>::leftTopRightBottom (sliderStart(), knobCentre.y, sliderEnd(), knobCentre.y).expanded (6.0f, 10.0f);
 }
 
 ImagingPage::StripLayout::StripLayout (juce::Rectangle<float> stripBounds, const std::array<float, params::imageCrossovers.size()>& crossoversHz)
@@ -474,8 +474,8 @@ void ImagingPage::paintStereoizeRow (juce::Graphics& g, const WidthPanelLayout& 
     const auto s = rangeFraction (params::imageStereoize, stereoize);
     const auto on = isStereoizeOn (stereoize);
     const auto cy = layout.knobCentre.y;
-    const auto x0 = row.getX() + 100.0f;
-    const auto x1 = row.getRight() - 42.0f;
+    const auto x0 = layout.sliderStart();
+    const auto x1 = layout.sliderEnd();
 
     g.setColour (on ? colourAt (palette::accent, 0.88f) : colourAt (palette::outline, 0.6f));
     g.drawEllipse (layout.knobCentre.x - 6.0f, cy - 6.0f, 12.0f, 12.0f, 1.2f);

@@ -102,8 +102,13 @@ public:
         // The column of a band's card, and the reach the pointer gives it.
         juce::Rectangle<float> column (int band) const;
         juce::Rectangle<float> columnReach (int band) const { return column (band).expanded (4.0f, 2.0f); }
-        // The stereoize slider's reach, a little beyond its track.
+        // The stereoize slider's track, from its start to its end across the
+        // switch's height, and its reach, a little beyond the track.
+        float sliderStart() const noexcept { return row.getX() + 100.0f; }
+        float sliderEnd() const noexcept { return row.getRight() - 42.0f; }
         juce::Rectangle<float> sliderReach() const noexcept;
+        // The switch takes the pointer within 12 pixels of its centre, its ring 6 pixels round.
+        bool reachesSwitch (juce::Point<float> p) const noexcept { return p.getDistanceFrom (knobCentre) <= 12.0f; }
 
         juce::Rectangle<float> title, columns, row;
         juce::Point<float> knobCentre; // the stereoize switch

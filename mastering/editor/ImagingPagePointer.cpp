@@ -38,7 +38,7 @@ bool ImagingPage::hover (const juce::MouseEvent& e, juce::Point<float> p, int li
     if (panel.contains (p))
     {
         const WidthPanelLayout layout (panel);
-        if (p.getDistanceFrom (layout.knobCentre) < 12.0f || layout.sliderReach().contains (p))
+        if (layout.reachesSwitch (p) || layout.sliderReach().contains (p))
         {
             setCursor (e, juce::MouseCursor::PointingHandCursor);
         }
@@ -116,7 +116,7 @@ bool ImagingPage::pressOnWidthPanel (juce::Point<float> p, juce::Rectangle<float
 {
     const WidthPanelLayout layout (panel);
     const auto& stereoize = handles.of<params::imageStereoize>();
-    if (p.getDistanceFrom (layout.knobCentre) <= 12.0f)
+    if (layout.reachesSwitch (p))
     {
         write (stereoize, isStereoizeOn (stereoize.get()) ? 0.0f : 50.0f);
         requestRepaint();
