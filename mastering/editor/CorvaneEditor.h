@@ -171,6 +171,7 @@ private:
     void layOutKnobRow() override;
     void placeKnob (int index, juce::Rectangle<int> column, double fx, double fy, int size) override;
     void place (Own control, juce::Rectangle<int> bounds) override;
+
     void syncReferencePanel();
     void syncFooterReadout (bool enabled);
     void syncModuleButton (juce::Button& button, bool on);
