@@ -84,7 +84,8 @@ void CompressorPage::placeControls (PageControls& controls, juce::Rectangle<int>
     // A switch of 118 x 31 pixels centred at a share of its box.
     const auto switchAt = [] (juce::Rectangle<int> column, double fx, double fy)
     {
-        return juce::Rectangle<int> (column.getX() + (int) std::lround (column.getWidth() * fx) - 59, column.getY() + (int) std::lround (column.getHeight() * fy) - 15, 118, 31);
+        const auto centre = PageControls::pointAt (column, fx, fy);
+        return juce::Rectangle<int> (centre.x - 59, centre.y - 15, 118, 31);
     };
     controls.place (PageControls::Own::compIn, switchAt (columns[0], 0.72, 0.73));
     controls.place (PageControls::Own::peakClip, switchAt (columns[2], 0.72, 0.73));

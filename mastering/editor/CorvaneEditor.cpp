@@ -11,11 +11,6 @@ std::uint32_t CorvaneAudioProcessorEditor::spectrumTickCounter = 0;
 
 namespace
 {
-int roundHalfAway (double value) noexcept
-{
-    return (int) std::lround (value);
-}
-
 static_assert (params::moduleSwitches.size() == (size_t) CorvaneAudioProcessorEditor::numPages);
 }
 
@@ -476,8 +471,7 @@ void CorvaneAudioProcessorEditor::placeKnob (int index, juce::Rectangle<int> col
     if (index < 0 || index >= numKnobs)
         return;
     auto& knob = pageKnobs[(size_t) index];
-    const auto cx = column.getX() + roundHalfAway (column.getWidth() * fx);
-    const auto cy = column.getY() + roundHalfAway (column.getHeight() * fy);
+    const auto [cx, cy] = pointAt (column, fx, fy);
     const auto top = cy - size / 2;
     knob.slider.setBounds (cx - size / 2, top, size, size);
     knob.captionLabel.setBounds (cx - 78, top - 22, 156, 16);

@@ -140,7 +140,7 @@ juce::String CorvaneAudioProcessorEditor::compRatioText (float index)
 
 int CorvaneAudioProcessorEditor::roundedIndex (float value, int maximum)
 {
-    return juce::jlimit (0, maximum, (int) std::lround (value));
+    return corvane::roundToIndex (value, maximum);
 }
 
 float CorvaneAudioProcessorEditor::meterFraction (float db)

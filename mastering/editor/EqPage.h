@@ -65,7 +65,7 @@ public:
     // Band nodes: at each band's frequency and gain, drawn with a radius
     // that grows when hovered and selected; the nearest band that is on
     // within 48 pixels is hit.
-    juce::Point<float> handlePosition (int band) const { return handleCentre (band); }
+    juce::Point<float> handleCentre (int band) const override;
     float nodeRadius (int band) const noexcept;
     bool press (const juce::MouseEvent& e, juce::Point<float> p) override;
     void wheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
@@ -88,7 +88,6 @@ public:
 
 private:
     int handleAt (juce::Point<float> p) const override;
-    juce::Point<float> handleCentre (int band) const override;
     bool isOnDrawnHandle (int band, juce::Point<float> p) const override;
     void grabHandle (int band, bool inPlace) override;
     bool dragHandle (juce::Point<float> p) override;

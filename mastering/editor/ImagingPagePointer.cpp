@@ -21,14 +21,15 @@ bool ImagingPage::hover (const juce::MouseEvent& e, juce::Point<float> p, int li
     const auto panel = widthPanelBounds();
     if (strip.contains (p))
     {
-        const auto target = stripLayout().targetAt (p);
+        const auto layout = stripLayout();
+        const auto target = layout.targetAt (p);
         if (target.kind == StripLayout::Target::crossover)
         {
             setCursor (e, juce::MouseCursor::LeftRightResizeCursor);
         }
         else
         {
-            hovered = target.kind == StripLayout::Target::band ? target.index : stripLayout().bandAt (p);
+            hovered = target.kind == StripLayout::Target::band ? target.index : layout.bandAt (p);
             setCursor (e, juce::MouseCursor::UpDownResizeCursor);
         }
         if (hovered != litBefore)

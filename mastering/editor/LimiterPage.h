@@ -26,6 +26,7 @@ public:
     LimiterPage (PageContext context, int page);
 
     KnobRow knobRow() const override;
+    juce::Point<float> handleCentre (int handle) const override;
     void syncFromParameters (bool enabled) override;
     juce::String footerReadout() const override;
 
@@ -59,7 +60,6 @@ public:
 
 private:
     int handleAt (juce::Point<float> p) const override;
-    juce::Point<float> handleCentre (int handle) const override;
     bool isOnDrawnHandle (int handle, juce::Point<float> p) const override;
     bool dragHandle (juce::Point<float> p) override;
 

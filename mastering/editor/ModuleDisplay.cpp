@@ -97,11 +97,9 @@ PageFrameState ModuleDisplay::frameState (juce::Rectangle<float> bounds)
     return page.frameState();
 }
 
-juce::Rectangle<int> ModuleDisplay::layOut (juce::Rectangle<float> bounds)
+void ModuleDisplay::layOut (juce::Rectangle<float> bounds)
 {
-    auto& page = currentPage();
-    page.layOut (bounds);
-    return page.displayBounds();
+    currentPage().layOut (bounds);
 }
 
 void ModuleDisplay::restartLevels() noexcept

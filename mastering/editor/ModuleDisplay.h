@@ -41,9 +41,9 @@ public:
     void paintModuleContent (juce::Graphics& g, juce::Rectangle<float> pageArea);
     // What the frame shows besides the page and its area.
     PageFrameState frameState (juce::Rectangle<float> pageArea);
-    // Lays the current page out in the page area; its display rectangle,
+    // Lays the current page out in the page area, and its display rectangle,
     // which the pointer maps to (empty on a page without one).
-    juce::Rectangle<int> layOut (juce::Rectangle<float> pageArea);
+    void layOut (juce::Rectangle<float> pageArea);
     juce::Rectangle<int> displayBounds() const noexcept { return currentPage().displayBounds(); }
     // A tick while the current page's module is off: the EQ analyser and
     // the vectorscope start their levels afresh.

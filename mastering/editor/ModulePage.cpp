@@ -53,7 +53,6 @@ void ModulePage::placeControls (PageControls& controls, juce::Rectangle<int>) co
 const PageArea& ModulePage::layOut (juce::Rectangle<float> bounds)
 {
     laidOut = PageArea (bounds, style);
-    display = style.hasDisplay ? laidOut.plot.toNearestInt() : juce::Rectangle<int>();
     return laidOut;
 }
 

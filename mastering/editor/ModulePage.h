@@ -2,6 +2,7 @@
 
 #include "CorvaneAudioProcessor.h"
 #include "CorvaneParameters.h"
+#include "DspMath.h"
 #include "ModuleDisplayState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -117,6 +118,12 @@ public:
     virtual ~PageControls() = default;
     // The knobs that the page binds, in one row under the module area.
     virtual void layOutKnobRow() = 0;
+    // The point at a share of a column's width and height, each rounded half
+    // away from zero: where a knob or a switch is centred.
+    static juce::Point<int> pointAt (juce::Rectangle<int> column, double fx, double fy) noexcept
+    {
+        return { column.getX() + (int) std::lround (column.getWidth() * fx), column.getY() + (int) std::lround (column.getHeight() * fy) };
+    }
     // One knob centred at a share of a column, at a size.
     virtual void placeKnob (int knob, juce::Rectangle<int> column, double fx, double fy, int size) = 0;
     // One of the page's own controls, shown at these bounds.
@@ -169,7 +176,7 @@ public:
     // The page's parts in the module area, kept for the pointer until the
     // next layout; the display rectangle is the plot, rounded, of a page that has one.
     const PageArea& layOut (juce::Rectangle<float> bounds);
-    juce::Rectangle<int> displayBounds() const noexcept { return display; }
+    juce::Rectangle<int> displayBounds() const noexcept { return style.hasDisplay ? laidOut.plot.toNearestInt() : juce::Rectangle<int>(); }
     // The display's frame of the page (its fill and outline, its title and
     // help line) and the page's own frame over it.
     void paintFramed (juce::Graphics& g);
@@ -202,8 +209,10 @@ public:
     Pointer& pointer() noexcept { return pointerState; }
     const Pointer& pointer() const noexcept { return pointerState; }
 
-    // The handles that the pointer drags: which one a point hits (-1: none).
+    // The handles that the pointer drags: which one a point hits (-1: none),
+    // and where a handle's centre is drawn.
     int hitTestHandle (juce::Point<float> p) const { return displayBounds().toFloat().contains (p) ? handleAt (p) : -1; }
+    virtual juce::Point<float> handleCentre (int) const { return {}; }
 
     // The pointer over the page, in editor coordinates, by the rules every
     // page shares: a move follows the pointer and picks the cursor, a press
@@ -230,10 +239,9 @@ public:
     float displayYToNorm (float y) const noexcept;
 
 protected:
-    // The handle at a point inside the display rectangle (-1: none), its
-    // centre, and whether the point lies on what is drawn of it.
+    // The handle at a point inside the display rectangle (-1: none), and
+    // whether the point lies on what is drawn of it.
     virtual int handleAt (juce::Point<float>) const { return -1; }
-    virtual juce::Point<float> handleCentre (int) const { return {}; }
     virtual bool isOnDrawnHandle (int, juce::Point<float>) const { return false; }
     // A press took a handle: where it is drawn (in place), or beside it,
     // before it moves to the pointer.
@@ -260,8 +268,7 @@ protected:
     template <typename Handle>
     void keepOnStep (const Handle& parameter) const
     {
-        const auto step = juce::jlimit (0, lastStep (parameter.declaration), (int) std::lround (parameter.plain()));
-        correct (parameter, (float) step, 0.0001f);
+        correct (parameter, (float) corvane::roundToIndex (parameter.plain(), lastStep (parameter.declaration)), 0.0001f);
     }
     void notifySelectionChanged() const;
     void requestRepaint() const;
@@ -286,7 +293,6 @@ private:
     const int& framePage;
     const int pageNumber;
     PageArea laidOut;
-    juce::Rectangle<int> display;
     Pointer pointerState;
 };
 

@@ -16,19 +16,11 @@ using namespace corvane::display;
 
 namespace
 {
-// The band whose level handle is drawn at a point, or whose handle reaches it; -1 for none.
-int levelHandleDrawnAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
+// The band whose level handle's box (as drawn, or its reach) holds a point; -1 for none.
+int levelHandleAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p, juce::Rectangle<float> (SaturationPage::Layout::*box) (int, float) const noexcept)
 {
     for (int k = 0; k < layout.count; ++k)
-        if (layout.levelHandle (k, processor.getSatBandLevel (k)).contains (p))
-            return k;
-    return -1;
-}
-
-int levelHandleAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
-{
-    for (int k = 0; k < layout.count; ++k)
-        if (layout.levelReach (k, processor.getSatBandLevel (k)).contains (p))
+        if ((layout.*box) (k, processor.getSatBandLevel (k)).contains (p))
             return k;
     return -1;
 }
@@ -42,13 +34,13 @@ struct LaneTarget
 
 LaneTarget laneTargetAt (const SaturationPage::Layout& layout, const CorvaneAudioProcessor& processor, juce::Point<float> p)
 {
-    if (const auto band = levelHandleDrawnAt (layout, processor, p); band >= 0)
+    if (const auto band = levelHandleAt (layout, processor, p, &SaturationPage::Layout::levelHandle); band >= 0)
         return { -1, band };
     if (const auto crossover = layout.crossoverDrawnAt (p); crossover >= 0)
         return { crossover, -1 };
     if (const auto crossover = layout.crossoverAt (p); crossover >= 0)
         return { crossover, -1 };
-    return { -1, levelHandleAt (layout, processor, p) };
+    return { -1, levelHandleAt (layout, processor, p, &SaturationPage::Layout::levelReach) };
 }
 } // namespace
 

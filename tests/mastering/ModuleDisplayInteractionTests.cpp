@@ -29,7 +29,7 @@ TEST_F (ModuleDisplayTest, EqHitTestPicksTheNearestBandWithinFortyEightPixels)
     setBand (5, 2, 1000.0f, 0.0f);
     setBand (1, 2, 1000.0f, 0.0f);
     layOut (0);
-    const auto node = display.eq().handlePosition (1);
+    const auto node = display.eq().handleCentre (1);
     EXPECT_EQ (display.eq().hitTestHandle (node.translated (0.0f, 48.0f)), 1); // a tie goes to the lower band
     EXPECT_EQ (display.eq().hitTestHandle (node.translated (0.0f, 48.1f)), -1);
     set ("eqB2On", 0.0f);
@@ -43,7 +43,7 @@ TEST_F (ModuleDisplayTest, PressOnANodeMovesTheBandToThePointer)
     layOut (0);
     const auto b = display.displayBounds().toFloat();
 
-    const auto target = display.eq().handlePosition (2).translated (20.0f, -30.0f);
+    const auto target = display.eq().handleCentre (2).translated (20.0f, -30.0f);
     press (target, left);
     EXPECT_EQ (display.eq().selectedBand(), 2);
     EXPECT_EQ (display.currentPage().pointer().draggedHandle, 2);
@@ -55,7 +55,7 @@ TEST_F (ModuleDisplayTest, PressOnANodeMovesTheBandToThePointer)
     release (target);
 
     // A Low Cut moves in frequency only.
-    press (display.eq().handlePosition (0).translated (15.0f, -40.0f), left);
+    press (display.eq().handleCentre (0).translated (15.0f, -40.0f), left);
     EXPECT_FLOAT_EQ (get ("eqB1Gain"), 5.0f);
     EXPECT_GT (get ("eqB1Freq"), 100.0f);
 }
@@ -68,7 +68,7 @@ TEST_F (ModuleDisplayTest, DraggingABellStopsAtTheDisplayRange)
         display.eq().setDisplayRange (range);
         layOut (0);
         const auto b = display.displayBounds().toFloat();
-        const auto node = display.eq().handlePosition (2);
+        const auto node = display.eq().handleCentre (2);
         press (node, left);
         drag ({ node.x, b.getY() - 50.0f }, left);
         EXPECT_NEAR (get ("eqB3Gain"), (float) range, 1.0e-4f) << range;
@@ -120,7 +120,7 @@ TEST_F (ModuleDisplayTest, DoubleClickOnANodeResetsItsGainWhateverItsType)
     setBand (3, 4, 8000.0f, 0.0f);
     set ("eqB4Gain", 5.0f);
     layOut (0);
-    press (display.eq().handlePosition (3), left, 2);
+    press (display.eq().handleCentre (3), left, 2);
     EXPECT_FLOAT_EQ (get ("eqB4Gain"), 0.0f);
     EXPECT_EQ (display.eq().selectedBand(), 3);
     EXPECT_GT (selectionChanges, 0);
@@ -151,7 +151,7 @@ TEST_F (ModuleDisplayTest, WheelStepsCutSlopesAndScalesQ)
         set ("eqB7Q", c.q);
         juce::MouseWheelDetails wheel {};
         wheel.deltaY = c.delta;
-        display.mouseWheelMove (event (display.eq().handlePosition (6), c.mods), wheel);
+        display.mouseWheelMove (event (display.eq().handleCentre (6), c.mods), wheel);
         EXPECT_FLOAT_EQ (get ("eqB7Slope"), c.expectedSlope) << c.type << " " << c.delta;
         EXPECT_NEAR (get ("eqB7Q"), c.expectedQ, 0.006f) << c.type << " " << c.delta;
         EXPECT_EQ (display.eq().selectedBand(), 6);
@@ -162,7 +162,7 @@ TEST_F (ModuleDisplayTest, WheelStepsCutSlopesAndScalesQ)
     writes.clear();
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.3f;
-    display.mouseWheelMove (event (display.eq().handlePosition (6)), wheel);
+    display.mouseWheelMove (event (display.eq().handleCentre (6)), wheel);
     EXPECT_TRUE (writes.empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F (ModuleDisplayTest, HoverTracksNodesAndRepaintsOnlyOnChange)
 {
     setBand (2, 2, 1000.0f, 0.0f);
     layOut (0);
-    const auto node = display.eq().handlePosition (2);
+    const auto node = display.eq().handleCentre (2);
     const auto empty = node.translated (-200.0f, 60.0f);
 
     display.mouseMove (event (empty));

@@ -46,10 +46,10 @@ TEST_F (ModuleDisplayTest, EqNodesSitAtTheirGainExceptForGainlessTypes)
     const auto image = paint (0, "eq-nodes");
     const auto plot = display.displayBounds().toFloat();
 
-    const auto bell = display.eq().handlePosition (2);
+    const auto bell = display.eq().handleCentre (2);
     EXPECT_FLOAT_EQ (bell.y, plot.getY());
     EXPECT_NEAR (bell.x, plot.getX() + plot.getWidth() * 0.5663f, 0.5f);
-    const auto cut = display.eq().handlePosition (0);
+    const auto cut = display.eq().handleCentre (0);
     EXPECT_FLOAT_EQ (cut.y, plot.getCentreY());
 
     // Node discs in the accent colour, beside the band number.
@@ -101,7 +101,7 @@ TEST_F (ModuleDisplayTest, AddBandCursorFollowsEmptySpaceAndItsTagStaysInside)
     // Over a band node there is no cursor and no tag.
     setBand (4, 2, 1000.0f, 0.0f);
     state.hoveredHandle = 4;
-    state.position = display.eq().handlePosition (4);
+    state.position = display.eq().handleCentre (4);
     image = paint (0, "eq-hover-node");
     EXPECT_EQ (pixel (image, state.position.x - 30.0f, tagRow), plotBackground);
 }
